@@ -1,0 +1,29 @@
+// The host's files and printer as a DOS C library shows them: text streams in
+// which "\n" reaches the file as CR LF, appending first drops one 0x1A that
+// stands as the file's last byte, and reading drops a CR directly before LF
+// and ends at a 0x1A. Bytes are code page 437, exactly as the program holds them.
+#pragma once
+
+struct DosFile;
+
+// mode "r", "w" or "a". Null when the file cannot be opened; dos_error() then
+// says why.
+DosFile* dos_fopen(const char* name, const char* mode);
+// EOF (-1) on failure, otherwise a non-negative value.
+int dos_fputs(const char* text, DosFile* file);
+// At most size - 1 bytes, up to and including a line end; null at the end.
+char* dos_fgets(char* buffer, int size, DosFile* file);
+// Completes the file (for "w" the new contents take the old ones' place only
+// now) and releases the stream. EOF when anything written did not reach the
+// file; the old contents are then kept.
+int dos_fclose(DosFile* file);
+// Whether the file exists (mode 0), as POSIX access() says.
+int dos_access(const char* name, int mode);
+// The reason of the last failure, as a short text for the user.
+const char* dos_error();
+
+// The standard printer stream: always open. dos_fputs collects the lines;
+// dos_printer_flush hands them to the system's print spooler as one job and
+// says whether that worked (EOF when not).
+DosFile* dos_printer();
+int dos_printer_flush();

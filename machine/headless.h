@@ -1,0 +1,69 @@
+// The headless front-end: a machine scripted with key words and inspected
+// cell by cell. Tests and the fuzzer run the program on it.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <stdexcept>
+#include <string>
+
+#include "machine/machine.h"
+
+// Thrown by machine_exit while the headless front-end runs, so that a test
+// or the fuzzer gets control back with the exit status.
+struct ProgramExit {
+    int status;
+};
+
+// Thrown when the program waits for a key and none is queued: the script of
+// the test ran out before the program finished.
+struct KeysExhausted : std::runtime_error {
+    KeysExhausted() : std::runtime_error("headless: the program waited for a key and none was queued") {}
+};
+
+// Boots a fresh machine with the headless front-end attached. The key queue
+// is emptied and standard output counts as the console.
+void headless_boot(const MachineConfig& config = {});
+
+void headless_push_key(uint16_t word);
+void headless_push_keys(std::initializer_list<uint16_t> words);
+// Each byte of `text` as the key word of that character (scan code 0).
+void headless_type(const std::string& text);
+std::size_t headless_keys_pending();
+void headless_set_stdout_console(bool console);
+
+// The visible screen: page 0 of the memory the active display shows (with a
+// shadow host, what the host has copied there so far).
+uint8_t screen_char(int row, int col);
+uint8_t screen_attr(int row, int col);
+// The characters of one visible row, `visible_columns()` bytes.
+std::string screen_row(int row);
+// The same cells in the memory the program writes: the shadow buffer with a
+// shadow host, otherwise the visible screen.
+uint8_t program_screen_char(int row, int col);
+uint8_t program_screen_attr(int row, int col);
+
+// Key words of the PC keys the program compares.
+namespace keys {
+constexpr uint16_t ctrl_break = 0;
+constexpr uint16_t backspace = key_word(14, 8);
+constexpr uint16_t tab = key_word(15, 9);
+constexpr uint16_t enter = key_word(28, 13);
+constexpr uint16_t esc = key_word(1, 27);
+constexpr uint16_t home = key_word(71, 0);
+constexpr uint16_t up = key_word(72, 0);
+constexpr uint16_t pgup = key_word(73, 0);
+constexpr uint16_t left = key_word(75, 0);
+constexpr uint16_t right = key_word(77, 0);
+constexpr uint16_t end = key_word(79, 0);
+constexpr uint16_t down = key_word(80, 0);
+constexpr uint16_t pgdn = key_word(81, 0);
+constexpr uint16_t ins = key_word(82, 0);
+constexpr uint16_t del = key_word(83, 0);
+// n from 1 to 10
+constexpr uint16_t f(int n) { return key_word(static_cast<uint8_t>(58 + n), 0); }
+constexpr uint16_t shift_f(int n) { return key_word(static_cast<uint8_t>(83 + n), 0); }
+// Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals as index 0 .. 11
+constexpr uint16_t alt_key(int index) { return key_word(static_cast<uint8_t>(120 + index), 0); }
+constexpr uint16_t ch(char c) { return key_word(0, static_cast<uint8_t>(c)); }
+}  // namespace keys
