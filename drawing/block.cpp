@@ -1,0 +1,4 @@
+#include "drawing/drawing.h"
+
+void move_block() {}
+void copy_block() {}

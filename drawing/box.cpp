@@ -1,0 +1,4 @@
+#include "drawing/drawing.h"
+
+void box_draw() {}
+void box_erase() {}

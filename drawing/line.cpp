@@ -1,0 +1,3 @@
+#include "drawing/drawing.h"
+
+void line_draw() {}
