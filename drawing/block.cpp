@@ -1,4 +1,85 @@
-#include "drawing/drawing.h"
+#include <algorithm>
+#include <vector>
 
-void move_block() {}
-void copy_block() {}
+#include "drawing/drawing.h"
+#include "drawing/marking.h"
+#include "editor/editor.h"
+
+namespace {
+
+struct BlockCommand {
+    KeyCode key;
+    const char* source_mode;
+    const char* ul_prompt;
+    const char* lr_prompt;
+    const char* destination_mode;
+    bool blank_source;
+};
+
+// The characters of the block, row after row, ncols each. Rows are not
+// NUL-terminated: every character, 0 and 10 included, travels as it is.
+std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
+    std::vector<uint8_t> block;
+    block.reserve(static_cast<size_t>(nrows) * static_cast<size_t>(ncols));
+    Window* window = current_window;
+    for (int16_t i = 0; i < nrows; ++i) {
+        place_cursor(static_cast<int16_t>(ul.row + i), ul.col, window);
+        for (int16_t j = 0; j < ncols; ++j) {
+            block.push_back(static_cast<uint8_t>(read_char(window)));
+            ++window->col;
+        }
+    }
+    return block;
+}
+
+void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
+    for (int16_t i = 0; i < nrows; ++i)
+        for (int16_t j = 0; j < ncols; ++j)
+            put_char_at(static_cast<int16_t>(ul.row + i), static_cast<int16_t>(ul.col + j), ' ');
+}
+
+// Each block row lands on its own screen row, cut at the window's last
+// column; rows below the last window row are dropped, so the screen never
+// scrolls. The cursor ends after the last cell written.
+void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int16_t ncols) {
+    Window* window = current_window;
+    place_cursor(to.row, to.col, window);
+    const int16_t height = static_cast<int16_t>(window->bottom - window->top + 1);
+    const int16_t width = static_cast<int16_t>(window->right - window->left + 1);
+    const int16_t fits = std::clamp<int16_t>(static_cast<int16_t>(width - to.col), 0, ncols);
+    for (int16_t i = 0; i < nrows && to.row + i < height; ++i) {
+        set_cursor(static_cast<int16_t>(to.row + i), to.col, window);
+        const uint8_t* text = block.data() + static_cast<size_t>(i) * static_cast<size_t>(ncols);
+        for (int16_t j = 0; j < fits; ++j) put_char(text[j], window);
+    }
+}
+
+void run_block(const BlockCommand& command) {
+    const Mark ul = prompt_mark(command.source_mode, command.ul_prompt, command.key, true);
+    const Mark lr = prompt_mark(command.source_mode, command.lr_prompt, command.key, true);
+    const auto nrows = static_cast<int16_t>(lr.row - ul.row + 1);
+    const auto ncols = static_cast<int16_t>(lr.col - ul.col + 1);
+    // A size of 0 is an empty block, not reversed marks.
+    if (nrows < 0 || ncols < 0) {
+        clear_marks(ul, lr);
+        return;
+    }
+    const Mark to = prompt_mark(command.destination_mode, command.ul_prompt, command.key, false);
+    clear_marks(ul, lr);
+
+    // The whole block is read before anything is blanked or written, so any
+    // overlap of source and destination shows the source as it was.
+    const std::vector<uint8_t> block = read_block(ul, nrows, ncols);
+    if (command.blank_source) blank_block(ul, nrows, ncols);
+    write_block(block, to, nrows, ncols);
+}
+
+}  // namespace
+
+void move_block() {
+    run_block({KEY_F6, "MOVE FROM", "F6 MARK UL", "F6 MARK LR", "MOVE TO", true});
+}
+
+void copy_block() {
+    run_block({KEY_SHIFT_F6, "COPY FROM", "SF6 MARK UL", "SF6 MARK LR", "COPY TO", false});
+}

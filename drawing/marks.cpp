@@ -1,5 +1,60 @@
 #include "drawing/drawing.h"
+#include "drawing/marking.h"
+#include "editor/editor.h"
 
-void mark_corner(const char*, const char*, KeyCode) {}
-void highlight_mark() {}
-void clear_mark(int16_t, int16_t) {}
+namespace {
+
+// The cursor keys reach rows 0 to 22 and columns 0 to 78 whatever the screen size.
+constexpr int16_t LAST_MARK_ROW = 22;
+constexpr int16_t LAST_MARK_COL = 78;
+
+constexpr uint8_t HIGHLIGHT_ATTR = 2;
+constexpr uint8_t CLEARED_ATTR = 1;
+
+void move_mark_cursor(Window* window, KeyCode key) {
+    switch (key) {
+    case KEY_HOME: window->col = 0; break;
+    case KEY_UP: if (window->row > 0) --window->row; break;
+    case KEY_PGUP: window->row = 0; break;
+    case KEY_LEFT: if (window->col > 0) --window->col; break;
+    case KEY_RIGHT: if (window->col < LAST_MARK_COL) ++window->col; break;
+    case KEY_END: window->col = LAST_MARK_COL; break;
+    case KEY_DOWN: if (window->row < LAST_MARK_ROW) ++window->row; break;
+    case KEY_PGDN: window->row = LAST_MARK_ROW; break;
+    default: break;
+    }
+}
+
+}  // namespace
+
+void mark_corner(const char* mode, const char* instruction, KeyCode initiating_key) {
+    for (;;) {
+        show_status(mode, instruction, 32);
+        move_hardware_cursor(current_window);
+        const KeyCode key = read_key();
+        // The initiating key is the only way out, even were it a cursor key.
+        if (key == initiating_key) return;
+        move_mark_cursor(current_window, key);
+    }
+}
+
+void highlight_mark() {
+    set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
+}
+
+void clear_mark(int16_t row, int16_t col) {
+    place_cursor(row, col, current_window);
+    set_region_attr(CLEARED_ATTR, region_cell, current_window);
+}
+
+Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight) {
+    mark_corner(mode, instruction, key);
+    const Mark mark{current_window->row, current_window->col};
+    if (highlight) highlight_mark();
+    return mark;
+}
+
+void clear_marks(Mark first, Mark second) {
+    clear_mark(second.row, second.col);
+    clear_mark(first.row, first.col);
+}

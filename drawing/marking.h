@@ -1,0 +1,22 @@
+// Helpers shared by the drawing commands: taking a mark from the cursor and
+// writing single cells at fixed positions.
+#pragma once
+
+#include "drawing/drawing.h"
+
+struct Mark {
+    int16_t row;
+    int16_t col;
+};
+
+// The cursor of current_window after a marking prompt.
+Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
+
+// Both marks get the cleared attribute, the second first, so the cursor ends
+// on the first.
+void clear_marks(Mark first, Mark second);
+
+// Writes one character at (row, col) of current_window in its attribute.
+// A position right of the window's last column is skipped rather than
+// carried into column 0 of the next row; a row below the last writes nothing.
+void put_char_at(int16_t row, int16_t col, uint8_t character);
