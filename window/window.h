@@ -146,6 +146,10 @@ extern int16_t window_error;   // 0, 1 (no memory), 11 (unusable geometry)
 // Program-wide scratch row: 80 cells.
 extern uint8_t cell_buffer[160];
 
+// The attribute byte that reaches the screen for a window attribute: through
+// the window's map (or the global palette) when logical_attrs is 1.
+uint8_t screen_attribute(uint8_t attribute, const Window* window);
+
 // Puts every global of the layer back to its value at program start (the
 // display not started, the windows undefined). For test harnesses that run
 // the program more than once in one process.

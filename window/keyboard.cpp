@@ -1,0 +1,39 @@
+// Keyboard input through the BIOS keyboard service.
+#include "window/window.h"
+
+void (*idle_hook)() = nullptr;
+
+namespace {
+
+constexpr uint8_t KEYBOARD_INTERRUPT = 0x16;
+
+KeyCode key_code(uint16_t word) {
+    const auto character = static_cast<uint8_t>(word & 0xFF);
+    if (character != 0) return character;
+    const int code = -(word >> 8);
+    // A key word of 0 is what the BIOS stores for Ctrl-Break.
+    return code == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(code);
+}
+
+}  // namespace
+
+KeyCode poll_key() {
+    RegisterBlock regs{};
+    regs.ax = 0x0100;
+    const uint16_t flags = issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
+    if ((flags & FLAG_ZERO) != 0) return 0;
+    return key_code(regs.ax);
+}
+
+KeyCode read_key() {
+    // Without a hook there is nothing to do between polls, so let function 0
+    // do the waiting.
+    while (poll_key() == 0) {
+        if (idle_hook == nullptr) break;
+        idle_hook();
+    }
+    RegisterBlock regs{};
+    regs.ax = 0x0000;
+    issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
+    return key_code(regs.ax);
+}

@@ -1,0 +1,65 @@
+// Scrolling a window's area up or down.
+#include <algorithm>
+
+#include "window/window.h"
+
+int16_t scroll_window(int16_t count, int16_t direction, Window* window) {
+    const int16_t row = window->row;
+    const int16_t col = window->col;
+    init_display();
+    const auto height = static_cast<int16_t>(window->bottom - window->top + 1);
+    const auto width = static_cast<int16_t>(window->right - window->left + 1);
+
+    if (count == 0) {
+        clear_window(window);
+        return 1;
+    }
+    if (count > height - 1) {
+        clear_window(window);
+        if (direction == SCROLL_DOWN) set_cursor(height, 0, window);
+        return 1;
+    }
+
+    set_cursor(0, 0, window);
+    const Address top_left = cell_address(window);
+    const int row_bytes = screen_cols * 2;
+    auto row_address = [&](int i) {
+        return Address{top_left.segment, static_cast<uint16_t>(top_left.offset + i * row_bytes)};
+    };
+    const uint16_t move_code = transfer_paths[0][0] | COPY_CELLS;
+    auto blank_row = [&](int i) {
+        set_cursor(static_cast<int16_t>(i), 0, window);
+        put_cells(' ', width, window);
+    };
+
+    const uint8_t noted_shadow = shadow_update;
+    shadow_update = 0;
+
+    if (direction == SCROLL_UP) {
+        const int first = std::min<int>(count, height - count);
+        for (int i = first; i <= height - 1; ++i) {
+            if (i >= count) video_transfer(move_code, width, row_address(i), row_address(i - count));
+            if (i >= height - count) blank_row(i);
+        }
+        window->row = static_cast<int16_t>(row - count);
+    } else if (direction == SCROLL_DOWN) {
+        const int first = std::max<int>(height - 1 - count, count - 1);
+        for (int i = first; i >= 0; --i) {
+            if (i + count <= height - 1) {
+                video_transfer(move_code, width, row_address(i), row_address(i + count));
+            }
+            if (i <= count - 1) blank_row(i);
+        }
+        set_cursor(static_cast<int16_t>(row + count), 0, window);
+    } else {
+        window->row = row;
+    }
+
+    normalize_cursor(window);
+    if (noted_shadow != 0) {
+        notify_region(0, static_cast<int16_t>(height - 1), 0, static_cast<int16_t>(width - 1), window);
+    }
+    window->col = col;
+    shadow_update = noted_shadow;
+    return 1;
+}
