@@ -1,0 +1,75 @@
+#include <cstring>
+
+#include "editor/editor.h"
+
+namespace {
+
+constexpr uint8_t ALT_TABLE_ATTR = 5;
+constexpr uint8_t JOIN_LEFT = 0xCC;    // ╠
+constexpr uint8_t JOIN_RIGHT = 0xB9;   // ╣
+
+// The help rows are 80 characters wide and the help window's text area 78:
+// columns 78 and 79 of the rows are blank, except in the two separator rows,
+// whose line of ═ is run into the side frame lines with ╠ and ╣ instead.
+constexpr int16_t HELP_TEXT_WIDTH = 78;
+constexpr int SEPARATOR_ROWS[] = {0, 11};
+
+void write_help_row(Window* window, int16_t row, int16_t col) {
+    char text[HELP_TEXT_WIDTH + 1];
+    std::memcpy(text, help_text[row], HELP_TEXT_WIDTH);
+    text[HELP_TEXT_WIDTH] = '\0';
+    write_at(row, col, text, window);
+}
+
+// Puts the junctions at both ends of a text row, on the frame's side lines.
+void join_row_to_frame(Window* window, int16_t text_row) {
+    const uint8_t attr = window->attr;
+    set_edge_mode(0, window);
+    window->attr = window->frame_attr;
+    const int16_t frame_row = static_cast<int16_t>(text_row + 1);
+    set_cursor(frame_row, 0, window);
+    put_char(JOIN_LEFT, window);
+    set_cursor(frame_row, static_cast<int16_t>(window->right - window->left), window);
+    put_char(JOIN_RIGHT, window);
+    window->attr = attr;
+    set_edge_mode(1, window);
+}
+
+}  // namespace
+
+void show_help() {
+    Window window;
+    init_window(&window, 1, 23, 0, 79, 0, 0, &frame_double);
+    window.save_under = 1;
+    // A window that did not open lies with its outer edges over the painted
+    // cells and has nothing to give back: the text is not written there.
+    const bool open = open_window(&window) == 1;
+    if (open) {
+        for (int16_t i = 0; i < 20; ++i) write_help_row(&window, i, i == 16 ? -1 : 0);
+        for (int row : SEPARATOR_ROWS) join_row_to_frame(&window, static_cast<int16_t>(row));
+    }
+    read_key();
+    close_window(&window);
+}
+
+void show_alt_table() {
+    static const char* const lines[] = {
+        "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
+        "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
+        "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
+        "Do NOT use numbers on numeric keypad !",
+        "F4 AGAIN TO EXIT CHAR DRAW",
+    };
+    static const int16_t text_rows[] = {0, 2, 4, 6, 7};
+    Window window;
+    define_window(&window, 15, 0, 10, 80, &frame_single);
+    window.save_under = 1;
+    window.attr = ALT_TABLE_ATTR;
+    window.frame_attr = ALT_TABLE_ATTR;
+    window.title = "Press any key to exit help";
+    if (open_window(&window) == 1) {
+        for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
+    }
+    read_key();
+    close_window(&window);
+}

@@ -1,0 +1,7 @@
+#include "editor/editor.h"
+
+// Points at main_window from the start, so that commands run on their own
+// (by tests or harnesses) find the window the editor would give them.
+Window* current_window = &main_window;
+
+char mode_text[9] = "OVERTYPE";
