@@ -1,0 +1,76 @@
+#include "editor/editor.h"
+
+namespace {
+
+constexpr int16_t LAST_ROW = 22;
+constexpr int16_t LAST_COL = 78;
+
+bool status_line_on_top() {
+    return status_window.top == 0;
+}
+
+void move_status_line(int16_t position) {
+    close_window(&status_window);
+    open_status_line(position);
+}
+
+// The status line on the top row holds row 0 as it was when it moved there
+// and puts that back when it closes, so it has to leave before anything is
+// written on row 0.
+void uncover_row(int16_t row) {
+    if (row == 0 && status_line_on_top()) move_status_line(2);
+}
+
+// The pen lands in the cursor's cell and the cursor stays on it.
+void put_pen(uint8_t pen) {
+    uncover_row(current_window->row);
+    put_char(pen, current_window);
+    --current_window->col;
+}
+
+}  // namespace
+
+void char_draw() {
+    uint8_t pen = 32;
+    current_window = &main_window;
+    Window* const w = current_window;
+    show_status("CHAR DRAW", "", pen);
+    KeyCode key;
+    do {
+        key = read_key();
+        if (const uint8_t character = alt_key_character(key)) key = character;
+        switch (key) {
+        case KEY_UP:
+            if (w->row > 0) { --w->row; put_pen(pen); }
+            break;
+        case KEY_DOWN:
+            if (w->row < LAST_ROW) { ++w->row; put_pen(pen); }
+            break;
+        case KEY_LEFT:
+            if (w->col > 0) { --w->col; put_pen(pen); }
+            break;
+        case KEY_RIGHT:
+            if (w->col < LAST_COL) { ++w->col; put_pen(pen); }
+            break;
+        case KEY_HOME: w->col = 0; break;
+        case KEY_END: w->col = LAST_COL; break;
+        case KEY_PGUP: w->row = 0; break;
+        case KEY_PGDN: w->row = LAST_ROW; break;
+        case KEY_F1: show_alt_table(); break;
+        default: break;
+        }
+        if (key > 31) {
+            pen = static_cast<uint8_t>(key);
+            put_pen(pen);
+            move_hardware_cursor(w);
+        } else {
+            if (w->row == LAST_ROW) move_status_line(1);
+            if (w->row == 0) move_status_line(2);
+            show_status("CHAR DRAW", "", pen);
+            move_hardware_cursor(w);
+        }
+    } while (key != KEY_F4);
+    // The editor and the commands it runs write row 0 and capture it, which
+    // the status line must not be covering.
+    if (status_line_on_top()) move_status_line(2);
+}

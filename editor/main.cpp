@@ -1,0 +1,7 @@
+#include "editor/editor.h"
+#include "machine/terminal.h"
+
+int main() {
+    terminal_start();
+    program_main();
+}

@@ -1,0 +1,127 @@
+#include <cstring>
+
+#include "drawing/drawing.h"
+#include "editor/editor.h"
+#include "screenfile/screenfile.h"
+
+namespace {
+
+constexpr int16_t LAST_ROW = 22;
+constexpr int16_t LAST_COL = 78;
+constexpr int16_t TAB_WIDTH = 5;
+constexpr const char* INSTRUCTION = "F1 FOR HELP";
+
+void set_mode_text(const char* text) {
+    std::strncpy(mode_text, text, sizeof mode_text - 1);
+    mode_text[sizeof mode_text - 1] = '\0';
+}
+
+// A drawing, block or row command: the mode goes back to overtype afterwards.
+void run_drawing_command(void (*command)()) {
+    command();
+    set_mode_text("OVERTYPE");
+}
+
+bool ends_editor(KeyCode key) {
+    return key == KEY_F7 || key == KEY_F10 || key == KEY_SHIFT_F10;
+}
+
+// Acts on a negative key code; an Alt key comes back as the character it
+// types, every other key as itself.
+KeyCode run_command(KeyCode key) {
+    Window* const w = current_window;
+    switch (key) {
+    case KEY_F1: show_help(); break;
+    case KEY_F2: set_mode_text("DATA    "); break;
+    case KEY_F3: run_drawing_command(insert_row); break;
+    case KEY_F4: run_drawing_command(char_draw); break;
+    case KEY_F5: run_drawing_command(box_draw); break;
+    case KEY_F6: run_drawing_command(move_block); break;
+    case KEY_F8: ascii_load(); break;
+    case KEY_F9: ascii_save(); break;
+    case KEY_SHIFT_F2: print_screen(); break;
+    case KEY_SHIFT_F3: run_drawing_command(delete_row); break;
+    case KEY_SHIFT_F4: run_drawing_command(line_draw); break;
+    case KEY_SHIFT_F5: run_drawing_command(box_erase); break;
+    case KEY_SHIFT_F6: run_drawing_command(copy_block); break;
+    case KEY_F7:
+    case KEY_F10:
+    case KEY_SHIFT_F10:
+    case KEY_SHIFT_F1:
+    case KEY_SHIFT_F7:
+    case KEY_SHIFT_F8:
+    case KEY_SHIFT_F9:
+    case KEY_INS:
+        break;
+    case KEY_HOME: w->col = 0; break;
+    case KEY_UP: if (w->row > 0) --w->row; break;
+    case KEY_PGUP: w->row = 0; break;
+    case KEY_LEFT: if (w->col > 0) --w->col; break;
+    case KEY_RIGHT: if (w->col < LAST_COL) ++w->col; break;
+    case KEY_END: w->col = LAST_COL; break;
+    case KEY_DOWN: if (w->row < LAST_ROW) ++w->row; break;
+    case KEY_PGDN: w->row = LAST_ROW; break;
+    case KEY_CTRL_BREAK: clear_window(w); break;
+    default:
+        if (const uint8_t character = alt_key_character(key)) return character;
+        // With standard output on the console the digits land in the cells
+        // at the hardware cursor, which stands at the editor's cursor.
+        console_printf("%d", key);
+        break;
+    }
+    return key;
+}
+
+void type_character(KeyCode key) {
+    Window* const w = current_window;
+    switch (key) {
+    case KEY_BACKSPACE:
+        if (w->col > 0) {
+            --w->col;
+            put_char(' ', w);
+            --w->col;
+        }
+        break;
+    case KEY_TAB:
+        if (w->col < LAST_COL - TAB_WIDTH + 1) w->col = static_cast<int16_t>(w->col + TAB_WIDTH);
+        break;
+    case KEY_ENTER:
+        w->col = 0;
+        if (w->row < LAST_ROW) ++w->row;
+        break;
+    default:
+        if (key >= 32) {
+            put_char(static_cast<uint8_t>(key), w);
+            if (w->col > LAST_COL) w->col = LAST_COL;
+        }
+        break;
+    }
+}
+
+}  // namespace
+
+KeyCode overtype_editor() {
+    current_window = &main_window;
+    main_window.options |= OPT_NO_FILL;
+    open_status_line(2);
+    set_mode_text("OVERTYPE");
+    show_status(mode_text, INSTRUCTION, 32);
+    place_cursor(0, 0, current_window);
+
+    KeyCode key = 0;
+    while (!ends_editor(key)) {
+        key = read_key();
+        if (key < 0) {
+            key = run_command(key);
+            move_hardware_cursor(current_window);
+        }
+        if (key > 0) {
+            type_character(key);
+            move_hardware_cursor(current_window);
+        }
+        show_status(mode_text, INSTRUCTION, key);
+        move_hardware_cursor(current_window);
+    }
+    close_window(&status_window);
+    return key;
+}
