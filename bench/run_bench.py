@@ -1,0 +1,325 @@
+#!/usr/bin/env python3
+"""Benchmark of the painter in a real pty, side by side with vim and nano.
+
+Replays the key sessions of sessions.py against the screenwright binary in an
+80 x 25 pty (TERM=xterm-256color, C.UTF-8) and reports per session: bytes
+written to the terminal per key and per typed key, key-to-first-output latency
+p50 and p99, start-up time to the first complete frame and peak RSS. The
+session whose keys mean the same elsewhere is replayed against vim (Replace
+mode, ruler on) and nano (--constantshow) as well, when they are installed,
+with the painter's figures as ratios of theirs. With --callgrind it also counts
+the instructions per typed key of the headless program.
+
+Each key is sent on its own: the script waits for the first byte of output,
+then for the output to stay quiet (--quiet-ms) before the next key, so the
+bytes of one key are never mixed with the next one's.
+
+    bench/run_bench.py --binary build-bench/screenwright \\
+        --callgrind build-bench/bench/typing_driver --json bench-results.json
+
+This is a benchmark, not a test: nothing here passes or fails on speed.
+"""
+
+import argparse
+import json
+import math
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+
+import callgrind_keys  # noqa: E402
+import sessions  # noqa: E402
+from ptyrun import PtyProgram  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+REPO = os.path.dirname(HERE)
+
+
+class Program:
+    """How to start one program, see that its first frame is complete, and end it."""
+
+    def __init__(self, name, argv, frame_marker, quit_keys, status=0):
+        self.name = name
+        self.argv = argv
+        self.frame_marker = frame_marker
+        self.quit_keys = quit_keys   # list of byte strings, sent with a pause between
+        self.status = status
+
+
+def painter(binary):
+    return Program("screenwright", [binary], b"CHAR:", [sessions.F10.data])
+
+
+def vim():
+    # -n and -i NONE keep swap-file and viminfo writes out of the timings.
+    return Program("vim", ["vim", "-u", "NONE", "-N", "-n", "-i", "NONE",
+                           "-c", "set ruler", "-c", "startreplace", "typed.txt"],
+                   b"-- REPLACE --", [b"\x1b", b":q!\r"])
+
+
+def nano():
+    return Program("nano", ["nano", "--constantshow", "--ignorercfiles", "typed.txt"],
+                   b"Go To Line", [b"\x18", b"n"])
+
+
+def environment(home):
+    return {
+        "PATH": os.environ.get("PATH", "/usr/bin:/bin"),
+        "HOME": home,
+        "TERM": "xterm-256color",
+        "LANG": "C.UTF-8",
+        "LC_ALL": "C.UTF-8",
+    }
+
+
+def percentile(values, q):
+    """Nearest-rank percentile; None for no values."""
+    if not values:
+        return None
+    ordered = sorted(values)
+    return ordered[max(0, math.ceil(q * len(ordered)) - 1)]
+
+
+def launch(program, scratch, args):
+    cwd = tempfile.mkdtemp(dir=scratch)
+    p = PtyProgram(program.argv, environment(scratch), cwd)
+    p.wait_for(program.frame_marker, args.start_timeout)
+    ready = p.settle(args.quiet_ms / 1000.0)
+    return p, ready - p.started
+
+
+def quit_program(program, p):
+    rss = p.peak_rss_kib()
+    for i, data in enumerate(program.quit_keys):
+        if i:
+            time.sleep(0.3)
+        p.send(data)
+    status = p.finish()
+    if status != program.status:
+        raise RuntimeError("%s exited with status %s, expected %s"
+                           % (program.name, status, program.status))
+    return rss
+
+
+def measure_startup(program, scratch, args):
+    times = []
+    for _ in range(args.startups):
+        p, startup = launch(program, scratch, args)
+        quit_program(program, p)
+        times.append(startup)
+    return times
+
+
+def run_session(program, keys, scratch, args):
+    p, startup = launch(program, scratch, args)
+    quiet = args.quiet_ms / 1000.0
+    latencies, typed_latencies = [], []
+    total_bytes = typed_bytes = silent = 0
+    for key in keys:
+        answer = p.send_key(key.data, quiet, args.first_timeout_ms / 1000.0)
+        total_bytes += len(answer.data)
+        if answer.latency is None:
+            silent += 1
+        else:
+            latencies.append(answer.latency)
+        if key.typed:
+            typed_bytes += len(answer.data)
+            if answer.latency is not None:
+                typed_latencies.append(answer.latency)
+    rss = quit_program(program, p)
+    typed = sum(1 for k in keys if k.typed)
+    return {
+        "keys": len(keys),
+        "typed_keys": typed,
+        "bytes_per_key": total_bytes / len(keys),
+        "bytes_per_typed_key": typed_bytes / typed if typed else None,
+        "latency_p50_ms": ms(percentile(latencies, 0.50)),
+        "latency_p99_ms": ms(percentile(latencies, 0.99)),
+        "typed_latency_p50_ms": ms(percentile(typed_latencies, 0.50)),
+        "typed_latency_p99_ms": ms(percentile(typed_latencies, 0.99)),
+        "silent_keys": silent,
+        "startup_ms": ms(startup),
+        "peak_rss_kib": rss,
+    }
+
+
+def ms(seconds):
+    return None if seconds is None else seconds * 1000.0
+
+
+def version(argv):
+    try:
+        out = subprocess.run(argv, capture_output=True, text=True, timeout=10).stdout
+    except OSError:
+        return None
+    return out.splitlines()[0] if out else None
+
+
+def fmt(value, digits=1):
+    if value is None:
+        return "-"
+    if isinstance(value, float):
+        return "%.*f" % (digits, value)
+    return str(value)
+
+
+COLUMNS = [
+    ("keys", "keys", 0),
+    ("B/key", "bytes_per_key", 1),
+    ("B/typed", "bytes_per_typed_key", 1),
+    ("p50 ms", "latency_p50_ms", 3),
+    ("p99 ms", "latency_p99_ms", 3),
+    ("silent", "silent_keys", 0),
+    ("start ms", "startup_ms", 1),
+    ("VmHWM KiB", "peak_rss_kib", 0),
+]
+
+
+def print_table(title, rows):
+    print("\n%s" % title)
+    header = "%-13s" % "program" + "".join("%11s" % c[0] for c in COLUMNS)
+    print(header)
+    print("-" * len(header))
+    for name, result in rows:
+        print("%-13s" % name + "".join("%11s" % fmt(result.get(c[1]), c[2]) for c in COLUMNS))
+
+
+def ratio(a, b):
+    if a is None or b is None or b == 0:
+        return None
+    return a / b
+
+
+def print_ratios(results):
+    ours = results.get("screenwright", {}).get(sessions.SHARED_SESSION)
+    if not ours:
+        return {}
+    ratios = {}
+    for other in ("vim", "nano"):
+        theirs = results.get(other, {}).get(sessions.SHARED_SESSION)
+        if not theirs:
+            continue
+        ratios[other] = {key: ratio(ours[key], theirs[key])
+                         for key in ("bytes_per_typed_key", "latency_p50_ms", "latency_p99_ms",
+                                     "startup_ms", "peak_rss_kib")}
+    if ratios:
+        print("\nscreenwright / other, session %s (below 1: screenwright is cheaper)"
+              % sessions.SHARED_SESSION)
+        for other, r in ratios.items():
+            print("  %-5s " % other + "  ".join("%s %s" % (k, fmt(v, 2)) for k, v in r.items()))
+    return ratios
+
+
+def print_targets(results, instructions):
+    ours = results.get("screenwright", {})
+    typing = ours.get(sessions.SHARED_SESSION)
+    nano_typing = results.get("nano", {}).get(sessions.SHARED_SESSION)
+    print("\ntargets")
+
+    def line(name, value, limit, unit):
+        if value is None or limit is None:
+            print("  %-32s %s (no figure to compare)" % (name, fmt(value)))
+            return
+        verdict = "met" if value <= limit else "MISSED"
+        print("  %-32s %s %s against %s: %s" % (name, fmt(value, 1), unit, fmt(limit, 1), verdict))
+
+    if typing:
+        line("bytes per typed key", typing["bytes_per_typed_key"], 40.0, "B")
+        if nano_typing:
+            line("latency p99 vs nano", typing["latency_p99_ms"], nano_typing["latency_p99_ms"], "ms")
+            line("start-up vs nano", typing["startup_ms"], nano_typing["startup_ms"], "ms")
+            line("peak RSS vs nano", typing["peak_rss_kib"], nano_typing["peak_rss_kib"], "KiB")
+    if instructions is not None:
+        line("instructions per typed key", instructions, 20000.0, "Ir")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--binary", default=os.environ.get("SCREENWRIGHT",
+                                                           os.path.join(REPO, "build", "screenwright")))
+    parser.add_argument("--sessions", default=",".join(sessions.SESSIONS),
+                        help="comma-separated, from: %s" % ", ".join(sessions.SESSIONS))
+    parser.add_argument("--quiet-ms", type=float, default=30.0,
+                        help="output silence that ends one key's answer")
+    parser.add_argument("--first-timeout-ms", type=float, default=500.0,
+                        help="a key with no output within this is counted as silent")
+    parser.add_argument("--start-timeout", type=float, default=10.0)
+    parser.add_argument("--startups", type=int, default=5,
+                        help="launches to time start-up on; the median is reported")
+    parser.add_argument("--no-compare", action="store_true", help="skip vim and nano")
+    parser.add_argument("--callgrind", metavar="DRIVER",
+                        help="typing_driver binary: count instructions per typed key with callgrind")
+    parser.add_argument("--callgrind-keys", default="1000,3000",
+                        help="the two key counts to difference")
+    parser.add_argument("--json", metavar="FILE", help="write every figure to FILE")
+    args = parser.parse_args()
+
+    if not os.access(args.binary, os.X_OK):
+        sys.exit("run_bench: no executable at %s (build it, or pass --binary)" % args.binary)
+    wanted = [s for s in args.sessions.split(",") if s]
+    for s in wanted:
+        if s not in sessions.SESSIONS:
+            sys.exit("run_bench: no session %r" % s)
+
+    programs = [painter(os.path.abspath(args.binary))]
+    versions = {"screenwright": os.path.abspath(args.binary)}
+    if not args.no_compare:
+        for make, probe in ((vim, ["vim", "--version"]), (nano, ["nano", "--version"])):
+            prog = make()
+            if shutil.which(prog.argv[0]):
+                programs.append(prog)
+                versions[prog.name] = version(probe)
+            else:
+                print("run_bench: %s is not installed; skipping it" % prog.argv[0])
+
+    scratch = tempfile.mkdtemp(prefix="screenwright-bench-")
+    results = {}
+    startups = {}
+    try:
+        for prog in programs:
+            times = measure_startup(prog, scratch, args)
+            startups[prog.name] = [ms(t) for t in times]
+            for name in wanted:
+                if prog.name != "screenwright" and name != sessions.SHARED_SESSION:
+                    continue
+                result = run_session(prog, sessions.SESSIONS[name](), scratch, args)
+                # Start-up from the separate launches is steadier than one session's.
+                result["startup_ms"] = ms(statistics.median(times))
+                results.setdefault(prog.name, {})[name] = result
+    finally:
+        shutil.rmtree(scratch, ignore_errors=True)
+
+    for name in wanted:
+        rows = [(p, r[name]) for p, r in results.items() if name in r]
+        print_table("session %s" % name, rows)
+    print("\nstart-up launches (ms): " + "; ".join(
+        "%s %s" % (k, " ".join(fmt(t, 1) for t in v)) for k, v in startups.items()))
+    ratios = print_ratios(results)
+
+    instructions = None
+    counts = None
+    if args.callgrind:
+        n1, n2 = (int(x) for x in args.callgrind_keys.split(","))
+        counts = callgrind_keys.measure(args.callgrind, n1, n2)
+        instructions = counts["per_key"]
+        print("\ncallgrind: I(%d) = %d, I(%d) = %d, per typed key %.0f"
+              % (n1, counts["instructions"][0], n2, counts["instructions"][1], instructions))
+    print_targets(results, instructions)
+
+    if args.json:
+        with open(args.json, "w") as f:
+            json.dump({"versions": versions, "sessions": results, "startup_launches_ms": startups,
+                       "ratios": ratios, "callgrind": counts,
+                       "settings": {"quiet_ms": args.quiet_ms,
+                                    "first_timeout_ms": args.first_timeout_ms}},
+                      f, indent=2)
+
+
+if __name__ == "__main__":
+    main()
