@@ -1,0 +1,70 @@
+// Shared fixture of the drawing tests: a booted headless machine with the
+// editor's window set-up, a painted screen and pictures to compare against.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "drawing/drawing.h"
+#include "editor/editor.h"
+#include "machine/headless.h"
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLS = 80;
+// Rows the drawing commands own: the painted area and the row below it.
+constexpr int LAST_CHECKED_ROW = 23;
+
+constexpr uint8_t WINDOW_ATTR = 0x07;
+
+// The characters of the screen. Texts given to `put` may use stand-ins for
+// the double-line glyphs: [ ] { } for the corners UL, UR, LL, LR, = and |
+// for the edges.
+struct Picture {
+    std::array<std::string, SCREEN_ROWS> rows;
+
+    static Picture filled(char c);
+    // Every cell a letter that depends on its position, never a blank.
+    static Picture pattern();
+    static Picture of_screen();
+    Picture& put(int row, int col, std::string_view text);
+    char at(int row, int col) const { return rows[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+};
+
+// A row with the stand-ins put back and other bytes outside 32..126 as \xNN.
+std::string readable(const std::string& row);
+uint8_t glyph(char stand_in);
+
+// Compares rows first_row..last_row of the screen with `expected`, one
+// failure per differing row.
+void expect_screen(const Picture& expected, int first_row = 0, int last_row = LAST_CHECKED_ROW);
+// Every cell of the rows has this attribute.
+void expect_attrs(uint8_t attr, int first_row = 0, int last_row = LAST_CHECKED_ROW);
+
+// Keys that take the marking cursor from anywhere to (row, col) and then
+// press `key` (row at most 22, col at most 78).
+std::vector<uint16_t> mark_at(int row, int col, uint16_t key);
+void push(const std::vector<uint16_t>& words);
+
+struct Cell {
+    int row;
+    int col;
+};
+
+class DrawingTest : public ::testing::Test {
+protected:
+    void SetUp() override { boot(3); }
+    // A fresh machine in video `mode`, set up as the editor leaves it for its
+    // commands: current_window is main_window with blank filling off, the
+    // status line open at the bottom and the cursor at (0, 0).
+    void boot(uint8_t mode);
+    // Writes rows 0..23 of the picture in the window attribute.
+    void paint(const Picture& picture);
+    void cursor_to(int row, int col);
+    void expect_cursor(int row, int col);
+    void expect_no_keys_left();
+};
