@@ -134,3 +134,26 @@ TEST_F(BoxEraseTest, RemovesADrawnFrameAndKeepsItsContents) {
 }
 
 }  // namespace
+
+namespace {
+
+using BoxEdgeTest = DrawingTest;
+
+// A box with both marks in column 78 leaves the cursor in column 79, where
+// the next box can be marked at once; its right side has no column left.
+TEST_F(BoxEdgeTest, BoxMarkedInColumn79WritesNothingIntoColumnZero) {
+    paint(Picture::filled('x'));
+    push(mark_at(3, 78, keys::f(5)));
+    push({keys::f(5)});
+    box_draw();
+    expect_cursor(4, 79);
+    push({keys::f(5), keys::f(5)});
+
+    box_draw();
+
+    Picture expected = Picture::filled('x');
+    expected.put(3, 78, "[]").put(4, 78, "{[").put(5, 79, "{");
+    expect_screen(expected);
+}
+
+}  // namespace
