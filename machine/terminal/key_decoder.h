@@ -1,0 +1,53 @@
+// Turns the bytes a terminal sends for key presses into PC key words. A pure
+// state machine over bytes and one timeout event: the caller reports "no byte
+// came for the Esc delay" instead of the decoder reading a clock, so a lone
+// Esc is told from the start of a sequence (or from Alt) by the caller's wait.
+//
+// The first stage folds each terminal's variant of a key (ESC [ H, ESC O H
+// and ESC [ 1 ~ for Home; xterm's ;2 for Shift) into a FoldedKey; the second
+// (pc_keys.h) maps that to the PC's word. An escape sequence the decoder does
+// not know is dropped whole.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/terminal/pc_keys.h"
+
+// A key string of the terminal's terminfo entry. Only strings that start with
+// ESC [ or ESC O are matched; they take precedence over the built-in forms.
+struct TerminfoKey {
+    std::string sequence;
+    FoldedKey key;
+};
+
+struct DecoderConfig {
+    std::vector<TerminfoKey> terminfo;
+    ShiftedFunctions shifted = ShiftedFunctions::from_f13;
+};
+
+enum class DecoderState : uint8_t { ground, escape, csi, ss3, utf8 };
+
+struct KeyDecoder {
+    DecoderConfig config;
+    DecoderState state = DecoderState::ground;
+    std::string sequence;     // bytes after the ESC of the pending sequence
+    bool overlong = false;    // the pending sequence outgrew `sequence`: drop it
+    char32_t code_point = 0;  // UTF-8 character being assembled
+    int continuation_left = 0;
+    uint8_t next_low = 0x80;  // allowed range of the next continuation byte
+    uint8_t next_high = 0xBF;
+};
+
+// Longest sequence the decoder keeps; longer ones are read to their end and
+// dropped.
+constexpr std::size_t MAX_SEQUENCE = 32;
+
+KeyDecoder make_decoder(DecoderConfig config);
+// Appends the key words that `byte` completes to `out`.
+void decode_byte(KeyDecoder& decoder, uint8_t byte, std::vector<uint16_t>& out);
+// No byte came for the Esc delay: finishes or drops what is pending.
+void decode_timeout(KeyDecoder& decoder, std::vector<uint16_t>& out);
+// Whether bytes are pending, so that the caller must report a timeout.
+bool decoder_waiting(const KeyDecoder& decoder);
