@@ -1,0 +1,145 @@
+#include "editor_fixture.h"
+
+#include <cctype>
+#include <deque>
+#include <sstream>
+
+#include "window/window.h"
+
+namespace {
+
+std::deque<std::function<void()>> wait_steps;
+
+void run_wait_step() {
+    if (wait_steps.empty()) {
+        // Nothing more planned: let the read fail as an exhausted script.
+        idle_hook = nullptr;
+        return;
+    }
+    std::function<void()> step = std::move(wait_steps.front());
+    wait_steps.pop_front();
+    step();
+}
+
+}  // namespace
+
+Screen Screen::capture() {
+    Screen s;
+    s.cells.resize(ROWS * COLS);
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLS; ++c)
+            s.cells[r * COLS + c] = static_cast<uint16_t>(screen_char(r, c) | screen_attr(r, c) << 8);
+    return s;
+}
+
+void Screen::set(int row, int col, uint8_t character, uint8_t attribute) {
+    cells[row * COLS + col] = static_cast<uint16_t>(character | attribute << 8);
+}
+
+::testing::AssertionResult same_screen(const Screen& expected, const Screen& actual) {
+    std::ostringstream diff;
+    int differences = 0;
+    for (int r = 0; r < ROWS; ++r) {
+        for (int c = 0; c < COLS; ++c) {
+            if (expected.cells[r * COLS + c] == actual.cells[r * COLS + c]) continue;
+            if (++differences <= 8) {
+                diff << "\n  cell (" << r << ", " << c << "): expected char 0x" << std::hex
+                     << int(expected.ch(r, c)) << " attr 0x" << int(expected.attr(r, c))
+                     << ", got char 0x" << int(actual.ch(r, c)) << " attr 0x" << int(actual.attr(r, c))
+                     << std::dec;
+            }
+        }
+    }
+    if (differences == 0) return ::testing::AssertionSuccess();
+    return ::testing::AssertionFailure() << differences << " cells differ:" << diff.str();
+}
+
+void poke_cell(int row, int col, uint8_t character, uint8_t attribute) {
+    const auto offset = static_cast<uint16_t>((row * COLS + col) * 2);
+    poke(Address{visible_segment(), offset}, character);
+    poke(Address{visible_segment(), static_cast<uint16_t>(offset + 1)}, attribute);
+}
+
+void poke_text(int row, int col, const std::string& text, uint8_t attribute) {
+    for (std::size_t i = 0; i < text.size(); ++i)
+        poke_cell(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attribute);
+}
+
+Screen paint_pattern() {
+    for (int r = 0; r < ROWS; ++r)
+        for (int c = 0; c < COLS; ++c)
+            poke_cell(r, c, static_cast<uint8_t>('!' + (r * 7 + c) % 90),
+                      static_cast<uint8_t>(0x20 + (r * 3 + c) % 0x50));
+    return Screen::capture();
+}
+
+std::string row_text(int row) {
+    return screen_row(row);
+}
+
+std::string cells_text(int row, int col, int count) {
+    return screen_row(row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(count));
+}
+
+Position cursor_of(const Window& window) {
+    return {window.row, window.col};
+}
+
+Position hardware_position() {
+    const HardwareCursor h = hardware_cursor();
+    return {h.row, h.col};
+}
+
+int status_row() {
+    for (int row : {0, 24})
+        if (cells_text(row, 1, 5) == "MODE:") return row;
+    return -1;
+}
+
+std::string test_name(const char* case_name) {
+    std::string name;
+    bool word_start = true;
+    for (const char* p = case_name; *p; ++p) {
+        const char c = *p;
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            name += word_start ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
+            word_start = false;
+        } else {
+            word_start = true;
+        }
+    }
+    return name;
+}
+
+void at_next_wait(std::function<void()> step) {
+    wait_steps.push_back(std::move(step));
+    idle_hook = run_wait_step;
+}
+
+void EditorTest::SetUp() {
+    wait_steps.clear();
+    program_reset();
+    headless_boot();
+    init_display();
+    clear_screen();
+}
+
+void EditorTest::TearDown() {
+    wait_steps.clear();
+    program_reset();
+}
+
+KeyCode EditorTest::run_editor(std::initializer_list<uint16_t> keys) {
+    headless_push_keys(keys);
+    return overtype_editor();
+}
+
+void EditorTest::start_at(Position start, std::initializer_list<uint16_t> keys) {
+    std::vector<uint16_t> queued(keys);
+    at_next_wait([start, queued] {
+        current_window->row = static_cast<int16_t>(start.row);
+        current_window->col = static_cast<int16_t>(start.col);
+        move_hardware_cursor(current_window);
+        for (uint16_t k : queued) headless_push_key(k);
+    });
+}

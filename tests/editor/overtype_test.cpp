@@ -1,0 +1,231 @@
+#include <cstdio>
+
+#include "editor_fixture.h"
+#include "window/window.h"
+
+namespace {
+
+using ::testing::internal::CaptureStdout;
+using ::testing::internal::GetCapturedStdout;
+
+class OvertypeTest : public EditorTest {};
+
+struct MoveCase {
+    const char* name;
+    Position start;
+    uint16_t key;
+    Position expected;
+};
+
+std::ostream& operator<<(std::ostream& os, const MoveCase& c) { return os << c.name; }
+
+const MoveCase move_cases[] = {
+    {"Right inside the area", {4, 10}, keys::right, {4, 11}},
+    {"Right at column 78", {4, 78}, keys::right, {4, 78}},
+    {"Left inside the area", {4, 10}, keys::left, {4, 9}},
+    {"Left at column 0", {4, 0}, keys::left, {4, 0}},
+    {"Up inside the area", {4, 10}, keys::up, {3, 10}},
+    {"Up at row 0", {0, 10}, keys::up, {0, 10}},
+    {"Down inside the area", {21, 10}, keys::down, {22, 10}},
+    {"Down at row 22", {22, 10}, keys::down, {22, 10}},
+    {"Home keeps the row", {7, 40}, keys::home, {7, 0}},
+    {"End stops at column 78", {7, 40}, keys::end, {7, 78}},
+    {"PgUp keeps the column", {7, 40}, keys::pgup, {0, 40}},
+    {"PgDn stops at row 22", {7, 40}, keys::pgdn, {22, 40}},
+    {"Down below row 22 stays", {23, 3}, keys::down, {23, 3}},
+    {"Right past column 78 stays", {3, 79}, keys::right, {3, 79}},
+    {"Up from below row 22", {23, 3}, keys::up, {22, 3}},
+    {"Left from past column 78", {3, 79}, keys::left, {3, 78}},
+    {"Tab at column 73", {2, 73}, keys::tab, {2, 78}},
+    {"Tab at column 74", {2, 74}, keys::tab, {2, 74}},
+    {"Tab at column 0", {2, 0}, keys::tab, {2, 5}},
+    {"Enter on row 10", {10, 33}, keys::enter, {11, 0}},
+    {"Enter on row 22", {22, 33}, keys::enter, {22, 0}},
+    {"Ins", {5, 5}, keys::ins, {5, 5}},
+    {"Esc", {5, 5}, keys::esc, {5, 5}},
+    {"Ctrl-A", {5, 5}, keys::ch('\x01'), {5, 5}},
+    {"Shift-F1", {5, 5}, keys::shift_f(1), {5, 5}},
+    {"Shift-F7", {5, 5}, keys::shift_f(7), {5, 5}},
+    {"Shift-F8", {5, 5}, keys::shift_f(8), {5, 5}},
+    {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},
+};
+
+class OvertypeMoveTest : public OvertypeTest, public ::testing::WithParamInterface<MoveCase> {};
+
+// Keys that only move the cursor, or do nothing at all, leave every cell as
+// it was and print nothing.
+TEST_P(OvertypeMoveTest, MovesTheCursorAndWritesNothing) {
+    const MoveCase& c = GetParam();
+    const Screen before = paint_pattern();
+    headless_set_stdout_console(false);
+    start_at(c.start, {c.key, keys::f(10)});
+    CaptureStdout();
+    const KeyCode result = overtype_editor();
+    std::fflush(stdout);
+    EXPECT_EQ(GetCapturedStdout(), "");
+    EXPECT_EQ(result, KEY_F10);
+    EXPECT_EQ(cursor_of(main_window), c.expected);
+    EXPECT_EQ(hardware_position(), c.expected);
+    EXPECT_TRUE(same_screen(before, Screen::capture()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OvertypeMoveTest, ::testing::ValuesIn(move_cases), CaseName());
+
+TEST_F(OvertypeTest, TypingReplacesCellsInTheWindowAttribute) {
+    Screen expected = paint_pattern();
+    start_at({2, 10}, {keys::ch('H'), keys::ch('i'), keys::ch('\xB0'), keys::f(10)});
+    overtype_editor();
+    expected.set(2, 10, 'H', PAINT_ATTR);
+    expected.set(2, 11, 'i', PAINT_ATTR);
+    expected.set(2, 12, 0xB0, PAINT_ATTR);
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    EXPECT_EQ(cursor_of(main_window), (Position{2, 13}));
+}
+
+TEST_F(OvertypeTest, TypingAtColumn78KeepsReplacingThatCell) {
+    Screen expected = paint_pattern();
+    start_at({3, 78}, {keys::ch('a'), keys::ch('b'), keys::ch('c'), keys::f(10)});
+    overtype_editor();
+    expected.set(3, 78, 'c', PAINT_ATTR);
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    EXPECT_EQ(cursor_of(main_window), (Position{3, 78}));
+}
+
+TEST_F(OvertypeTest, BackspaceBlanksTheCellToTheLeft) {
+    Screen expected = paint_pattern();
+    start_at({4, 5}, {keys::backspace, keys::f(10)});
+    overtype_editor();
+    expected.set(4, 4, ' ', PAINT_ATTR);
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));
+}
+
+TEST_F(OvertypeTest, BackspaceAtColumn0DoesNothing) {
+    const Screen before = paint_pattern();
+    start_at({4, 0}, {keys::backspace, keys::f(10)});
+    overtype_editor();
+    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_EQ(cursor_of(main_window), (Position{4, 0}));
+}
+
+// The twelve Alt keys, in the order Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals.
+const uint8_t alt_characters[12] = {0xC9, 0xBB, 0xBA, 0xCD, 0xCA, 0xCB,
+                                    0xB9, 0xCC, 0xC8, 0xBC, 0xCE, 0xDB};
+
+TEST_F(OvertypeTest, AltKeysTypeTheirBoxCharacterAndShowIt) {
+    Screen expected = paint_pattern();
+    start_at({6, 20}, {});
+    for (int i = 0; i < 12; ++i) {
+        at_next_wait([i] { headless_push_key(keys::alt_key(i)); });
+        at_next_wait([i] {
+            SCOPED_TRACE("Alt key " + std::to_string(i));
+            EXPECT_EQ(screen_char(6, 20 + i), alt_characters[i]);
+            EXPECT_EQ(screen_char(24, 72), alt_characters[i]) << "status line CHAR field";
+            EXPECT_EQ(cursor_of(main_window), (Position{6, 21 + i}));
+        });
+    }
+    at_next_wait([] { headless_push_key(keys::f(10)); });
+    overtype_editor();
+    for (int i = 0; i < 12; ++i) expected.set(6, 20 + i, alt_characters[i], PAINT_ATTR);
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+}
+
+TEST_F(OvertypeTest, CtrlBreakBlanksTheWholeWindowAndRewritesTheStatusLine) {
+    const Screen before = paint_pattern();
+    start_at({9, 30}, {keys::ctrl_break});
+    at_next_wait([] {
+        for (int r = 0; r < 24; ++r) {
+            SCOPED_TRACE("row " + std::to_string(r));
+            EXPECT_EQ(row_text(r), std::string(80, ' '));
+            for (int c = 0; c < COLS; ++c) ASSERT_EQ(screen_attr(r, c), PAINT_ATTR);
+        }
+        EXPECT_EQ(cells_text(24, 0, 80),
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:         ");
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(hardware_position(), (Position{0, 0}));
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+    // Closing the status line gives row 24 back as it was when the line opened.
+    for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_char(24, c), before.ch(24, c));
+}
+
+TEST_F(OvertypeTest, DelPrintsItsCodeIntoTheCellsAtTheCursor) {
+    Screen expected = paint_pattern();
+    start_at({3, 10}, {keys::del});
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(3, 10, 3), "-83");
+        EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
+        EXPECT_EQ(hardware_position(), (Position{3, 10}));
+        EXPECT_EQ(cells_text(24, 46, 27), "ROW:  3   COL: 10   CHAR:  ");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+    // The console keeps the attributes of the cells it writes.
+    expected.set(3, 10, '-', expected.attr(3, 10));
+    expected.set(3, 11, '8', expected.attr(3, 11));
+    expected.set(3, 12, '3', expected.attr(3, 12));
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+}
+
+TEST_F(OvertypeTest, KeysWithoutCommandGoToRedirectedStandardOutput) {
+    const Screen before = paint_pattern();
+    headless_set_stdout_console(false);
+    start_at({3, 10}, {keys::del, key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */,
+                       keys::f(10)});
+    CaptureStdout();
+    overtype_editor();
+    std::fflush(stdout);
+    EXPECT_EQ(GetCapturedStdout(), "-83-30-104");
+    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
+}
+
+struct EndCase {
+    const char* name;
+    uint16_t key;
+    KeyCode result;
+};
+
+std::ostream& operator<<(std::ostream& os, const EndCase& c) { return os << c.name; }
+
+class OvertypeEndTest : public OvertypeTest, public ::testing::WithParamInterface<EndCase> {};
+
+TEST_P(OvertypeEndTest, ReturnsTheKeyWithTheStatusLineClosed) {
+    const Screen before = paint_pattern();
+    const KeyCode result = run_editor({keys::ch('x'), GetParam().key, keys::ch('y')});
+    EXPECT_EQ(result, GetParam().result);
+    EXPECT_EQ(current_window, &main_window);
+    EXPECT_EQ(status_window.saved_by_open, nullptr);
+    EXPECT_EQ(headless_keys_pending(), 1u) << "the key after the ending key is left alone";
+    Screen expected = before;
+    expected.set(0, 0, 'x', PAINT_ATTR);
+    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, OvertypeEndTest,
+                         ::testing::Values(EndCase{"F7", keys::f(7), -65},
+                                           EndCase{"F10", keys::f(10), -68},
+                                           EndCase{"Shift-F10", keys::shift_f(10), -93}),
+                         CaseName());
+
+TEST_F(OvertypeTest, StartsAtTheTopLeftShowingTheCursorItHadBefore) {
+    paint_pattern();
+    main_window.row = 7;
+    main_window.col = 9;
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(24, 0, 80),
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  7   COL:  9   CHAR:         ");
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(hardware_position(), (Position{0, 0}));
+        for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_attr(24, c), STATUS_ATTR);
+        headless_push_key(keys::right);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  1");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+}  // namespace
