@@ -1,0 +1,84 @@
+#include "editor_fixture.h"
+#include "window/window.h"
+
+namespace {
+
+class StatusLineTest : public EditorTest {};
+
+struct StatusCase {
+    const char* name;
+    const char* mode;
+    const char* instruction;
+    Position cursor;
+    int16_t character;
+    const char* expected;   // all 80 columns of the status row
+};
+
+std::ostream& operator<<(std::ostream& os, const StatusCase& c) { return os << c.name; }
+
+const StatusCase status_cases[] = {
+    {"editor texts", "OVERTYPE", "F1 FOR HELP", {5, 12}, 'A',
+     " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  5   COL: 12   CHAR: A       "},
+    {"data mode", "DATA    ", "F1 FOR HELP", {22, 78}, 'z',
+     " MODE:   DATA      INSTRUCT:    F1 FOR HELP   ROW: 22   COL: 78   CHAR: z       "},
+    {"long texts are cut", "ABCDEFGHIJKLMN", "SF6 MARK UL AND MORE", {0, 0}, '#',
+     " MODE: ABCDEFGHIJ  INSTRUCT: SF6 MARK UL AN   ROW:  0   COL:  0   CHAR: #       "},
+    {"empty texts", "", "", {10, 3}, ' ',
+     " MODE:             INSTRUCT:                  ROW: 10   COL:  3   CHAR:         "},
+    {"character 30 is a blank", "M", "I", {1, 1}, 30,
+     " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR:         "},
+    {"a negative key code is a blank", "M", "I", {1, 1}, -83,
+     " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR:         "},
+    {"character 31 is shown", "M", "I", {1, 1}, 31,
+     " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR: \x1F       "},
+    {"character 201 is shown", "M", "I", {1, 1}, 201,
+     " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR: \xC9       "},
+};
+
+class StatusTextTest : public StatusLineTest, public ::testing::WithParamInterface<StatusCase> {};
+
+TEST_P(StatusTextTest, WritesTheFormattedLineInAttribute2) {
+    const StatusCase& c = GetParam();
+    paint_pattern();
+    place_cursor(static_cast<int16_t>(c.cursor.row), static_cast<int16_t>(c.cursor.col), current_window);
+    open_status_line(2);
+    show_status(c.mode, c.instruction, c.character);
+    EXPECT_EQ(row_text(24), c.expected);
+    for (int col = 0; col < COLS; ++col) EXPECT_EQ(screen_attr(24, col), STATUS_ATTR) << "column " << col;
+    EXPECT_EQ(hardware_position(), c.cursor);
+    close_window(&status_window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fields, StatusTextTest, ::testing::ValuesIn(status_cases), CaseName());
+
+TEST_F(StatusLineTest, ClosingPutsBackTheCoveredRow) {
+    for (const int16_t position : {int16_t{1}, int16_t{2}}) {
+        SCOPED_TRACE("position " + std::to_string(position));
+        const Screen before = paint_pattern();
+        const int row = position == 1 ? 0 : 24;
+        open_status_line(position);
+        show_status("OVERTYPE", "F1 FOR HELP", 'q');
+        EXPECT_EQ(status_row(), row);
+        for (int r = 0; r < ROWS; ++r) {
+            if (r == row) continue;
+            for (int c = 0; c < COLS; ++c) ASSERT_EQ(screen_char(r, c), before.ch(r, c));
+        }
+        EXPECT_EQ(close_window(&status_window), 0);
+        EXPECT_TRUE(same_screen(before, Screen::capture()));
+    }
+}
+
+// Without the memory to keep the 80 cells beneath, the status line cannot
+// open; it must then not write over the painted row it would have covered,
+// although the formatting buffer (133 bytes) can still be had.
+TEST_F(StatusLineTest, ALineThatCouldNotOpenWritesNothing) {
+    const Screen before = paint_pattern();
+    set_heap_limit(heap_in_use() + 140);
+    open_status_line(1);
+    EXPECT_EQ(window_error, 1);
+    show_status("CHAR DRAW", "", 'x');
+    EXPECT_EQ(close_window(&status_window), -1);
+    EXPECT_TRUE(same_screen(before, Screen::capture()));
+}
+
+}  // namespace
