@@ -52,7 +52,10 @@ constexpr uint16_t EGA_INFO_OFFSET = 0x87;    // in BIOS_DATA_SEGMENT
 
 // The BIOS data area, both video areas and the shadow buffer each hold a
 // whole 64 KiB, so every 16-bit offset lands in real memory; a word at
-// offset 0xFFFF wraps to offset 0, as on the real machine.
+// offset 0xFFFF wraps to offset 0, as on the real machine. These four also
+// reach program areas (checked against their size). They are set-up and
+// inspection access: unlike video_transfer they make no snow, end no retrace
+// and count no screen writes.
 uint8_t peek(Address a);
 void poke(Address a, uint8_t value);
 uint16_t peek_word(Address a);        // character byte low, attribute byte high
@@ -75,8 +78,8 @@ void program_register(void* block, std::size_t size);
 // The address of a byte inside a registered program area (or one past its
 // end). Any other pointer stops the machine with a diagnostic.
 Address program_address(const void* p);
-// Limit of the program heap in bytes (default 512 KiB); tests lower it to
-// make allocations fail.
+// Limit of the program heap in bytes (default 512 KiB, restored by
+// machine_boot); tests lower it to make allocations fail.
 void set_heap_limit(std::size_t bytes);
 std::size_t heap_in_use();
 
@@ -187,7 +190,8 @@ int visible_columns();
 struct MachineCounters {
     uint64_t snow_accesses;       // screen accesses outside retrace while snow_check is 1
     uint64_t retrace_waits;       // retrace-synchronised word accesses
-    uint64_t screen_writes;       // words written to visible video memory since boot
+    uint64_t screen_writes;       // words written to visible video memory since boot, also
+                                  // by the teletype and by the host's copies
 };
 const MachineCounters& machine_counters();
 
@@ -195,6 +199,8 @@ struct Notification {
     Address first;
     uint16_t cells;
 };
-// Calls of video service 0xFF since boot, in order.
+// Calls of video service 0xFF since boot, in order. With a shadow host the
+// call also copies the announced cells from the shadow buffer to the visible
+// memory, when ES is SHADOW_SEGMENT.
 const std::vector<Notification>& notifications();
 void clear_notifications();

@@ -117,28 +117,24 @@ uint8_t* fixed_area(uint16_t segment) {
 uint8_t peek(Address a) {
     const Area area = resolve_area(a.segment);
     if (!area.fixed && a.offset >= area.size) fault_outside("peek", a.segment, a.offset, 1, area.size);
-    note_access(area, false);
     return area.base[a.offset];
 }
 
 void poke(Address a, uint8_t value) {
     const Area area = resolve_area(a.segment);
     if (!area.fixed && a.offset >= area.size) fault_outside("poke", a.segment, a.offset, 1, area.size);
-    note_access(area, true);
     area.base[a.offset] = value;
 }
 
 uint16_t peek_word(Address a) {
     const Area area = resolve_area(a.segment);
     check_run(area, a.offset, 1, "peek_word");
-    note_access(area, false);
     return load_word(area, a.offset);
 }
 
 void poke_word(Address a, uint16_t value) {
     const Area area = resolve_area(a.segment);
     check_run(area, a.offset, 1, "poke_word");
-    note_access(area, true);
     store_word(area, a.offset, value);
 }
 

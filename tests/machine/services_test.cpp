@@ -192,7 +192,7 @@ TEST_F(ServicesTest, InterruptFlag) {
     EXPECT_TRUE(interrupts_enabled());
     disable_interrupts();
     EXPECT_FALSE(interrupts_enabled());
-    boot(MachineConfig{});
+    enable_interrupts();
     EXPECT_TRUE(interrupts_enabled());
 }
 
@@ -205,11 +205,15 @@ TEST_F(ServicesTest, BootResetsTheMachineButNotTheDisplayState) {
     r.ax = 0xFF00;
     call(0x10, r);
     snow_check = 1;
-    poke_word(colour(0), 0);
+    video_transfer(NO_SCREEN | COPY_CELLS, 1, colour(100), colour(0));
+    ASSERT_EQ(machine_counters().snow_accesses, 2u);
+    disable_interrupts();
     display_ready = 1;
     shadow_update = 1;
     headless_boot(MachineConfig{7, Adapter::plain, false});
     EXPECT_EQ(machine_counters().snow_accesses, 0u);
+    EXPECT_EQ(machine_counters().screen_writes, 0u);
+    EXPECT_TRUE(interrupts_enabled());
     EXPECT_EQ(fixed_area(COLOUR_SEGMENT)[100], 0);
     EXPECT_EQ(hardware_cursor().row, 0);
     EXPECT_EQ(hardware_cursor().col, 0);

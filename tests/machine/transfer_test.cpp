@@ -160,10 +160,13 @@ TEST_F(TransferTest, SnowCountsOnlyScreenAccessesOutsideRetrace) {
     // A status read that says "retrace" makes exactly one word safe.
     while (!(read_port(0x3DA) & 1)) {
     }
-    poke_word(colour(0), 0);
-    EXPECT_EQ(machine_counters().snow_accesses, 4u);
-    poke_word(colour(2), 0);
+    video_transfer(NO_SCREEN | COPY_CELLS, 2, program_address(a), colour(0));
     EXPECT_EQ(machine_counters().snow_accesses, 5u);
+    // Inspecting memory is no access of the program's.
+    poke_word(colour(0), 0);
+    EXPECT_EQ(peek_word(colour(2)), 0);
+    EXPECT_EQ(machine_counters().snow_accesses, 5u);
+    EXPECT_EQ(machine_counters().screen_writes, 6u);
 
     snow_check = 0;
     video_transfer(NO_SCREEN | COPY_CELLS, 4, program_address(a), colour(0));
