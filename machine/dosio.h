@@ -15,7 +15,8 @@ int dos_fputs(const char* text, DosFile* file);
 char* dos_fgets(char* buffer, int size, DosFile* file);
 // Completes the file (for "w" the new contents take the old ones' place only
 // now) and releases the stream. EOF when anything written did not reach the
-// file; the old contents are then kept.
+// file, or when reading failed; a file written is then put back as it was
+// (a new one removed, an appended one cut back).
 int dos_fclose(DosFile* file);
 // Whether the file exists (mode 0), as POSIX access() says.
 int dos_access(const char* name, int mode);
@@ -23,7 +24,8 @@ int dos_access(const char* name, int mode);
 const char* dos_error();
 
 // The standard printer stream: always open. dos_fputs collects the lines;
-// dos_printer_flush hands them to the system's print spooler as one job and
-// says whether that worked (EOF when not).
+// dos_printer_flush hands them to the system's print spooler (lp, else lpr)
+// as one job and says whether that worked (EOF when not). With nothing
+// collected no job is started.
 DosFile* dos_printer();
 int dos_printer_flush();

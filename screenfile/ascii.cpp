@@ -1,0 +1,61 @@
+#include <cstring>
+
+#include "editor/editor.h"
+#include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
+
+namespace {
+
+constexpr int16_t LAST_ROW = 22;
+constexpr std::size_t ROW_CHARS = 80;
+
+// Reads the next line into `row`: its characters and line end, or its first
+// 80 characters when it is longer, the rest then being the next line. The
+// 82-byte row has room for 81 characters, so a line of exactly 80 keeps its
+// line end; a character read beyond the 80th is carried over to the next row.
+bool read_row(char* row, char& carry) {
+    std::size_t start = 0;
+    if (carry != '\0') {
+        row[0] = carry;
+        row[1] = '\0';
+        carry = '\0';
+        start = 1;
+    }
+    if (dos_fgets(row + start, static_cast<int>(ROW_CHARS + 2 - start), screen_file) == nullptr)
+        return start > 0;
+    const std::size_t length = std::strlen(row);
+    if (length > ROW_CHARS && row[ROW_CHARS] != '\n') {
+        carry = row[ROW_CHARS];
+        row[ROW_CHARS] = '\0';
+    }
+    return true;
+}
+
+}  // namespace
+
+void ascii_save() {
+    if (file_name_dialog() != 0) return;
+    const int16_t last = capture_lines();
+    bool ok = true;
+    for (int16_t row = 0; ok && row <= last; ++row) ok = dos_fputs(screen_text[row], screen_file) >= 0;
+    close_screen_file("write", ok);
+}
+
+void print_screen() {
+    const int16_t last = capture_lines();
+    DosFile* const printer = dos_printer();
+    for (int16_t row = 0; row <= last; ++row) dos_fputs(screen_text[row], printer);
+    if (dos_printer_flush() != 0) report_failure("Could not print the screen.", dos_error());
+}
+
+void ascii_load() {
+    load_mode = 1;
+    if (file_name_dialog() != 0) return;
+    char carry = '\0';
+    // Rows after the file's last line keep what the screen shows.
+    for (int16_t row = 0; row <= LAST_ROW; ++row) {
+        if (!read_row(screen_text[row], carry)) break;
+        write_at(row, 0, screen_text[row], current_window);
+    }
+    close_screen_file("read", true);
+}

@@ -1,0 +1,162 @@
+#include <cstdio>
+#include <cstring>
+
+#include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
+
+Window dialog_window;
+char file_name[13];
+char procedure_name[31];
+const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+int16_t load_mode = 0;
+DosFile* screen_file = nullptr;
+
+namespace {
+
+constexpr int16_t RE_ENTER = 3;
+constexpr int16_t ABORT = 4;
+
+struct Line {
+    int16_t row;
+    int16_t col;
+    const char* text;
+};
+
+constexpr Line new_file_lines[] = {
+    {2, 5, "File not found."},
+    {3, 10, "1. Create File ?"},
+    {4, 10, "2. Re-enter Name ?"},
+    {5, 10, "3. Abort Screen Save ?"},
+    {6, 5, "Press Number of Desired Choice : "},
+};
+
+constexpr Line existing_file_lines[] = {
+    {2, 5, "File exists."},
+    {3, 10, "1. Append to File ?"},
+    {4, 10, "2. Replace File ?"},
+    {5, 10, "3. Re-enter Name ?"},
+    {6, 10, "4. Abort Screen Save ?"},
+    {7, 5, "Press Number of Desired Choice : "},
+};
+
+constexpr Line missing_file_lines[] = {
+    {2, 5, "File not found."},
+    {3, 10, "1. Re-enter Name ?"},
+    {4, 10, "2. Abort Screen Read ?"},
+    {6, 5, "Press Number of Desired Choice : "},
+};
+
+template <std::size_t N>
+void write_lines(const Line (&lines)[N]) {
+    for (const Line& line : lines) write_at(line.row, line.col, line.text, &dialog_window);
+}
+
+// Opens screen_file. When the file cannot be opened the user is told which
+// and why in the dialog, and the name is asked for again.
+bool open_screen_file(const char* mode) {
+    screen_file = dos_fopen(file_name, mode);
+    if (screen_file != nullptr) return true;
+    constexpr char again[] = "Press any key to re-enter file name.";
+    char headline[40];
+    std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);
+    clear_window(&dialog_window);
+    write_at(2, 5, headline, &dialog_window);
+    write_at(3, 5, dos_error(), &dialog_window);
+    write_at(6, 5, again, &dialog_window);
+    place_cursor(6, static_cast<int16_t>(5 + std::strlen(again)), &dialog_window);
+    read_key();
+    return false;
+}
+
+}  // namespace
+
+int16_t choose_write_file() {
+    if (dos_access(file_name, 0) != 0) {
+        for (;;) {
+            write_lines(new_file_lines);
+            place_cursor(6, 45, &dialog_window);
+            switch (read_key()) {
+            case '1': return open_screen_file("w") ? 1 : RE_ENTER;
+            case '2': return RE_ENTER;
+            case '3': return ABORT;
+            default: break;
+            }
+        }
+    }
+    for (;;) {
+        write_lines(existing_file_lines);
+        switch (read_key()) {
+        case '1': return open_screen_file("a") ? 1 : RE_ENTER;
+        case '2': return open_screen_file("w") ? 2 : RE_ENTER;
+        case '3': return RE_ENTER;
+        case '4': return ABORT;
+        default: break;
+        }
+    }
+}
+
+int16_t choose_read_file() {
+    if (dos_access(file_name, 0) == 0) {
+        if (!open_screen_file("r")) return RE_ENTER;
+        load_mode = 0;
+        return 1;
+    }
+    for (;;) {
+        write_lines(missing_file_lines);
+        place_cursor(6, 45, &dialog_window);
+        switch (read_key()) {
+        case '1': return RE_ENTER;
+        case '2': load_mode = 0; return ABORT;
+        default: break;
+        }
+    }
+}
+
+int16_t file_name_dialog() {
+    define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
+    dialog_window.save_under = 1;
+    if (open_window(&dialog_window) == 0) {
+        // Without its window the dialog would write over the painted screen.
+        load_mode = 0;
+        return 1;
+    }
+    int16_t result = 1;
+    for (;;) {
+        write_at(1, 5, "Enter File Name: ", &dialog_window);
+        const int16_t key = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
+        if (key == -KEY_ESC) {
+            write_at(6, 5, "Press Q to quit, any other key to re-enter file name.", &dialog_window);
+            const KeyCode answer = read_key();
+            if (answer == 'Q' || answer == 'q') {
+                result = 1;
+                load_mode = 0;
+                break;
+            }
+            continue;
+        }
+        if (key == KEY_ENTER) {
+            const int16_t r = load_mode == 1 ? choose_read_file() : choose_write_file();
+            if (r == 1 || r == 2) {
+                result = 0;
+                break;
+            }
+            if (r == ABORT) {
+                result = 1;
+                break;
+            }
+        }
+    }
+    clear_window(&dialog_window);
+    close_window(&dialog_window);
+    return result;
+}
+
+int16_t procedure_name_dialog() {
+    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
+    dialog_window.save_under = 1;
+    if (open_window(&dialog_window) == 0) return -1;
+    write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
+    edit_field(procedure_name, 30, &dialog_window, 1, 30, name_chars);
+    clear_window(&dialog_window);
+    return close_window(&dialog_window);
+}

@@ -1,0 +1,29 @@
+#include <cstdio>
+#include <cstring>
+
+#include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
+
+const char any_key_text[] = "Press any key to continue.";
+
+void report_failure(const char* headline, const char* reason) {
+    define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
+    dialog_window.save_under = 1;
+    if (open_window(&dialog_window) == 0) return;
+    write_at(2, 5, headline, &dialog_window);
+    write_at(3, 5, reason, &dialog_window);
+    write_at(6, 5, any_key_text, &dialog_window);
+    place_cursor(6, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
+    read_key();
+    clear_window(&dialog_window);
+    close_window(&dialog_window);
+}
+
+void close_screen_file(const char* verb, bool ok) {
+    DosFile* const file = screen_file;
+    screen_file = nullptr;
+    if (dos_fclose(file) == 0 && ok) return;
+    char headline[64];
+    std::snprintf(headline, sizeof headline, "Could not %s \"%s\".", verb, file_name);
+    report_failure(headline, dos_error());
+}
