@@ -50,8 +50,6 @@ void teletype(const char* text, std::size_t length) {
     int row = start.row;
     int col = start.col;
 
-    // A cursor parked below the screen or past the last column (the window
-    // layer does not clamp it) is first brought back onto the screen.
     auto next_row = [&] {
         if (++row >= ROWS) {
             t.scroll();
@@ -73,6 +71,8 @@ void teletype(const char* text, std::size_t length) {
                 next_row();
                 break;
             default:
+                // A cursor parked past the last column or below the screen
+                // (the window layer does not clamp it) is brought back first.
                 if (col >= t.cols) {
                     col = 0;
                     next_row();

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <cstdio>
 #include <ostream>
 
 #include "machine_fixture.h"
@@ -104,6 +105,13 @@ TEST_F(ServicesTest, UpdateCopiesExactlyTheAnnouncedCells) {
     ASSERT_EQ(notifications().size(), 1u);
     EXPECT_EQ(notifications()[0].first, (Address{SHADOW_SEGMENT, r.di}));
     EXPECT_EQ(notifications()[0].cells, 3);
+
+    // An announcement of memory outside the shadow buffer copies nothing.
+    r.es = COLOUR_SEGMENT;
+    r.di = cell(COLOUR_SEGMENT, 2, 10).offset;
+    call(0x10, r);
+    EXPECT_EQ(peek_word(cell(COLOUR_SEGMENT, 2, 10)), 0);
+    EXPECT_EQ(notifications().size(), 2u);
 }
 
 TEST_F(ServicesTest, UpdateWithoutHostOnlyRecords) {
@@ -222,6 +230,23 @@ TEST_F(ServicesTest, BootResetsTheMachineButNotTheDisplayState) {
     EXPECT_EQ(display_ready, 1);
     EXPECT_EQ(snow_check, 1);
     EXPECT_EQ(shadow_update, 1);
+}
+
+class RestoringFrontEnd final : public FrontEnd {
+public:
+    uint16_t take_key() override { return 0; }
+    bool peek_key(uint16_t*) override { return false; }
+    bool stdout_is_console() override { return true; }
+    [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
+    void emergency_restore() override { std::fputs("terminal restored\n", stderr); }
+};
+
+using ServicesDeathTest = ServicesTest;
+
+TEST_F(ServicesDeathTest, FaultRestoresTheFrontEndThenAborts) {
+    static RestoringFrontEnd front_end;
+    machine_boot(MachineConfig{}, &front_end);
+    EXPECT_DEATH(machine_fault("test fault"), "terminal restored\n.*machine fault: test fault");
 }
 
 TEST_F(ServicesTest, ExitReachesTheFrontEnd) {
