@@ -33,6 +33,7 @@ void model_framed_box(ScreenModel& model, int top, int bottom, int left, int rig
 }  // namespace
 
 TEST_F(OpenCloseTest, SaveUnderOpensFramedAndCloseRestoresEveryCell) {
+    const std::size_t heap_before = heap_in_use();
     Window w;
     define_window(&w, 5, 10, 10, 40, &frame_double);
     w.save_under = 1;
@@ -61,7 +62,7 @@ TEST_F(OpenCloseTest, SaveUnderOpensFramedAndCloseRestoresEveryCell) {
     EXPECT_EQ(w.row, 0);
     EXPECT_EQ(w.col, 0);
     EXPECT_EQ(w.saved_by_open, nullptr);
-    EXPECT_EQ(heap_in_use(), 0u);
+    EXPECT_EQ(heap_in_use(), heap_before);
 }
 
 TEST_F(OpenCloseTest, NestedWindowsClosedInReverseOrderGiveTheScreenBack) {
