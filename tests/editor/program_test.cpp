@@ -1,3 +1,10 @@
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "editor_fixture.h"
 #include "window/window.h"
 
@@ -52,6 +59,64 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     });
     EXPECT_EQ(run_program(), 0);
     expect_cleared_screen();
+}
+
+// F7 writes files into the working directory: give each test its own.
+class ProgramFileTest : public ProgramTest {
+protected:
+    void SetUp() override {
+        ProgramTest::SetUp();
+        old_dir_ = std::filesystem::current_path();
+        char pattern[] = "/tmp/editor_f7_XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        std::filesystem::current_path(dir_);
+    }
+    void TearDown() override {
+        std::filesystem::current_path(old_dir_);
+        std::filesystem::remove_all(dir_);
+        ProgramTest::TearDown();
+    }
+    std::filesystem::path old_dir_;
+    std::filesystem::path dir_;
+};
+
+TEST_F(ProgramFileTest, F7GivenUpAtTheFileNameGoesBackToTheEditor) {
+    headless_type("Hello");
+    headless_push_keys({keys::down, keys::f(7), keys::esc, keys::ch('q')});
+    at_next_wait([] {
+        // Back in the editor: no procedure-name dialog is waiting, the
+        // painted row is unchanged and the cursor starts at the top left.
+        EXPECT_EQ(cells_text(0, 0, 6), "Hello ");
+        for (int r = 1; r < 24; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        headless_push_key(keys::f(10));
+    });
+    EXPECT_EQ(run_program(), 0);
+    EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
+}
+
+TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
+    headless_type("Hi there");
+    headless_push_key(keys::f(7));
+    headless_type("OUT.C");
+    headless_push_keys({keys::enter, keys::ch('1')});
+    headless_type("draw_it");
+    headless_push_key(keys::enter);
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(0, 0, 9), "Hi there ");
+        for (int r = 1; r < 24; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << "row " << r;
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        headless_push_key(keys::f(10));
+    });
+    EXPECT_EQ(run_program(), 0);
+    std::ifstream file("OUT.C", std::ios::binary);
+    ASSERT_TRUE(file) << "no file written";
+    std::stringstream text;
+    text << file.rdbuf();
+    EXPECT_NE(text.str().find("draw_it ()"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("cprintf(\"Hi there\");"), std::string::npos) << text.str();
 }
 
 }  // namespace
