@@ -155,9 +155,9 @@ void ScreenfileTest::expect_no_keys_left() {
     EXPECT_EQ(headless_keys_pending(), 0u) << "keys were left unread";
 }
 
-void ScreenfileTest::expect_screen_is(const Snapshot& before, const char* when) {
+void ScreenfileTest::expect_screen_is(const Snapshot& before, const char* when, int first_row, int last_row) {
     const Snapshot now = Snapshot::take();
-    for (size_t i = 0; i < now.cells.size(); ++i) {
+    for (size_t i = static_cast<size_t>(first_row) * 80; i < static_cast<size_t>(last_row + 1) * 80; ++i) {
         if (now.cells[i] != before.cells[i]) {
             ADD_FAILURE() << when << ": cell (" << i / 80 << ", " << i % 80 << ") is 0x" << std::hex
                           << now.cells[i] << ", was 0x" << before.cells[i];

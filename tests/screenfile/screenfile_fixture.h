@@ -83,7 +83,8 @@ protected:
         }
     }
     void expect_no_keys_left();
-    void expect_screen_is(const Snapshot& before, const char* when);
+    // Rows first_row..last_row are as in `before`, characters and attributes.
+    void expect_screen_is(const Snapshot& before, const char* when, int first_row = 0, int last_row = 24);
 
     std::string scratch_;
     std::string old_cwd_;

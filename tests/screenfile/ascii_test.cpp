@@ -1,0 +1,179 @@
+// ASCII save, load and print as the editor runs them from its key table.
+#include <sys/stat.h>
+
+#include <cstring>
+
+#include "screenfile_fixture.h"
+
+namespace {
+
+class AsciiTest : public ScreenfileTest {
+protected:
+    // F9 into a new file through the dialog.
+    void save_new(const std::string& name) {
+        type(name);
+        keys({keys::enter, keys::ch('1')});
+        ASSERT_TRUE(run(ascii_save));
+        expect_no_keys_left();
+    }
+    // F8 of an existing file through the dialog.
+    void load(const std::string& name) {
+        type(name);
+        keys({keys::enter});
+        ASSERT_TRUE(run(ascii_load));
+        expect_no_keys_left();
+    }
+    // Every cell of rows 0 to 22 holds a letter.
+    void paint_background() {
+        for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(80, static_cast<char>('a' + r % 26)));
+    }
+    std::string background_row(int r) { return std::string(80, static_cast<char>('a' + r % 26)); }
+};
+
+TEST_F(AsciiTest, SaveWritesTheUsedRowsAsLines) {
+    paint(0, 0, "first");
+    paint(1, 3, "\xC9\xCD\xBB");
+    paint(2, 0, std::string(79, 'x'));
+    paint(4, 0, std::string(79, 'y') + "Y");
+    save_new("scr.txt");
+    EXPECT_EQ(readable(file_bytes("scr.txt")),
+              readable("first\r\n   \xC9\xCD\xBB\r\n" + std::string(79, 'x') + "\r\n\r\n" + std::string(79, 'y') + "Y\r\n"));
+    EXPECT_EQ(main_window.row, 22);
+    EXPECT_EQ(main_window.col, 0);
+}
+
+TEST_F(AsciiTest, SaveOfAnEmptyScreenLeavesAnEmptyFile) {
+    save_new("empty.txt");
+    EXPECT_TRUE(file_exists("empty.txt"));
+    EXPECT_EQ(file_bytes("empty.txt"), "");
+}
+
+TEST_F(AsciiTest, SaveThenClearThenLoadGivesEveryCharacterBack) {
+    paint(0, 0, "  leading and between   words");
+    paint(3, 0, std::string(79, '7'));
+    paint(4, 0, std::string(79, '8') + "9");
+    paint(10, 5, "\xDA\xC4\xBF\x01\xFE");
+    paint(22, 78, "ab");
+    const Snapshot painted = Snapshot::take();
+    save_new("round.txt");
+    clear_window(&main_window);
+    load("round.txt");
+    expect_screen_is(painted, "after the load", 0, 22);
+}
+
+struct LoadCase {
+    const char* name;
+    std::string file;
+    std::vector<std::string> rows;   // rows 0.. as expected on the screen, the rest untouched
+    int cursor_row;
+    int cursor_col;
+};
+
+std::ostream& operator<<(std::ostream& out, const LoadCase& c) {
+    return out << c.name;
+}
+
+class LoadCases : public AsciiTest, public ::testing::WithParamInterface<LoadCase> {};
+
+TEST_P(LoadCases, TheFileIsLaidOverTheScreen) {
+    const LoadCase& c = GetParam();
+    make_file("in.txt", c.file);
+    paint_background();
+    load("in.txt");
+    for (int r = 0; r <= 22; ++r) {
+        const std::string want =
+            r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : background_row(r);
+        EXPECT_EQ(readable(screen_text_at(r, 0, 80)), readable(want)) << "row " << r;
+    }
+    EXPECT_EQ(screen_text_at(23, 0, 80), std::string(80, ' ')) << "row 23";
+    EXPECT_EQ(current_window->row, c.cursor_row);
+    EXPECT_EQ(current_window->col, c.cursor_col);
+}
+
+std::string over(int r, const std::string& text) {
+    return text + std::string(80 - text.size(), static_cast<char>('a' + r % 26));
+}
+
+std::string numbered_lines(int count) {
+    std::string file;
+    for (int i = 0; i < count; ++i) file += "line " + std::to_string(i) + "\r\n";
+    return file;
+}
+
+std::vector<std::string> numbered_rows(int count) {
+    std::vector<std::string> rows;
+    for (int i = 0; i < count; ++i) rows.push_back(over(i, "line " + std::to_string(i)));
+    return rows;
+}
+
+const LoadCase load_cases[] = {
+    {"a 100-character line fills two rows",
+     std::string(80, 'L') + std::string(20, 'R') + "\r\nnext\r\n",
+     {std::string(80, 'L'), over(1, std::string(20, 'R')), over(2, "next")}, 3, 0},
+    {"an 81-character line gives its last character to the next row",
+     std::string(80, 'L') + "R\r\nnext\r\n", {std::string(80, 'L'), over(1, "R"), over(2, "next")}, 3, 0},
+    {"an 80-character line keeps its line end", std::string(80, 'L') + "\r\nnext\r\n",
+     {std::string(80, 'L'), over(1, "next")}, 2, 0},
+    {"a carriage return without line feed is a character", "a\rb\r\n", {over(0, "a\rb")}, 1, 0},
+    {"a tab is a character", "a\tb\r\n", {over(0, "a\tb")}, 1, 0},
+    {"the end-of-file mark ends the file", "one\r\ntwo\x1Athree\r\n", {over(0, "one"), over(1, "two")}, 1, 3},
+    {"an empty line leaves its row", "one\r\n\r\nthree\r\n", {over(0, "one"), over(1, ""), over(2, "three")}, 3, 0},
+    {"fewer than 23 lines leave the other rows", numbered_lines(2), numbered_rows(2), 2, 0},
+    {"only the first 23 of 30 lines are read", numbered_lines(30), numbered_rows(23), 23, 0},
+    {"a last line without line end", "abc", {over(0, "abc")}, 0, 3},
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, LoadCases, ::testing::ValuesIn(load_cases));
+
+TEST_F(AsciiTest, LoadWritesInTheWindowAttribute) {
+    make_file("in.txt", "xyz\r\n");
+    load("in.txt");
+    for (int c = 0; c < 3; ++c) EXPECT_EQ(screen_attr(0, c), screen_attribute(main_window.attr, &main_window));
+}
+
+TEST_F(AsciiTest, GivingUpInTheDialogWritesAndReadsNothing) {
+    make_file("in.txt", "data\r\n");
+    paint(0, 0, "painted");
+    const Snapshot before = Snapshot::take();
+
+    type("out.txt");
+    keys({keys::esc, keys::ch('q')});
+    ASSERT_TRUE(run(ascii_save));
+    EXPECT_FALSE(file_exists("out.txt"));
+
+    type("in.txt");
+    keys({keys::esc, keys::ch('Q')});
+    ASSERT_TRUE(run(ascii_load));
+    expect_screen_is(before, "after giving up the load");
+    EXPECT_EQ(load_mode, 0);
+    expect_no_keys_left();
+}
+
+class PrintTest : public AsciiTest {
+protected:
+    void SetUp() override {
+        AsciiTest::SetUp();
+        ASSERT_EQ(::mkdir("bin", 0755), 0);
+        ::setenv("PATH", (scratch_ + "/bin").c_str(), 1);
+    }
+    void spooler(int status) {
+        make_file("bin/lp",
+                  "#!/bin/sh\n/bin/cat > " + scratch_ + "/job\nexit " + std::to_string(status) + "\n", 0755);
+    }
+};
+
+TEST_F(PrintTest, PrintSendsTheLinesThatSaveWrites) {
+    paint(0, 0, "  title");
+    paint(2, 10, "\xC9\xCD\xBB   ");
+    paint(3, 0, std::string(79, 'p') + "P");
+    spooler(0);
+    ASSERT_TRUE(run(print_screen));
+    expect_no_keys_left();
+    save_new("same.txt");
+    EXPECT_EQ(readable(file_bytes("job")), readable(file_bytes("same.txt")));
+    EXPECT_EQ(file_bytes("job").substr(0, 9), "  title\r\n");
+    EXPECT_EQ(main_window.row, 22);
+    EXPECT_EQ(main_window.col, 0);
+}
+
+}  // namespace
