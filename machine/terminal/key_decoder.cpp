@@ -121,7 +121,7 @@ Folded fold_csi(std::string_view body) {
     case '~': case '$': case '^': case '@':
         return fold_tilde(*params, final);
     case 'Z':
-        return params->count == 0 ? fold_key(TermKey::back_tab, 0, 1) : Folded{};
+        return params->count == 0 ? fold_key(TermKey::shift_tab, 0, 1) : Folded{};
     case 'a': return fold_key(TermKey::up, 0, 1 + MOD_SHIFT);
     case 'b': return fold_key(TermKey::down, 0, 1 + MOD_SHIFT);
     case 'c': return fold_key(TermKey::right, 0, 1 + MOD_SHIFT);

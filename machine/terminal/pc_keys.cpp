@@ -55,7 +55,7 @@ std::optional<uint16_t> pc_key_word(FoldedKey key, ShiftedFunctions shifted) {
         if (shifted == ShiftedFunctions::from_f13 && (n == 11 || n == 12)) return function_word(n, mods);
         return std::nullopt;
     }
-    case TermKey::back_tab:
+    case TermKey::shift_tab:
         return scan_only(15);
     default: {
         const PadCodes& codes = pad_codes[static_cast<int>(key.key) - static_cast<int>(TermKey::home)];

@@ -9,7 +9,7 @@
 enum class TermKey : uint8_t {
     function,   // F1..F24, with `number`
     home, end, up, down, left, right, page_up, page_down, insert, del,
-    back_tab,
+    shift_tab,
 };
 
 // xterm's modifier parameter minus one.

@@ -1,0 +1,22 @@
+// Shows page 0 of the machine's visible video memory in the terminal through
+// ncurses: compares with what was sent last and writes only changed cells.
+#pragma once
+
+#include "machine/terminal/cell_look.h"
+
+constexpr int SCREEN_ROWS = 25;
+constexpr int SCREEN_COLS = 80;
+
+// Pre: ncurses runs on the terminal (and start_color ran for a colour depth).
+// `unicode`: the locale can show the code page's glyphs; otherwise line
+// drawing and ASCII look-alikes stand in.
+void screen_start(ColourDepth depth, bool unicode);
+
+// Sends what changed since the last call, places or hides the cursor and
+// refreshes the terminal; does nothing when nothing changed. A terminal
+// smaller than the PC screen gets a notice instead.
+void screen_flush();
+
+// The terminal's size changed or its contents were lost: the next flush
+// draws everything.
+void screen_invalidate();

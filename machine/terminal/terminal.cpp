@@ -1,0 +1,185 @@
+#include "machine/terminal.h"
+
+#define NCURSES_WIDECHAR 1
+#include <curses.h>
+#include <term.h>
+
+#include <fcntl.h>
+#include <langinfo.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "machine/machine.h"
+#include "machine/terminal/key_input.h"
+#include "machine/terminal/restore.h"
+#include "machine/terminal/screen_output.h"
+#include "machine/terminal/terminfo_keys.h"
+
+namespace {
+
+int tty_fd = -1;
+struct termios saved_modes;
+SCREEN* screen = nullptr;
+FILE* tty_out = nullptr;
+FILE* tty_in = nullptr;
+
+// What the emergency restore writes: the terminal's own strings for leaving
+// keypad mode, resetting attributes and colours, showing the cursor and
+// leaving the alternate screen, prepared while it is safe to call terminfo.
+char emergency_bytes[512];
+std::size_t emergency_length = 0;
+
+int collect_byte(int c) {
+    if (emergency_length < sizeof emergency_bytes) emergency_bytes[emergency_length++] = static_cast<char>(c);
+    return c;
+}
+
+void prepare_emergency_bytes() {
+    for (const char* cap : {"rmkx", "sgr0", "op", "cnorm", "rmcup"}) {
+        const char* s = tigetstr(cap);
+        if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, collect_byte);
+    }
+}
+
+[[noreturn]] void fail(const char* what) {
+    std::fprintf(stderr, "screenwright: %s\n", what);
+    std::exit(1);
+}
+
+void read_terminal_size() {
+    struct winsize ws {};
+    if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+}
+
+// Acts on what signals asked for since the last key call.
+void serve_signals() {
+    if (int sig = pending_termination()) end_by_signal(sig);
+    if (take_redraw_request()) {
+        read_terminal_size();
+        clearok(curscr, TRUE);
+        screen_invalidate();
+    }
+}
+
+[[noreturn]] void terminal_gone() {
+    // Nobody is left to read the screen: end as a hang-up does.
+    end_by_signal(SIGHUP);
+}
+
+class TerminalFrontEnd final : public FrontEnd {
+public:
+    uint16_t take_key() override {
+        for (;;) {
+            serve_signals();
+            if (key_available()) break;
+            if (!key_read_ready()) terminal_gone();
+            if (key_available()) break;
+            screen_flush();
+            drain_wakeups();
+            if (!key_wait(wakeup_fd())) terminal_gone();
+        }
+        const uint16_t word = key_front();
+        key_pop();
+        return word;
+    }
+
+    bool peek_key(uint16_t* word) override {
+        serve_signals();
+        if (!key_available() && !key_read_ready()) terminal_gone();
+        if (key_available()) {
+            *word = key_front();
+            return true;
+        }
+        screen_flush();
+        return false;
+    }
+
+    bool stdout_is_console() override { return isatty(STDOUT_FILENO) == 1; }
+
+    [[noreturn]] void exit_program(int status) override {
+        restore_terminal();
+        std::exit(status);
+    }
+
+    void emergency_restore() override { restore_terminal(); }
+};
+
+TerminalFrontEnd front_end;
+
+void open_terminal() {
+    tty_fd = open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (tty_fd < 0 || !isatty(tty_fd)) fail("needs a terminal: /dev/tty cannot be opened");
+    if (tcgetattr(tty_fd, &saved_modes) != 0) fail("needs a terminal: /dev/tty cannot be opened");
+    // Pushed first, so it runs last, after ncurses has had its say.
+    push_undo([] { tcsetattr(tty_fd, TCSADRAIN, &saved_modes); },
+              [] { tcsetattr(tty_fd, TCSANOW, &saved_modes); });
+}
+
+void start_curses() {
+    const char* term = std::getenv("TERM");
+    if (term == nullptr || *term == '\0') fail("needs a terminal: TERM is not set");
+    const int in_fd = dup(tty_fd);
+    tty_out = fdopen(tty_fd, "w");
+    tty_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+    if (tty_out == nullptr || tty_in == nullptr) fail("needs a terminal: /dev/tty cannot be opened");
+    screen = newterm(nullptr, tty_out, tty_in);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s has no usable terminfo entry\n", term);
+        std::exit(1);
+    }
+    set_term(screen);
+    prepare_emergency_bytes();
+    push_undo(
+        [] {
+            endwin();
+            std::fflush(tty_out);
+        },
+        [] {
+            [[maybe_unused]] ssize_t n = write(tty_fd, emergency_bytes, emergency_length);
+        });
+    // Raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control.
+    raw();
+    noecho();
+    nonl();
+    // Output is never held back for typeahead: the keys are read elsewhere.
+    typeahead(-1);
+    // Keypad mode makes the terminal send what its terminfo entry names.
+    keypad(stdscr, TRUE);
+    leaveok(stdscr, FALSE);
+    scrollok(stdscr, FALSE);
+}
+
+}  // namespace
+
+void terminal_start() {
+    std::setlocale(LC_ALL, "");
+    open_terminal();
+    start_curses();
+
+    MachineConfig config;
+    ColourDepth depth = ColourDepth::mono;
+    if (has_colors() && start_color() == OK && COLORS >= 8) {
+        depth = COLORS >= 16 && COLOR_PAIRS > 120 ? ColourDepth::sixteen : ColourDepth::eight;
+        config.video_mode = 3;
+        config.adapter = Adapter::ega_active;
+    } else {
+        config.video_mode = 7;
+        config.adapter = Adapter::plain;
+    }
+    config.shadow_host = false;
+    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
+
+    screen_start(depth, unicode);
+    key_input_start(tty_fd, terminfo_decoder_config());
+    install_signal_handlers();
+    std::atexit(restore_terminal);
+    machine_boot(config, &front_end);
+}

@@ -1,0 +1,348 @@
+"""Runs a full-screen program inside tmux and reads back what it shows.
+
+Each Session starts a private tmux server (its own socket in a fresh
+temporary directory), one window of 80 x 25 cells with the status bar off,
+and runs the program in it through a small shell wrapper that records the
+terminal modes before and after, the program's process id and its exit
+status. Nothing waits with long fixed sleeps: every wait polls the pane.
+
+    import harness
+    from harness import Session
+
+    with Session(harness.painter()) as s:      # or harness.probe("keys")
+        s.wait_for("F1")                       # text anywhere on the screen
+        s.keys("F5", "S-F1", "M-a", "C-c")     # tmux key names, one key each
+        s.type("héllo")                        # literal text, UTF-8
+        s.send_bytes(b"\x1b[1;2P")             # raw bytes, as a terminal sends them
+        s.wait_row(24, "EXIT")                 # text in one row
+        s.row(0)                               # one row, 80 characters
+        s.screen()                             # all 25 rows
+        s.style(0, 5)                          # Style of one cell: fg, bg, bold, blink,
+                                               #   underline, reverse, dim (None = default colour)
+        s.cursor()                             # (row, col, visible)
+        s.resize(100, 30)
+        s.kill(signal.SIGTERM)                 # signal the program itself
+        s.keys("F10")
+        assert s.wait_exit() == 0              # exit status; 128 + n after signal n
+        s.assert_restored()                    # modes, cursor, normal screen given back
+
+Session(argv, env=None, cols=80, rows=25, term="tmux-256color", cwd=None):
+    argv   the program and its arguments (a list, or one path).
+    env    extra environment variables for the program (LANG, LC_ALL, TERM ...).
+    term   the TERM tmux itself announces; the program sees it unless env sets TERM.
+    cwd    working directory of the program; default: `s.workdir`, an empty
+           directory of the session's own that is removed afterwards.
+
+Colours in Style are terminal colour numbers: 0 black, 1 red, 2 green,
+3 yellow, 4 blue, 5 magenta, 6 cyan, 7 white, 8..15 the bright ones, None for
+the terminal's default. A PC attribute 0x1F (white on blue) shows as fg 15,
+bg 4 with 16 colours.
+
+The programs: painter() is $SCREENWRIGHT, probe(mode) runs
+$SCREENWRIGHT_PROBE with that mode. Without tmux every test exits with
+status 77, which CTest counts as skipped.
+"""
+
+import os
+import re
+import shlex
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+from dataclasses import dataclass
+from typing import Callable, List, Optional, Sequence, Tuple
+
+SKIP = 77
+POLL = 0.02          # seconds between two looks at the pane
+TIMEOUT = 15.0       # default limit of every wait
+
+if shutil.which("tmux") is None:
+    print("tmux is not installed: skipping", file=sys.stderr)
+    sys.exit(SKIP)
+
+
+def painter() -> List[str]:
+    return [os.environ["SCREENWRIGHT"]]
+
+
+def probe(*args: str) -> List[str]:
+    return [os.environ["SCREENWRIGHT_PROBE"], *args]
+
+
+@dataclass(frozen=True)
+class Style:
+    fg: Optional[int] = None
+    bg: Optional[int] = None
+    bold: bool = False
+    dim: bool = False
+    underline: bool = False
+    blink: bool = False
+    reverse: bool = False
+    hidden: bool = False
+
+
+_SGR = re.compile(r"\x1b\[([0-9;:]*)m")
+_OTHER_ESCAPE = re.compile(r"\x1b(\[[0-9;:?]*[A-Za-z]|\][^\x07\x1b]*(\x07|\x1b\\)|[()][0-9A-Za-z])")
+
+
+def _apply_sgr(style: dict, params: str) -> None:
+    codes = [int(p) if p else 0 for p in re.split("[;:]", params)] if params else [0]
+    i = 0
+    while i < len(codes):
+        c = codes[i]
+        if c == 0:
+            style.clear()
+        elif c == 1:
+            style["bold"] = True
+        elif c == 2:
+            style["dim"] = True
+        elif c == 4:
+            style["underline"] = True
+        elif c == 5:
+            style["blink"] = True
+        elif c == 7:
+            style["reverse"] = True
+        elif c == 8:
+            style["hidden"] = True
+        elif c == 22:
+            style.pop("bold", None)
+            style.pop("dim", None)
+        elif c == 24:
+            style.pop("underline", None)
+        elif c == 25:
+            style.pop("blink", None)
+        elif c == 27:
+            style.pop("reverse", None)
+        elif c == 28:
+            style.pop("hidden", None)
+        elif 30 <= c <= 37:
+            style["fg"] = c - 30
+        elif 90 <= c <= 97:
+            style["fg"] = c - 90 + 8
+        elif c == 39:
+            style.pop("fg", None)
+        elif 40 <= c <= 47:
+            style["bg"] = c - 40
+        elif 100 <= c <= 107:
+            style["bg"] = c - 100 + 8
+        elif c == 49:
+            style.pop("bg", None)
+        elif c in (38, 48) and i + 2 < len(codes) and codes[i + 1] == 5:
+            style["fg" if c == 38 else "bg"] = codes[i + 2]
+            i += 2
+        elif c in (38, 48) and i + 4 < len(codes) and codes[i + 1] == 2:
+            i += 4   # direct colour: not used by the programs under test
+        i += 1
+
+
+def parse_styled_row(line: str, width: int) -> List[Tuple[str, Style]]:
+    """Cells of one `capture-pane -e` line: (character, Style), `width` long."""
+    cells: List[Tuple[str, Style]] = []
+    state: dict = {}
+    pos = 0
+    while pos < len(line):
+        m = _SGR.match(line, pos)
+        if m:
+            _apply_sgr(state, m.group(1))
+            pos = m.end()
+            continue
+        m = _OTHER_ESCAPE.match(line, pos)
+        if m:
+            pos = m.end()
+            continue
+        cells.append((line[pos], Style(**state)))
+        pos += 1
+    while len(cells) < width:
+        cells.append((" ", Style()))
+    return cells[:width]
+
+
+class Session:
+    def __init__(self, argv, env: Optional[dict] = None, cols: int = 80, rows: int = 25,
+                 term: str = "tmux-256color", cwd: Optional[str] = None):
+        if isinstance(argv, str):
+            argv = [argv]
+        self.argv = list(argv)
+        self.cols = cols
+        self.rows = rows
+        self.dir = tempfile.mkdtemp(prefix="sw-e2e-")
+        self.workdir = os.path.join(self.dir, "work")
+        os.mkdir(self.workdir)
+        self.socket = os.path.join(self.dir, "sock")
+        self._status: Optional[int] = None
+        self._pid: Optional[int] = None
+        self._start(env or {}, term, cwd or self.workdir)
+
+    # -- life cycle ---------------------------------------------------------
+
+    def _start(self, env: dict, term: str, cwd: str) -> None:
+        conf = os.path.join(self.dir, "tmux.conf")
+        with open(conf, "w") as f:
+            f.write(f'set -g default-terminal "{term}"\n'
+                    "set -g status off\n"
+                    "set -g remain-on-exit on\n"
+                    "set -g history-limit 100\n")
+        d = shlex.quote(self.dir)
+        env_words = " ".join(shlex.quote(f"{k}={v}") for k, v in env.items())
+        prog = " ".join(shlex.quote(a) for a in self.argv)
+        script = os.path.join(self.dir, "run.sh")
+        with open(script, "w") as f:
+            f.write(f"""cd {shlex.quote(cwd)} || exit 1
+stty -g >{d}/stty.before
+printf 'e2e: before\\n'
+env {env_words} sh -c 'echo $$ >"$1/pid.tmp" && mv "$1/pid.tmp" "$1/pid" && shift && exec "$@"' sh {d} {prog}
+echo $? >{d}/status.tmp
+stty -g >{d}/stty.after
+mv {d}/status.tmp {d}/status
+printf 'e2e: after\\n'
+exec sleep 86400
+""")
+        server_env = dict(os.environ)
+        server_env.pop("TMUX", None)
+        subprocess.run(["tmux", "-S", self.socket, "-f", conf, "new-session", "-d",
+                        "-x", str(self.cols), "-y", str(self.rows), "-s", "e2e",
+                        "sh " + shlex.quote(script)],
+                       check=True, env=server_env)
+
+    def close(self) -> None:
+        if self._status is None and self._pid_if_known() is not None:
+            try:
+                os.kill(self._pid_if_known(), signal.SIGKILL)
+            except ProcessLookupError:
+                pass
+        subprocess.run(["tmux", "-S", self.socket, "kill-server"],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def __enter__(self) -> "Session":
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.close()
+
+    def _tmux(self, *args: str) -> str:
+        r = subprocess.run(["tmux", "-S", self.socket, *args], check=True,
+                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        return r.stdout.decode("utf-8", errors="replace")
+
+    # -- input --------------------------------------------------------------
+
+    def keys(self, *names: str) -> None:
+        """Sends keys by their tmux names: F1, S-F1, M-a, C-c, Escape, Enter,
+        BSpace, Tab, Up, Home, IC (Ins), DC (Del), PPage, NPage ..."""
+        for name in names:
+            self._tmux("send-keys", "-t", "e2e", name)
+
+    def type(self, text: str) -> None:
+        """Sends text literally, as typed (UTF-8)."""
+        self._tmux("send-keys", "-t", "e2e", "-l", "--", text)
+
+    def send_bytes(self, data: bytes) -> None:
+        """Sends raw bytes in one write, as a terminal sends a key's sequence."""
+        if data:
+            self._tmux("send-keys", "-t", "e2e", "-H", *(f"{b:02x}" for b in data))
+
+    # -- output -------------------------------------------------------------
+
+    def screen(self) -> List[str]:
+        out = self._tmux("capture-pane", "-p", "-N", "-t", "e2e")
+        lines = out.split("\n")[: self.rows]
+        lines += [""] * (self.rows - len(lines))
+        return [line.ljust(self.cols)[: self.cols] for line in lines]
+
+    def row(self, n: int) -> str:
+        return self.screen()[n]
+
+    def styled_row(self, n: int) -> List[Tuple[str, Style]]:
+        out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e", "-S", str(n), "-E", str(n))
+        return parse_styled_row(out.rstrip("\n"), self.cols)
+
+    def style(self, row: int, col: int) -> Style:
+        return self.styled_row(row)[col][1]
+
+    def cursor(self) -> Tuple[int, int, bool]:
+        x, y, flag = self.pane_format("#{cursor_x} #{cursor_y} #{cursor_flag}").split()
+        return int(y), int(x), flag == "1"
+
+    def pane_format(self, fmt: str) -> str:
+        return self._tmux("display-message", "-p", "-t", "e2e", fmt).strip()
+
+    def dump(self) -> str:
+        return "\n".join(f"{i:2}|{line}|" for i, line in enumerate(self.screen()))
+
+    # -- waiting ------------------------------------------------------------
+
+    def wait_until(self, predicate: Callable[[], bool], what: str = "condition",
+                   timeout: float = TIMEOUT) -> None:
+        end = time.monotonic() + timeout
+        while True:
+            if predicate():
+                return
+            if time.monotonic() > end:
+                raise AssertionError(f"timed out waiting for {what}; the screen:\n{self.dump()}")
+            time.sleep(POLL)
+
+    def wait_for(self, text: str, timeout: float = TIMEOUT) -> None:
+        self.wait_until(lambda: any(text in line for line in self.screen()),
+                        f"{text!r} on the screen", timeout)
+
+    def wait_row(self, n: int, text: str, timeout: float = TIMEOUT) -> None:
+        """Waits until row n contains text (or equals it, padded, when text is 80 long)."""
+        self.wait_until(lambda: text in self.row(n), f"{text!r} in row {n}", timeout)
+
+    # -- the program --------------------------------------------------------
+
+    def _pid_if_known(self) -> Optional[int]:
+        if self._pid is None:
+            try:
+                with open(os.path.join(self.dir, "pid")) as f:
+                    self._pid = int(f.read())
+            except (FileNotFoundError, ValueError):
+                return None
+        return self._pid
+
+    @property
+    def pid(self) -> int:
+        self.wait_until(lambda: self._pid_if_known() is not None, "the program to start")
+        return self._pid  # type: ignore[return-value]
+
+    def kill(self, sig: int) -> None:
+        os.kill(self.pid, sig)
+
+    def resize(self, cols: int, rows: int) -> None:
+        self._tmux("resize-window", "-t", "e2e", "-x", str(cols), "-y", str(rows))
+        self.cols, self.rows = cols, rows
+
+    def exited(self) -> bool:
+        return os.path.exists(os.path.join(self.dir, "status"))
+
+    def wait_exit(self, timeout: float = TIMEOUT) -> int:
+        """The exit status: the program's own, or 128 + n when signal n ended it."""
+        self.wait_until(self.exited, "the program to exit", timeout)
+        with open(os.path.join(self.dir, "status")) as f:
+            self._status = int(f.read())
+        return self._status
+
+    def assert_restored(self) -> None:
+        """After wait_exit: the terminal is as the program found it."""
+        assert self._status is not None, "wait_exit first"
+        self.wait_for("e2e: after")
+        with open(os.path.join(self.dir, "stty.before")) as f:
+            before = f.read()
+        with open(os.path.join(self.dir, "stty.after")) as f:
+            after = f.read()
+        assert before == after, f"terminal modes changed: {before.strip()} -> {after.strip()}"
+        flags = self.pane_format("#{alternate_on} #{cursor_flag} #{keypad_flag} "
+                                 "#{keypad_cursor_flag} #{mouse_any_flag} #{insert_flag}")
+        assert flags == "0 1 0 0 0 0", (
+            "alternate screen, cursor shown, keypad, cursor keys, mouse, insert: " + flags)
+        screen = self.screen()
+        before_row = next((i for i, line in enumerate(screen) if "e2e: before" in line), None)
+        assert before_row is not None, "the normal screen did not come back:\n" + self.dump()
+        after_row = next(i for i, line in enumerate(screen) if "e2e: after" in line)
+        cells = self.styled_row(after_row)
+        assert all(style == Style() for _, style in cells[:11]), \
+            f"attributes left set after exit: {cells[0][1]}"
