@@ -8,6 +8,9 @@
 // front-end feeds `drain_keys` over and over: a cycle that leads out of every
 // mode and finally reaches F10 in the editor. A run that needs more than
 // `max_drain_keys` of them is stuck, and that is a finding.
+//
+// The fuzzer changes into its scratch directory on the first input: give it
+// corpus and artifact paths that are absolute.
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
