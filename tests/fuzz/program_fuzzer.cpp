@@ -32,6 +32,10 @@ namespace {
 constexpr std::size_t max_keys = 4000;
 constexpr std::size_t max_drain_keys = 20000;
 
+// Totals over the whole fuzzing session, printed at exit.
+uint64_t total_runs = 0;
+uint64_t total_keys = 0;
+
 // The keys that do something somewhere in the program; bytes 0x40 and up
 // type that character.
 constexpr uint16_t special_keys[64] = {
@@ -77,6 +81,7 @@ public:
     uint16_t take_key() override {
         uint16_t word = current();
         if (next < input.size()) ++next; else ++drained;
+        ++total_keys;
         return word;
     }
     bool peek_key(uint16_t* word) override {
@@ -129,6 +134,11 @@ void fuzz_init() {
     int devnull = open("/dev/null", O_WRONLY);
     if (devnull < 0 || dup2(devnull, 1) < 0) std::abort();
     close(devnull);
+    std::atexit([] {
+        std::fprintf(stderr, "program_fuzzer: %llu runs, %llu keys read by the program\n",
+                     static_cast<unsigned long long>(total_runs),
+                     static_cast<unsigned long long>(total_keys));
+    });
 }
 
 }  // namespace
@@ -166,6 +176,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     }
     if (!has_f10) front_end.input.push_back(keys::f(10));
 
+    ++total_runs;
     program_reset();
     machine_boot(config, &front_end);
     int status = -1;
