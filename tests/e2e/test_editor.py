@@ -1,0 +1,67 @@
+#!/usr/bin/env python3
+"""The overtype editor in a real terminal: typing, the Alt-key box
+characters, the F1 help screen, character draw, Ctrl-C clearing the screen and
+F10 leaving without a question."""
+
+import sys
+
+import harness
+from harness import Session
+
+BLANK_ROW = " " * 80
+
+
+def painted_rows(s: Session):
+    return s.screen()[:24]
+
+
+def main() -> int:
+    with Session(harness.painter()) as s:
+        s.wait_row(24, "F1 FOR HELP")
+        assert s.row(24).startswith(" MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0"), s.dump()
+
+        s.type("hello world")
+        s.keys("Enter", "M-1", "M-4", "M-2")
+        s.wait_row(24, "ROW:  1   COL:  3   CHAR: ╗")
+        before_help = painted_rows(s)
+        assert before_help[0] == "hello world".ljust(80), s.dump()
+        assert before_help[1] == "╔═╗".ljust(80), s.dump()
+        assert all(row == BLANK_ROW for row in before_help[2:]), s.dump()
+        status = s.row(24)
+
+        # Help covers rows 1 to 23 and gives them back; the key that closes
+        # it does nothing else.
+        s.keys("F1")
+        s.wait_row(3, "F1  HELP")
+        assert s.row(1) == "╔" + "═" * 78 + "╗", s.dump()
+        assert s.row(3).rstrip().endswith("ALT 3  ║ ║"), s.dump()
+        assert s.row(0) == before_help[0] and s.row(24) == status, s.dump()
+        s.type("x")
+        s.wait_until(lambda: painted_rows(s) == before_help, "the screen back after help")
+        # F1 has no character: the status line now shows a blank after CHAR:.
+        assert s.row(24) == status[:72] + " " * 8, s.dump()
+
+        # Character draw: the typed character is the pen, arrows draw it.
+        s.keys("F4")
+        s.wait_row(24, "MODE:  CHAR DRAW")
+        s.type("*")
+        s.keys("Right", "Right", "Right", "F4")
+        s.wait_row(24, "MODE:   OVERTYPE")
+        s.wait_row(1, "╔═╗****")
+        row, col, visible = s.cursor()
+        assert (row, col) == (1, 6), (row, col)
+
+        # Ctrl-C is Ctrl-Break: the whole painted area is cleared.
+        s.keys("C-c")
+        s.wait_row(24, "ROW:  0   COL:  0")
+        s.wait_until(lambda: all(r == BLANK_ROW for r in painted_rows(s)), "a cleared screen")
+
+        # F10 asks nothing: no further key is sent.
+        s.keys("F10")
+        assert s.wait_exit() == 0
+        s.assert_restored()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
