@@ -119,7 +119,10 @@ void ScreenfileTest::SetUp() {
         had_path_ = true;
         old_path_ = path;
     }
+    boot();
+}
 
+void ScreenfileTest::boot() {
     program_reset();
     headless_boot();
     init_display();

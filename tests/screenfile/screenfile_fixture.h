@@ -65,6 +65,10 @@ class ScreenfileTest : public ::testing::Test {
 protected:
     void SetUp() override;
     void TearDown() override;
+    // A fresh machine, set up as the editor leaves it for its commands:
+    // current_window is main_window with blank filling off, the status line
+    // open at the bottom and the cursor at (0, 0).
+    void boot();
 
     // Characters written in the window attribute at (row, col) of main_window;
     // the cells around them stay.

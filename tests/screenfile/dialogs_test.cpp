@@ -1,0 +1,383 @@
+// The file-name and procedure-name dialogs: their texts and places, every
+// way through them, and the screen they give back.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "screenfile_fixture.h"
+
+namespace {
+
+struct Text {
+    int row;   // screen row and column
+    int col;
+    std::string text;
+};
+
+class DialogTest : public ScreenfileTest {
+protected:
+    void SetUp() override {
+        ScreenfileTest::SetUp();
+        paint_background();
+    }
+    // After a dialog left waiting: a fresh machine with the same background.
+    void restart() {
+        boot();
+        paint_background();
+    }
+    void paint_background() {
+        // Something under the dialog to give back.
+        for (int r = 0; r <= 22; ++r) {
+            std::string row;
+            for (int c = 0; c < 80; ++c) row += static_cast<char>('A' + (r * 3 + c) % 26);
+            paint(r, 0, row);
+        }
+        before_ = Snapshot::take();
+    }
+    // Runs the file-name dialog to its end; the screen must be back as it was.
+    int16_t file_dialog() {
+        int16_t result = -99;
+        EXPECT_TRUE(run([&] { result = file_name_dialog(); })) << "the dialog waited for more keys";
+        expect_no_keys_left();
+        expect_screen_is(before_, "after the dialog");
+        EXPECT_EQ(load_mode, 0) << "load_mode after the dialog";
+        return result;
+    }
+    // Runs the file-name dialog until it waits for a key that is not queued.
+    void file_dialog_until_waiting() {
+        EXPECT_FALSE(run(file_name_dialog)) << "the dialog ended";
+    }
+    void expect_texts(const std::vector<Text>& texts) {
+        for (const Text& t : texts) {
+            EXPECT_EQ(screen_text_at(t.row, t.col, static_cast<int>(t.text.size())), t.text)
+                << "at (" << t.row << ", " << t.col << ")";
+            // The rest of the text area's row is blank.
+            const int end = t.col + static_cast<int>(t.text.size());
+            EXPECT_EQ(screen_text_at(t.row, end, 76 - end), std::string(static_cast<size_t>(76 - end), ' '))
+                << "after the text at (" << t.row << ", " << t.col << ")";
+        }
+    }
+    void expect_hardware_cursor(int row, int col) {
+        EXPECT_EQ(hardware_cursor().row, row);
+        EXPECT_EQ(hardware_cursor().col, col);
+    }
+    void close_stream() {
+        ASSERT_NE(screen_file, nullptr);
+        EXPECT_EQ(dos_fclose(screen_file), 0);
+        screen_file = nullptr;
+    }
+    Snapshot before_;
+};
+
+TEST_F(DialogTest, TheFileDialogAsksInADoubleFrameOverRows14To23) {
+    file_dialog_until_waiting();
+    EXPECT_EQ(screen_char(14, 0), 0xC9);
+    EXPECT_EQ(screen_char(14, 1), 0xCD);
+    EXPECT_EQ(screen_char(14, 77), 0xBB);
+    EXPECT_EQ(screen_char(18, 0), 0xBA);
+    EXPECT_EQ(screen_char(18, 77), 0xBA);
+    EXPECT_EQ(screen_char(23, 0), 0xC8);
+    EXPECT_EQ(screen_char(23, 77), 0xBC);
+    EXPECT_EQ(screen_char(14, 78), before_.cells[14 * 80 + 78] & 0xFF) << "column 78 is outside";
+    EXPECT_EQ(screen_text_at(15, 1, 76), std::string(76, ' '));
+    expect_texts({{16, 7, "Enter File Name: "}});
+    expect_hardware_cursor(16, 26);
+}
+
+struct ChoiceCase {
+    const char* name;
+    bool exists;
+    int16_t load;
+    std::vector<Text> texts;
+    int cursor_row;
+    int cursor_col;
+};
+
+std::ostream& operator<<(std::ostream& out, const ChoiceCase& c) {
+    return out << c.name;
+}
+
+const ChoiceCase choice_cases[] = {
+    {"saving to a new file", false, 0,
+     {{17, 7, "File not found."},
+      {18, 12, "1. Create File ?"},
+      {19, 12, "2. Re-enter Name ?"},
+      {20, 12, "3. Abort Screen Save ?"},
+      {21, 7, "Press Number of Desired Choice : "}},
+     21, 47},
+    // The hardware cursor stays after the name.
+    {"saving to an existing file", true, 0,
+     {{17, 7, "File exists."},
+      {18, 12, "1. Append to File ?"},
+      {19, 12, "2. Replace File ?"},
+      {20, 12, "3. Re-enter Name ?"},
+      {21, 12, "4. Abort Screen Save ?"},
+      {22, 7, "Press Number of Desired Choice : "}},
+     16, 31},
+    {"loading a missing file", false, 1,
+     {{17, 7, "File not found."},
+      {18, 12, "1. Re-enter Name ?"},
+      {19, 12, "2. Abort Screen Read ?"},
+      {21, 7, "Press Number of Desired Choice : "}},
+     21, 47},
+};
+
+class ChoiceCases : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
+
+TEST_P(ChoiceCases, TheChoicesStandInTheirPlaces) {
+    const ChoiceCase& c = GetParam();
+    if (c.exists) make_file("f.txt", "x");
+    load_mode = c.load;
+    type("f.txt");
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    expect_texts(c.texts);
+    expect_hardware_cursor(c.cursor_row, c.cursor_col);
+
+    // Any other key writes the lines again and waits for another.
+    keys({keys::ch('9'), keys::ch('x'), keys::enter});
+    EXPECT_FALSE(run(c.load == 1 ? choose_read_file : choose_write_file));
+    expect_texts(c.texts);
+    expect_no_keys_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, ChoiceCases, ::testing::ValuesIn(choice_cases));
+
+TEST_F(DialogTest, CreateOpensANewFile) {
+    type("new.txt");
+    keys({keys::enter, keys::ch('1')});
+    EXPECT_EQ(file_dialog(), 0);
+    dos_fputs("text\n", screen_file);
+    close_stream();
+    EXPECT_EQ(file_bytes("new.txt"), "text\r\n");
+}
+
+TEST_F(DialogTest, AppendAndReplaceOpenTheExistingFile) {
+    struct Case {
+        char key;
+        const char* want;
+    };
+    for (const Case& c : {Case{'1', "old\r\nnew\r\n"}, Case{'2', "new\r\n"}}) {
+        SCOPED_TRACE(c.key);
+        make_file("old.txt", "old\r\n");
+        std::memset(file_name, 0, sizeof file_name);
+        type("old.txt");
+        keys({keys::enter, keys::ch(c.key)});
+        EXPECT_EQ(file_dialog(), 0);
+        dos_fputs("new\n", screen_file);
+        close_stream();
+        EXPECT_EQ(file_bytes("old.txt"), c.want);
+    }
+}
+
+TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
+    struct Case {
+        const char* name;
+        bool exists;
+        std::vector<uint16_t> keys;
+    };
+    const Case cases[] = {
+        {"abort a new file", false, {keys::enter, keys::ch('3')}},
+        {"abort after a wrong key", false, {keys::enter, keys::ch('4'), keys::ch('0'), keys::ch('3')}},
+        {"abort an existing file", true, {keys::enter, keys::ch('5'), keys::ch('4')}},
+        {"re-enter a new name, then quit", false, {keys::enter, keys::ch('2'), keys::esc, keys::ch('q')}},
+        {"re-enter an existing name, then quit", true, {keys::enter, keys::ch('3'), keys::esc, keys::ch('Q')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.exists) make_file("f.txt", "kept");
+        std::strcpy(file_name, "f.txt");
+        for (uint16_t k : c.keys) headless_push_key(k);
+        EXPECT_EQ(file_dialog(), 1);
+        EXPECT_EQ(screen_file, nullptr);
+        EXPECT_EQ(file_exists("f.txt"), c.exists);
+        if (c.exists) {
+            EXPECT_EQ(file_bytes("f.txt"), "kept");
+        }
+        ::unlink("f.txt");
+    }
+}
+
+TEST_F(DialogTest, LoadingAnExistingFileOpensItWithoutAQuestion) {
+    make_file("in.txt", "line\r\n");
+    load_mode = 1;
+    type("in.txt");
+    keys({keys::enter});
+    EXPECT_EQ(file_dialog(), 0);
+    char buffer[82];
+    ASSERT_NE(dos_fgets(buffer, sizeof buffer, screen_file), nullptr);
+    EXPECT_STREQ(buffer, "line\n");
+    close_stream();
+}
+
+TEST_F(DialogTest, LoadingAMissingFileAsksAgainInReadMode) {
+    make_file("there.txt", "x");
+    load_mode = 1;
+    type("gone.txt");
+    keys({keys::enter, keys::ch('1')});
+    // The old name is shown; Backspace takes it away letter by letter.
+    for (int i = 0; i < 8; ++i) keys({keys::backspace});
+    type("there.txt");
+    keys({keys::enter});
+    EXPECT_EQ(file_dialog(), 0);
+    EXPECT_STREQ(file_name, "there.txt");
+    close_stream();
+
+    load_mode = 1;
+    type("gone.txt");
+    keys({keys::enter, keys::ch('2')});
+    EXPECT_EQ(file_dialog(), 1);
+    EXPECT_EQ(screen_file, nullptr);
+}
+
+TEST_F(DialogTest, EscThenQQuitsAlsoWhenLoading) {
+    for (const char quit : {'q', 'Q'}) {
+        for (const int16_t mode : {int16_t{0}, int16_t{1}}) {
+            SCOPED_TRACE(std::string(1, quit) + " in mode " + std::to_string(mode));
+            load_mode = mode;
+            type("abc");
+            keys({keys::esc, keys::ch(quit)});
+            EXPECT_EQ(file_dialog(), 1);
+            EXPECT_EQ(screen_file, nullptr);
+        }
+    }
+}
+
+TEST_F(DialogTest, EscThenAnotherKeyAsksAgainWithTheMessageStillShown) {
+    type("abc");
+    keys({keys::esc, keys::enter});
+    file_dialog_until_waiting();
+    expect_texts({{21, 7, "Press Q to quit, any other key to re-enter file name."}});
+    // The prompt again, with the name typed so far in the field.
+    EXPECT_EQ(screen_text_at(16, 7, 19), "Enter File Name: " + std::string(2, ' '));
+    EXPECT_EQ(screen_text_at(16, 26, 12), "abc" + std::string(9, ' '));
+    expect_hardware_cursor(16, 26);
+}
+
+TEST_F(DialogTest, TheLastNameIsShownAndEnterAcceptsIt) {
+    make_file("kept.txt", "old\r\n");
+    type("kept.txt");
+    keys({keys::enter, keys::ch('2')});
+    EXPECT_EQ(file_dialog(), 0);
+    close_stream();
+
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    EXPECT_EQ(screen_text_at(16, 26, 12), "kept.txt    ");
+    expect_texts({{17, 7, "File exists."}});
+}
+
+TEST_F(DialogTest, AnEmptyNameIsAFileThatDoesNotExist) {
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    expect_texts({{17, 7, "File not found."}, {18, 12, "1. Create File ?"}});
+
+    restart();
+    load_mode = 1;
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    expect_texts({{17, 7, "File not found."}, {18, 12, "1. Re-enter Name ?"}});
+}
+
+struct OpenFailureCase {
+    const char* name;
+    int16_t load;
+    std::vector<uint16_t> keys;   // after the name and Enter
+    const char* headline;
+    const char* reason;
+};
+
+std::ostream& operator<<(std::ostream& out, const OpenFailureCase& c) {
+    return out << c.name;
+}
+
+const OpenFailureCase open_failure_cases[] = {
+    {"reading a directory", 1, {}, "Cannot open \"sub\".", "Is a directory"},
+    {"appending to a directory", 0, {keys::ch('1')}, "Cannot open \"sub\".", "Is a directory"},
+    {"replacing a directory", 0, {keys::ch('2')}, "Cannot open \"sub\".", "Is a directory"},
+};
+
+class OpenFailureCases : public DialogTest, public ::testing::WithParamInterface<OpenFailureCase> {};
+
+TEST_P(OpenFailureCases, TheDialogSaysWhichFileAndWhyAndAsksAgain) {
+    const OpenFailureCase& c = GetParam();
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    load_mode = c.load;
+    type("sub");
+    keys({keys::enter});
+    for (uint16_t k : c.keys) headless_push_key(k);
+    file_dialog_until_waiting();
+    expect_texts({{17, 7, c.headline}, {18, 7, c.reason}, {21, 7, "Press any key to re-enter file name."}});
+    EXPECT_EQ(screen_file, nullptr);
+
+    // A key, then the name again: the message stays while the prompt is back.
+    restart();
+    load_mode = c.load;
+    type("sub");
+    keys({keys::enter});
+    for (uint16_t k : c.keys) headless_push_key(k);
+    keys({keys::ch(' '), keys::esc, keys::ch('q')});
+    EXPECT_EQ(file_dialog(), 1);
+    EXPECT_EQ(screen_file, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OpenFailureCases, ::testing::ValuesIn(open_failure_cases));
+
+TEST_F(DialogTest, ANewFileInAnUnwritableDirectoryIsRefusedWithTheReason) {
+    ASSERT_EQ(::mkdir("locked", 0555), 0);
+    ASSERT_EQ(::chdir("locked"), 0);
+    Unprivileged as_user;
+    type("new.txt");
+    keys({keys::enter, keys::ch('1')});
+    file_dialog_until_waiting();
+    expect_texts({{17, 7, "Cannot open \"new.txt\"."}, {18, 7, "Permission denied"}});
+
+    restart();
+    type("new.txt");
+    keys({keys::enter, keys::ch('1'), keys::ch(' '), keys::enter, keys::ch('3')});
+    EXPECT_EQ(file_dialog(), 1);
+    EXPECT_FALSE(file_exists("new.txt"));
+}
+
+class ProcedureDialogTest : public DialogTest {};
+
+TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
+    EXPECT_FALSE(run(procedure_name_dialog));
+    EXPECT_EQ(screen_char(20, 0), 0xC9);
+    EXPECT_EQ(screen_char(20, 77), 0xBB);
+    EXPECT_EQ(screen_char(23, 0), 0xC8);
+    EXPECT_EQ(screen_char(23, 77), 0xBC);
+    expect_screen_is(before_, "above the dialog", 0, 19);
+    expect_texts({{21, 2, ""}, {22, 7, "Enter Procedure Name: "}});
+    expect_hardware_cursor(22, 32);
+}
+
+TEST_F(ProcedureDialogTest, EnterOrEscTakeTheNameTypedAndTheScreenComesBack) {
+    for (const uint16_t end : {keys::enter, keys::esc}) {
+        SCOPED_TRACE(end == keys::enter ? "Enter" : "Esc");
+        std::memset(procedure_name, 0, sizeof procedure_name);
+        type("draw_menu2");
+        keys({keys::ch('-'), end});
+        int16_t result = -99;
+        ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
+        EXPECT_EQ(result, 0);
+        EXPECT_STREQ(procedure_name, "draw_menu2");
+        expect_screen_is(before_, "after the dialog");
+        expect_no_keys_left();
+    }
+}
+
+TEST_F(ProcedureDialogTest, TheLastNameIsShownInThe30CellField) {
+    std::strcpy(procedure_name, "menu");
+    EXPECT_FALSE(run(procedure_name_dialog));
+    EXPECT_EQ(screen_text_at(22, 32, 30), "menu" + std::string(26, ' '));
+    restart();
+    std::strcpy(procedure_name, "menu");
+    type(std::string(31, 'n'));
+    keys({keys::enter});
+    ASSERT_TRUE(run(procedure_name_dialog));
+    EXPECT_STREQ(procedure_name, std::string(30, 'n').c_str());
+}
+
+}  // namespace
