@@ -83,6 +83,7 @@ void type_character(KeyCode key) {
         }
         break;
     case KEY_TAB:
+        // A tab that would pass column 78 does nothing at all.
         if (w->col < LAST_COL - TAB_WIDTH + 1) w->col = static_cast<int16_t>(w->col + TAB_WIDTH);
         break;
     case KEY_ENTER:
