@@ -138,12 +138,23 @@ def _apply_sgr(style: dict, params: str) -> None:
         i += 1
 
 
+# The VT100 line-drawing set, selected by SO (0x0E) and left by SI (0x0F), as
+# a terminal draws it; capture-pane shows its cells as the plain letters.
+_LINE_DRAWING = dict(zip("`afgjklmnopqrstuvwxyz{|}~",
+                         "◆▒°±┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·"))
+
+
 def parse_styled_row(line: str, width: int) -> List[Tuple[str, Style]]:
     """Cells of one `capture-pane -e` line: (character, Style), `width` long."""
     cells: List[Tuple[str, Style]] = []
     state: dict = {}
+    line_drawing = False
     pos = 0
     while pos < len(line):
+        if line[pos] in "\x0e\x0f":
+            line_drawing = line[pos] == "\x0e"
+            pos += 1
+            continue
         m = _SGR.match(line, pos)
         if m:
             _apply_sgr(state, m.group(1))
@@ -153,7 +164,8 @@ def parse_styled_row(line: str, width: int) -> List[Tuple[str, Style]]:
         if m:
             pos = m.end()
             continue
-        cells.append((line[pos], Style(**state)))
+        ch = _LINE_DRAWING.get(line[pos], line[pos]) if line_drawing else line[pos]
+        cells.append((ch, Style(**state)))
         pos += 1
     while len(cells) < width:
         cells.append((" ", Style()))
@@ -248,10 +260,10 @@ exec sleep 86400
     # -- output -------------------------------------------------------------
 
     def screen(self) -> List[str]:
-        out = self._tmux("capture-pane", "-p", "-N", "-t", "e2e")
+        out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e")
         lines = out.split("\n")[: self.rows]
         lines += [""] * (self.rows - len(lines))
-        return [line.ljust(self.cols)[: self.cols] for line in lines]
+        return ["".join(ch for ch, _ in parse_styled_row(line, self.cols)) for line in lines]
 
     def row(self, n: int) -> str:
         return self.screen()[n]
