@@ -1,0 +1,165 @@
+// Write and print failures as the user meets them: a framed message naming
+// the file and the reason, then the screen given back and nothing lost.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstring>
+
+#include "screenfile_fixture.h"
+
+namespace {
+
+class FaultTest : public ScreenfileTest {
+protected:
+    void SetUp() override {
+        ScreenfileTest::SetUp();
+        paint(0, 0, "painted text");
+        paint(15, 3, "under the message");
+        paint(22, 0, std::string(80, '='));
+        before_ = Snapshot::take();
+    }
+    void restart() {
+        boot();
+        paint(0, 0, "painted text");
+        paint(15, 3, "under the message");
+        paint(22, 0, std::string(80, '='));
+    }
+    void expect_message(const std::string& headline, const std::string& reason) {
+        EXPECT_EQ(screen_char(14, 0), 0xC9);
+        EXPECT_EQ(screen_char(23, 77), 0xBC);
+        EXPECT_EQ(screen_text_at(17, 7, static_cast<int>(headline.size())), headline);
+        EXPECT_EQ(screen_text_at(18, 7, static_cast<int>(reason.size())), reason);
+        EXPECT_EQ(screen_text_at(21, 7, 26), "Press any key to continue.");
+    }
+    // The F7 path of the main loop.
+    void save_as_c() {
+        if (file_name_dialog() == 0) {
+            procedure_name_dialog();
+            write_c_procedure();
+        }
+    }
+    Snapshot before_;
+};
+
+TEST_F(FaultTest, ACProcedureToAFullDeviceIsReportedAndTheLinkKept) {
+    ASSERT_EQ(::symlink("/dev/full", "full"), 0);
+    type("full");
+    keys({keys::enter, keys::ch('2')});
+    type("p");
+    keys({keys::enter});
+    EXPECT_FALSE(run([&] { save_as_c(); }));
+    expect_message("Could not write \"full\".", "No space left on device");
+    EXPECT_EQ(screen_file, nullptr);
+
+    restart();
+    type("full");
+    keys({keys::enter, keys::ch('2')});
+    type("p");
+    keys({keys::enter, keys::ch('x')});
+    ASSERT_TRUE(run([&] { save_as_c(); }));
+    expect_screen_is(before_, "after the message", 0, 23);
+    expect_no_keys_left();
+    struct stat st;
+    ASSERT_EQ(::lstat("full", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
+TEST_F(FaultTest, AFailedReplaceKeepsTheOldFileAndItsPermissions) {
+    const std::string old = "old ()\r\n{\r\ncprintf(\"kept\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+    make_file("screen.c", old, 0640);
+    for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(70, 'x'));
+    before_ = Snapshot::take();
+    type("screen.c");
+    keys({keys::enter, keys::ch('2')});
+    type("p");
+    keys({keys::enter, keys::ch(' ')});
+    {
+        FileSizeLimit limit(200);
+        ASSERT_TRUE(run([&] { save_as_c(); }));
+    }
+    expect_no_keys_left();
+    EXPECT_EQ(file_bytes("screen.c"), old);
+    EXPECT_EQ(file_mode("screen.c"), 0640u);
+    EXPECT_EQ(directory_names(), std::vector<std::string>{"screen.c"});
+    expect_screen_is(before_, "after the message", 0, 23);
+}
+
+TEST_F(FaultTest, AFailedAsciiSaveReportsTheFileAndLeavesNothingBehind) {
+    for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(70, 'y'));
+    type("new.txt");
+    keys({keys::enter, keys::ch('1')});
+    {
+        FileSizeLimit limit(100);
+        EXPECT_FALSE(run(ascii_save));
+    }
+    expect_message("Could not write \"new.txt\".", "File too large");
+    EXPECT_FALSE(file_exists("new.txt"));
+}
+
+TEST_F(FaultTest, AFailedAppendIsCutBack) {
+    const std::string old = "first screen\r\n\x1A";
+    make_file("log.txt", old);
+    for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(70, 'z'));
+    type("log.txt");
+    keys({keys::enter, keys::ch('1'), keys::enter});
+    {
+        FileSizeLimit limit(300);
+        ASSERT_TRUE(run(ascii_save));
+    }
+    EXPECT_EQ(readable(file_bytes("log.txt")), readable(old));
+}
+
+class PrintFaultTest : public FaultTest {
+protected:
+    void SetUp() override {
+        FaultTest::SetUp();
+        ASSERT_EQ(::mkdir("bin", 0755), 0);
+        ::setenv("PATH", (scratch_ + "/bin").c_str(), 1);
+    }
+};
+
+TEST_F(PrintFaultTest, AFailingOrMissingSpoolerIsReportedAndTheScreenGivenBack) {
+    struct Case {
+        const char* name;
+        int status;   // -1: no spooler at all
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"no spooler", -1, "no print spooler (lp or lpr) was found"},
+        {"lp fails", 2, "lp ended with status 2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.status >= 0) make_file("bin/lp", "#!/bin/sh\nexit " + std::to_string(c.status) + "\n", 0755);
+        restart();
+        EXPECT_FALSE(run(print_screen));
+        expect_message("Could not print the screen.", c.reason);
+
+        restart();
+        keys({keys::enter});
+        ASSERT_TRUE(run(print_screen));
+        expect_screen_is(before_, "after the message", 0, 23);
+        expect_no_keys_left();
+    }
+}
+
+TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
+    boot();
+    type("hi there");
+    keys({keys::f(7)});
+    type("menu.c");
+    keys({keys::enter, keys::ch('1')});
+    type("hello");
+    keys({keys::enter});
+    type("X");
+    keys({keys::f(10)});
+    try {
+        program_main();
+    } catch (const ProgramExit& e) {
+        EXPECT_EQ(e.status, 0);
+    }
+    expect_no_keys_left();
+    EXPECT_EQ(file_bytes("menu.c"), "hello ()\r\n{\r\ncprintf(\"hi there\");\r\nreturn;\r\n}\r\n\r\n\r\n");
+}
+
+}  // namespace
