@@ -18,6 +18,7 @@ COLLECTED = re.compile(r"^==\d+== Collected : (\d+)", re.MULTILINE)
 
 
 def instructions(driver, keys):
+    driver = os.path.abspath(driver)
     with tempfile.TemporaryDirectory(prefix="screenwright-callgrind-") as tmp:
         out = os.path.join(tmp, "callgrind.out")
         run = subprocess.run(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out,
