@@ -130,9 +130,23 @@ void start_curses() {
     tty_out = fdopen(tty_fd, "w");
     tty_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
     if (tty_out == nullptr || tty_in == nullptr) fail("needs a terminal: /dev/tty cannot be opened");
+    // The entry is tried on its own first: a failing newterm leaves memory
+    // behind that nothing can release.
+    int setup_error = 0;
+    if (setupterm(nullptr, tty_fd, &setup_error) != OK) {
+        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s has no terminfo entry\n", term);
+        std::exit(1);
+    }
+    const char* cup = tigetstr("cup");
+    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    del_curterm(cur_term);
+    if (!addressable) {
+        std::fprintf(stderr, "screenwright: needs a terminal that can move its cursor: TERM=%s cannot\n", term);
+        std::exit(1);
+    }
     screen = newterm(nullptr, tty_out, tty_in);
     if (screen == nullptr) {
-        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s has no usable terminfo entry\n", term);
+        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s cannot be started\n", term);
         std::exit(1);
     }
     set_term(screen);

@@ -32,8 +32,15 @@ class ExitPaths(unittest.TestCase):
         s = self.start()
         sanitized = "sanitized" in s.row(0)
         s.keys("s")
-        # Under AddressSanitizer the fault ends in its report and status 1.
-        self.assertEqual(s.wait_exit(), 1 if sanitized else 128 + signal.SIGSEGV)
+        # Under AddressSanitizer the fault ends in its report, then status 1
+        # or, with abort_on_error, SIGABRT.
+        if not sanitized:
+            expected = 128 + signal.SIGSEGV
+        elif "abort_on_error=1" in os.environ.get("ASAN_OPTIONS", ""):
+            expected = 128 + signal.SIGABRT
+        else:
+            expected = 1
+        self.assertEqual(s.wait_exit(), expected)
         s.assert_restored()
 
     def test_termination_signals(self):
@@ -63,16 +70,19 @@ class ExitPaths(unittest.TestCase):
         self.assertIn("needs a terminal", lines[0])
         self.assertEqual(r.stdout, b"")
 
-    def test_unknown_terminal_type_is_one_line_and_status_1(self):
-        s = Session(["sh", "-c", 'exec "$0" keys 2>err.txt', os.environ["SCREENWRIGHT_PROBE"]],
-                    env={"TERM": "no-such-terminal"})
-        self.addCleanup(s.close)
-        self.assertEqual(s.wait_exit(), 1)
-        with open(os.path.join(s.workdir, "err.txt")) as f:
-            lines = f.read().splitlines()
-        self.assertEqual(len(lines), 1, lines)
-        self.assertIn("no-such-terminal", lines[0])
-        s.assert_restored()
+    def test_unusable_terminal_type_is_one_line_and_status_1(self):
+        # No terminfo entry; an entry that cannot move the cursor.
+        for term in ("no-such-terminal", "dumb"):
+            with self.subTest(term=term):
+                s = Session(["sh", "-c", 'exec "$0" keys 2>err.txt', os.environ["SCREENWRIGHT_PROBE"]],
+                            env={"TERM": term})
+                self.addCleanup(s.close)
+                self.assertEqual(s.wait_exit(), 1)
+                with open(os.path.join(s.workdir, "err.txt")) as f:
+                    lines = f.read().splitlines()
+                self.assertEqual(len(lines), 1, lines)
+                self.assertIn(f"TERM={term}", lines[0])
+                s.assert_restored()
 
 
 if __name__ == "__main__":
