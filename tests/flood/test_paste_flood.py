@@ -27,7 +27,12 @@ SMALL = 1_000
 GROWTH_ALLOWANCE_KIB = 64
 # Only a guard against a hung run; nothing here is timed.
 FLOOD_TIMEOUT = 300.0
-ENV = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+# In a sanitizer build, freed blocks wait in AddressSanitizer's quarantine,
+# which grows with every key that allocates; without it the peak measures
+# what the program keeps, as in a normal build.
+ASAN_OPTIONS = ":".join(filter(None, [os.environ.get("ASAN_OPTIONS"), "quarantine_size_mb=0",
+                                      "thread_local_quarantine_size_kb=0"]))
+ENV = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8", "ASAN_OPTIONS": ASAN_OPTIONS}
 
 
 def peak_rss_kib(pid):
