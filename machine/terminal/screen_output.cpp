@@ -32,6 +32,10 @@ struct ScreenState {
 ScreenState state;
 
 short pair_for(uint8_t fg, uint8_t bg) {
+    // Without default colours ncurses takes pair 0 as white on black and
+    // sends those colours for it, also when it resets the attributes after
+    // every refresh; light grey on black as pair 0 saves sending them again.
+    if (fg == COLOR_WHITE && bg == COLOR_BLACK) return 0;
     short& p = state.pairs[fg & 15][bg & 7];
     if (p == 0 && state.next_pair < COLOR_PAIRS) {
         init_pair(state.next_pair, fg, bg);
