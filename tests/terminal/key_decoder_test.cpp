@@ -230,3 +230,32 @@ TEST(KeyDecoder, TerminfoStringsExtendTheBuiltInForms) {
 }
 
 }  // namespace
+
+namespace {
+
+// Garbage of every kind never grows the pending sequence past its bound,
+// and once the Esc delay has passed the decoder reads plain keys again.
+TEST(KeyDecoder, RecoversFromAnyBytes) {
+    const std::string alphabet = "\x1b\x1b\x1b[[[OO0123456789;;;~~$^@ABCDHFPQRSZaz\r\x7f\x80\xbf\xc3\xe2\xf0\xff";
+    uint32_t seed = 12345;
+    auto next = [&] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    KeyDecoder decoder = make_decoder({});
+    for (int round = 0; round < 2000; ++round) {
+        Words out;
+        const int length = static_cast<int>(next() % 80);
+        for (int i = 0; i < length; ++i) {
+            decode_byte(decoder, static_cast<uint8_t>(alphabet[next() % alphabet.size()]), out);
+            ASSERT_LE(decoder.sequence.size(), MAX_SEQUENCE);
+        }
+        decode_timeout(decoder, out);
+        ASSERT_FALSE(decoder_waiting(decoder));
+        out.clear();
+        for (unsigned char c : std::string("ab")) decode_byte(decoder, c, out);
+        ASSERT_EQ(words_text(out), words_text({key_word(30, 'a'), key_word(48, 'b')})) << "round " << round;
+    }
+}
+
+}  // namespace
