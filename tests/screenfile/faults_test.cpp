@@ -109,6 +109,16 @@ TEST_F(FaultTest, AFailedAppendIsCutBack) {
     EXPECT_EQ(readable(file_bytes("log.txt")), readable(old));
 }
 
+TEST_F(FaultTest, AReadErrorDuringALoadIsReported) {
+    // Reading this file from its start fails with EIO.
+    ASSERT_EQ(::symlink("/proc/self/mem", "mem"), 0);
+    type("mem");
+    keys({keys::enter});
+    EXPECT_FALSE(run(ascii_load));
+    expect_message("Could not read \"mem\".", "Input/output error");
+    EXPECT_EQ(screen_file, nullptr);
+}
+
 class PrintFaultTest : public FaultTest {
 protected:
     void SetUp() override {
