@@ -78,12 +78,14 @@ class TerminalFrontEnd final : public FrontEnd {
 public:
     uint16_t take_key() override {
         for (;;) {
+            // Drained before the flags are looked at: a signal after this
+            // point leaves a wake-up for the wait below.
+            drain_wakeups();
             serve_signals();
             if (key_available()) break;
             if (!key_read_ready()) terminal_gone();
             if (key_available()) break;
             screen_flush();
-            drain_wakeups();
             if (!key_wait(wakeup_fd())) terminal_gone();
         }
         const uint16_t word = key_front();

@@ -11,7 +11,7 @@
 //                             m  one cell changes          p  "-83" printed to stdout
 //                             f  window_fatal              x  exit status 3
 //                             a  abort                     s  segmentation fault
-//                             F10 exit status 0
+//                             o  machine_fault             F10 exit status 0
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +100,7 @@ int screen_mode() {
         case key_word(33, 'f'): window_fatal("The window element wn.location must be 0", "");
         case key_word(45, 'x'): machine_exit(3);
         case key_word(30, 'a'): std::abort();
+        case key_word(24, 'o'): machine_fault("probe: a fault of the machine");
         case key_word(31, 's'): {
             volatile int* nowhere = reinterpret_cast<volatile int*>(std::strtoul("0", nullptr, 10));
             *nowhere = 1;

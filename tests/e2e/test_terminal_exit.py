@@ -28,6 +28,14 @@ class ExitPaths(unittest.TestCase):
                 self.assertEqual(s.wait_exit(), status)
                 s.assert_restored()
 
+    def test_machine_fault_restores_before_its_diagnostic(self):
+        s = self.start()
+        s.keys("o")
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGABRT)
+        s.assert_restored()
+        # Printed after the restore, so it stands on the normal screen.
+        s.wait_for("probe: a fault of the machine")
+
     def test_segmentation_fault(self):
         s = self.start()
         sanitized = "sanitized" in s.row(0)
