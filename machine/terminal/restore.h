@@ -16,8 +16,9 @@ void restore_terminal();
 void emergency_restore_terminal();
 
 // Termination signals (TERM, HUP, QUIT, INT, PIPE) only record the signal
-// and wake the key wait, which then restores and ends by that signal; a
-// second one before the wait acts restores at once and ends. Crash signals
+// and wake the key wait, which then restores and ends by that signal; should
+// a second one come before the wait has acted, its handler restores and ends
+// at once. Crash signals
 // (SEGV, BUS, FPE, ILL, ABRT) restore at once, put the previous handler back
 // and raise again. SIGWINCH and SIGCONT record a redraw request.
 // Pre: the terminal's own undo actions are pushed.

@@ -19,9 +19,13 @@ status. Nothing waits with long fixed sleeps: every wait polls the pane.
         s.screen()                             # all 25 rows
         s.style(0, 5)                          # Style of one cell: fg, bg, bold, blink,
                                                #   underline, reverse, dim (None = default colour)
+        s.styled_row(18)                       # [(character, Style)] of one row
         s.cursor()                             # (row, col, visible)
+        s.wait_until(lambda: ..., "what")      # any condition, polled
         s.resize(100, 30)
+        s.pid                                  # the program's process id
         s.kill(signal.SIGTERM)                 # signal the program itself
+        s.workdir                              # its working directory (files it writes)
         s.keys("F10")
         assert s.wait_exit() == 0              # exit status; 128 + n after signal n
         s.assert_restored()                    # modes, cursor, normal screen given back
