@@ -44,16 +44,16 @@ REPO = os.path.dirname(HERE)
 class Program:
     """How to start one program, see that its first frame is complete, and end it."""
 
-    def __init__(self, name, argv, frame_marker, quit_keys, status=0):
+    def __init__(self, name, argv, frame_marker, quit_keys, painter=False):
         self.name = name
         self.argv = argv
         self.frame_marker = frame_marker
-        self.quit_keys = quit_keys   # list of byte strings, sent with a pause between
-        self.status = status
+        self.quit_keys = quit_keys   # byte strings, sent with a pause between
+        self.painter = painter       # replays every session, not only the shared one
 
 
-def painter(binary):
-    return Program("screenwright", [binary], b"CHAR:", [sessions.F10.data])
+def painter(name, binary):
+    return Program(name, [binary], b"CHAR:", [sessions.F10.data], painter=True)
 
 
 def vim():
@@ -95,58 +95,63 @@ def launch(program, scratch, args):
 
 
 def quit_program(program, p):
+    """Ends the program; returns its peak RSS, read just before the quit keys.
+
+    getrusage() of the child is no use here: its ru_maxrss also counts the
+    forked Python process before the exec."""
     rss = p.peak_rss_kib()
     for i, data in enumerate(program.quit_keys):
         if i:
             time.sleep(0.3)
         p.send(data)
     status = p.finish()
-    if status != program.status:
-        raise RuntimeError("%s exited with status %s, expected %s"
-                           % (program.name, status, program.status))
+    if status != 0:
+        raise RuntimeError("%s exited with status %s" % (program.name, status))
     return rss
 
 
-def measure_startup(program, scratch, args):
-    times = []
-    for _ in range(args.startups):
-        p, startup = launch(program, scratch, args)
-        quit_program(program, p)
-        times.append(startup)
-    return times
+class Samples:
+    """Everything measured for one program in one session, over all rounds."""
+
+    def __init__(self):
+        self.latencies = []
+        self.typed_latencies = []
+        self.keys = self.typed_keys = self.bytes = self.typed_bytes = self.silent = 0
+        self.rss = []
+
+    def summary(self, startups_ms):
+        return {
+            "keys": self.keys,
+            "typed_keys": self.typed_keys,
+            "bytes_per_key": self.bytes / self.keys,
+            "bytes_per_typed_key": self.typed_bytes / self.typed_keys if self.typed_keys else None,
+            "latency_p50_ms": ms(percentile(self.latencies, 0.50)),
+            "latency_p99_ms": ms(percentile(self.latencies, 0.99)),
+            "typed_latency_p50_ms": ms(percentile(self.typed_latencies, 0.50)),
+            "typed_latency_p99_ms": ms(percentile(self.typed_latencies, 0.99)),
+            "silent_keys": self.silent,
+            "startup_ms": statistics.median(startups_ms) if startups_ms else None,
+            "peak_rss_kib": max(self.rss) if self.rss else None,
+        }
 
 
-def run_session(program, keys, scratch, args):
-    p, startup = launch(program, scratch, args)
+def run_session(program, keys, scratch, args, samples):
+    p, _ = launch(program, scratch, args)
     quiet = args.quiet_ms / 1000.0
-    latencies, typed_latencies = [], []
-    total_bytes = typed_bytes = silent = 0
     for key in keys:
         answer = p.send_key(key.data, quiet, args.first_timeout_ms / 1000.0)
-        total_bytes += len(answer.data)
+        samples.keys += 1
+        samples.bytes += len(answer.data)
         if answer.latency is None:
-            silent += 1
+            samples.silent += 1
         else:
-            latencies.append(answer.latency)
+            samples.latencies.append(answer.latency)
         if key.typed:
-            typed_bytes += len(answer.data)
+            samples.typed_keys += 1
+            samples.typed_bytes += len(answer.data)
             if answer.latency is not None:
-                typed_latencies.append(answer.latency)
-    rss = quit_program(program, p)
-    typed = sum(1 for k in keys if k.typed)
-    return {
-        "keys": len(keys),
-        "typed_keys": typed,
-        "bytes_per_key": total_bytes / len(keys),
-        "bytes_per_typed_key": typed_bytes / typed if typed else None,
-        "latency_p50_ms": ms(percentile(latencies, 0.50)),
-        "latency_p99_ms": ms(percentile(latencies, 0.99)),
-        "typed_latency_p50_ms": ms(percentile(typed_latencies, 0.50)),
-        "typed_latency_p99_ms": ms(percentile(typed_latencies, 0.99)),
-        "silent_keys": silent,
-        "startup_ms": ms(startup),
-        "peak_rss_kib": rss,
-    }
+                samples.typed_latencies.append(answer.latency)
+    samples.rss.append(quit_program(program, p))
 
 
 def ms(seconds):
@@ -196,31 +201,30 @@ def ratio(a, b):
     return a / b
 
 
-def print_ratios(results):
-    ours = results.get("screenwright", {}).get(sessions.SHARED_SESSION)
-    if not ours:
-        return {}
+RATIO_KEYS = ("bytes_per_typed_key", "latency_p50_ms", "latency_p99_ms", "startup_ms",
+              "peak_rss_kib")
+
+
+def print_ratios(results, painters):
+    """Each painter build over vim and nano in the shared session."""
     ratios = {}
-    for other in ("vim", "nano"):
-        theirs = results.get(other, {}).get(sessions.SHARED_SESSION)
-        if not theirs:
-            continue
-        ratios[other] = {key: ratio(ours[key], theirs[key])
-                         for key in ("bytes_per_typed_key", "latency_p50_ms", "latency_p99_ms",
-                                     "startup_ms", "peak_rss_kib")}
-    if ratios:
-        print("\nscreenwright / other, session %s (below 1: screenwright is cheaper)"
-              % sessions.SHARED_SESSION)
-        for other, r in ratios.items():
+    for ours_name in painters:
+        ours = results.get(ours_name, {}).get(sessions.SHARED_SESSION)
+        for other in ("vim", "nano"):
+            theirs = results.get(other, {}).get(sessions.SHARED_SESSION)
+            if ours and theirs:
+                ratios.setdefault(ours_name, {})[other] = {
+                    key: ratio(ours[key], theirs[key]) for key in RATIO_KEYS}
+    for ours_name, by_other in ratios.items():
+        print("\n%s / other, session %s (below 1: %s is cheaper)"
+              % (ours_name, sessions.SHARED_SESSION, ours_name))
+        for other, r in by_other.items():
             print("  %-5s " % other + "  ".join("%s %s" % (k, fmt(v, 2)) for k, v in r.items()))
     return ratios
 
 
-def print_targets(results, instructions):
-    ours = results.get("screenwright", {})
-    typing = ours.get(sessions.SHARED_SESSION)
+def print_targets(results, painters, instructions):
     nano_typing = results.get("nano", {}).get(sessions.SHARED_SESSION)
-    print("\ntargets")
 
     def line(name, value, limit, unit):
         if value is None or limit is None:
@@ -229,14 +233,18 @@ def print_targets(results, instructions):
         verdict = "met" if value <= limit else "MISSED"
         print("  %-32s %s %s against %s: %s" % (name, fmt(value, 1), unit, fmt(limit, 1), verdict))
 
-    if typing:
-        line("bytes per typed key", typing["bytes_per_typed_key"], 40.0, "B")
-        if nano_typing:
-            line("latency p99 vs nano", typing["latency_p99_ms"], nano_typing["latency_p99_ms"], "ms")
-            line("start-up vs nano", typing["startup_ms"], nano_typing["startup_ms"], "ms")
-            line("peak RSS vs nano", typing["peak_rss_kib"], nano_typing["peak_rss_kib"], "KiB")
-    if instructions is not None:
-        line("instructions per typed key", instructions, 20000.0, "Ir")
+    for ours_name in painters:
+        typing = results.get(ours_name, {}).get(sessions.SHARED_SESSION)
+        print("\ntargets, %s" % ours_name)
+        if typing:
+            line("bytes per typed key", typing["bytes_per_typed_key"], 40.0, "B")
+            if nano_typing:
+                line("latency p99 vs nano", typing["latency_p99_ms"],
+                     nano_typing["latency_p99_ms"], "ms")
+                line("start-up vs nano", typing["startup_ms"], nano_typing["startup_ms"], "ms")
+                line("peak RSS vs nano", typing["peak_rss_kib"], nano_typing["peak_rss_kib"], "KiB")
+        if instructions is not None and ours_name == "screenwright":
+            line("instructions per typed key", instructions, 20000.0, "Ir")
 
 
 def main():
@@ -251,7 +259,11 @@ def main():
                         help="a key with no output within this is counted as silent")
     parser.add_argument("--start-timeout", type=float, default=10.0)
     parser.add_argument("--startups", type=int, default=5,
-                        help="launches to time start-up on; the median is reported")
+                        help="launches per round to time start-up on; the median is reported")
+    parser.add_argument("--rounds", type=int, default=3,
+                        help="times every session is replayed; the figures pool all rounds")
+    parser.add_argument("--also", action="append", default=[], metavar="LABEL=BINARY",
+                        help="another painter build to replay every session against")
     parser.add_argument("--no-compare", action="store_true", help="skip vim and nano")
     parser.add_argument("--callgrind", metavar="DRIVER",
                         help="typing_driver binary: count instructions per typed key with callgrind")
@@ -267,8 +279,14 @@ def main():
         if s not in sessions.SESSIONS:
             sys.exit("run_bench: no session %r" % s)
 
-    programs = [painter(os.path.abspath(args.binary))]
+    programs = [painter("screenwright", os.path.abspath(args.binary))]
     versions = {"screenwright": os.path.abspath(args.binary)}
+    for extra in args.also:
+        label, _, path = extra.partition("=")
+        if not path or not os.access(path, os.X_OK):
+            sys.exit("run_bench: --also wants LABEL=BINARY, got %r" % extra)
+        programs.append(painter(label, os.path.abspath(path)))
+        versions[label] = os.path.abspath(path)
     if not args.no_compare:
         for make, probe in ((vim, ["vim", "--version"]), (nano, ["nano", "--version"])):
             prog = make()
@@ -279,28 +297,34 @@ def main():
                 print("run_bench: %s is not installed; skipping it" % prog.argv[0])
 
     scratch = tempfile.mkdtemp(prefix="screenwright-bench-")
-    results = {}
-    startups = {}
+    samples = {p.name: {} for p in programs}
+    startups = {p.name: [] for p in programs}
     try:
-        for prog in programs:
-            times = measure_startup(prog, scratch, args)
-            startups[prog.name] = [ms(t) for t in times]
-            for name in wanted:
-                if prog.name != "screenwright" and name != sessions.SHARED_SESSION:
-                    continue
-                result = run_session(prog, sessions.SESSIONS[name](), scratch, args)
-                # Start-up from the separate launches is steadier than one session's.
-                result["startup_ms"] = ms(statistics.median(times))
-                results.setdefault(prog.name, {})[name] = result
+        for r in range(args.rounds):
+            # A different program goes first in each round, so a slow spell of
+            # a shared machine does not always land on the same one.
+            order = programs[r % len(programs):] + programs[:r % len(programs)]
+            for prog in order:
+                for _ in range(args.startups):
+                    p, startup = launch(prog, scratch, args)
+                    quit_program(prog, p)
+                    startups[prog.name].append(ms(startup))
+                for name in wanted:
+                    if prog.painter or name == sessions.SHARED_SESSION:
+                        run_session(prog, sessions.SESSIONS[name](), scratch, args,
+                                    samples[prog.name].setdefault(name, Samples()))
     finally:
         shutil.rmtree(scratch, ignore_errors=True)
+    results = {prog: {name: s.summary(startups[prog]) for name, s in by_session.items()}
+               for prog, by_session in samples.items()}
 
     for name in wanted:
         rows = [(p, r[name]) for p, r in results.items() if name in r]
         print_table("session %s" % name, rows)
     print("\nstart-up launches (ms): " + "; ".join(
         "%s %s" % (k, " ".join(fmt(t, 1) for t in v)) for k, v in startups.items()))
-    ratios = print_ratios(results)
+    painters = [p.name for p in programs if p.painter]
+    ratios = print_ratios(results, painters)
 
     instructions = None
     counts = None
@@ -310,14 +334,15 @@ def main():
         instructions = counts["per_key"]
         print("\ncallgrind: I(%d) = %d, I(%d) = %d, per typed key %.0f"
               % (n1, counts["instructions"][0], n2, counts["instructions"][1], instructions))
-    print_targets(results, instructions)
+    print_targets(results, painters, instructions)
 
     if args.json:
         with open(args.json, "w") as f:
             json.dump({"versions": versions, "sessions": results, "startup_launches_ms": startups,
                        "ratios": ratios, "callgrind": counts,
                        "settings": {"quiet_ms": args.quiet_ms,
-                                    "first_timeout_ms": args.first_timeout_ms}},
+                                    "first_timeout_ms": args.first_timeout_ms,
+                                    "rounds": args.rounds, "startups": args.startups}},
                       f, indent=2)
 
 
