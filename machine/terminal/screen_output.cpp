@@ -8,8 +8,14 @@
 #include <cstring>
 #include <cwchar>
 
+#include <unistd.h>
+
+#include <cerrno>
+
 #include "machine/machine.h"
 #include "machine/terminal/cp437.h"
+#include "machine/terminal/frame_writer.h"
+#include "machine/terminal/restore.h"
 
 namespace {
 
@@ -27,6 +33,14 @@ struct ScreenState {
     bool cursor_valid = false;
     int cursor_row = -1;   // -1: hidden
     int cursor_col = -1;
+
+    // In a UTF-8 locale frames go out through our own writer, one write()
+    // each: ncurses resets the attributes at the end of every refresh, which
+    // costs more than the cells of a typed key themselves.
+    bool direct = false;
+    int fd = -1;
+    FrameWriter writer;
+    char utf8_glyph[256][5] = {};
 };
 
 ScreenState state;
@@ -57,9 +71,55 @@ short look_pair(const CellLook& look) {
     return state.depth == ColourDepth::mono ? 0 : pair_for(look.fg, look.bg);
 }
 
+void encode_utf8(char32_t cp, char* out) {
+    if (cp < 0x80) {
+        out[0] = static_cast<char>(cp);
+        out[1] = '\0';
+    } else if (cp < 0x800) {
+        out[0] = static_cast<char>(0xC0 | cp >> 6);
+        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
+        out[2] = '\0';
+    } else {
+        out[0] = static_cast<char>(0xE0 | cp >> 12);
+        out[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
+        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
+        out[3] = '\0';
+    }
+}
+
+const char* capability(const char* name) {
+    const char* s = tigetstr(name);
+    return s == reinterpret_cast<const char*>(-1) ? nullptr : s;
+}
+
+void send_direct() {
+    std::string& out = state.writer.out;
+    std::size_t done = 0;
+    while (done < out.size()) {
+        const ssize_t n = write(state.fd, out.data() + done, out.size() - done);
+        if (n > 0) {
+            done += static_cast<std::size_t>(n);
+        } else if (n < 0 && errno != EINTR && errno != EAGAIN) {
+            break;   // the terminal is gone; the key wait notices and ends the program
+        }
+    }
+    out.clear();
+}
+
+void leave_direct() {
+    writer_plain(state.writer);
+    send_direct();
+}
+
 // Pre: the row and columns lie inside the terminal.
 void send_run(int row, int col, const uint16_t* cells, int count) {
-    if (state.unicode) {
+    if (state.direct) {
+        for (int i = 0; i < count; ++i) {
+            const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
+            const CellLook look = cell_look(static_cast<uint8_t>(cells[i] >> 8), state.depth);
+            writer_cell(state.writer, row, col + i, look.concealed ? " " : state.utf8_glyph[ch], look);
+        }
+    } else if (state.unicode) {
         cchar_t run[SCREEN_COLS];
         for (int i = 0; i < count; ++i) {
             const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
@@ -86,6 +146,19 @@ const char* const notice_long = "screenwright needs a terminal of at least 80 x 
 const char* const notice_short = "Needs 80 x 25";
 
 void show_notice() {
+    if (state.direct) {
+        FrameWriter& w = state.writer;
+        writer_clear(w);
+        const char* text = std::strlen(notice_long) <= static_cast<std::size_t>(COLS) ? notice_long : notice_short;
+        char glyph[2] = {0, 0};
+        for (int i = 0; text[i] != '\0' && i < COLS; ++i) {
+            glyph[0] = text[i];
+            writer_cell(w, 0, i, glyph, CellLook{});
+        }
+        writer_cursor(w, -1, -1);
+        send_direct();
+        return;
+    }
     werase(stdscr);
     const char* text = std::strlen(notice_long) <= static_cast<std::size_t>(COLS) ? notice_long : notice_short;
     mvwaddnstr(stdscr, 0, 0, text, COLS);
@@ -130,7 +203,9 @@ bool place_cursor() {
     const int col = on_screen ? hc.col : -1;
     if (state.cursor_valid && row == state.cursor_row && col == state.cursor_col) return false;
     const bool was_hidden = !state.cursor_valid || state.cursor_row < 0;
-    if (on_screen) {
+    if (state.direct) {
+        // Placed at the end of every frame anyway: see screen_flush.
+    } else if (on_screen) {
         wmove(stdscr, row, col);
         if (was_hidden) curs_set(1);
     } else if (state.cursor_valid ? state.cursor_row >= 0 : true) {
@@ -144,20 +219,50 @@ bool place_cursor() {
 
 }  // namespace
 
-void screen_start(ColourDepth depth, bool unicode) {
+void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
     state.depth = depth;
     state.unicode = unicode;
+    state.fd = tty_fd;
     for (int b = 0; b < 256; ++b) {
         const PlainGlyph plain = cp437_plain(static_cast<uint8_t>(b));
         state.plain_glyph[b] = plain.acs != 0 ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
         const auto glyph = static_cast<wchar_t>(cp437_glyphs[static_cast<std::size_t>(b)]);
         // A glyph the locale cannot show in one cell would shift the row.
         state.wide_glyph[b] = wcwidth(glyph) == 1 ? glyph : static_cast<wchar_t>(plain.ascii);
+        encode_utf8(static_cast<char32_t>(state.wide_glyph[b]), state.utf8_glyph[b]);
+    }
+    const char* cup = capability("cup");
+    state.direct = unicode && cup != nullptr;
+    if (state.direct) {
+        TerminalCaps& c = state.writer.caps;
+        c.cup = cup;
+        c.hpa = capability("hpa");
+        c.cuf = capability("cuf");
+        c.cuf1 = capability("cuf1");
+        c.sgr0 = capability("sgr0");
+        c.setaf = capability("setaf");
+        c.setab = capability("setab");
+        c.bold = capability("bold");
+        c.blink = capability("blink");
+        c.smul = capability("smul");
+        c.rev = capability("rev");
+        c.civis = capability("civis");
+        c.cnorm = capability("cnorm");
+        c.clear_all = capability("clear");
+        c.am = tigetflag("am") > 0;
+        c.xenl = tigetflag("xenl") > 0;
+        state.writer.depth = depth;
+        // One refresh through ncurses sends its own start-up (alternate
+        // screen, keypad mode); from then on ncurses sends nothing until it ends.
+        wrefresh(stdscr);
+        // Runs before ncurses' own ending, which does not know our attributes.
+        push_undo(leave_direct, nullptr);
     }
     screen_invalidate();
 }
 
 void screen_invalidate() {
+    writer_forget(state.writer);
     state.shown_valid = false;
     state.cursor_valid = false;
     state.notice_shown = false;
@@ -169,6 +274,19 @@ void screen_flush() {
         state.notice_shown = true;
         state.shown_valid = false;
         state.cursor_valid = false;
+        return;
+    }
+    if (state.direct) {
+        FrameWriter& w = state.writer;
+        w.rows = LINES;
+        w.cols = COLS;
+        if (state.notice_shown || !state.shown_valid) writer_clear(w);
+        state.notice_shown = false;
+        send_changes();
+        const HardwareCursor hc = hardware_cursor();
+        const bool on_screen = hc.page == 0 && hc.row >= 0 && hc.row < SCREEN_ROWS && hc.col >= 0 && hc.col < SCREEN_COLS;
+        writer_cursor(w, on_screen ? hc.row : -1, hc.col);
+        if (!w.out.empty()) send_direct();
         return;
     }
     if (state.notice_shown || !state.shown_valid) {

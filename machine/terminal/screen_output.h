@@ -1,5 +1,6 @@
-// Shows page 0 of the machine's visible video memory in the terminal through
-// ncurses: compares with what was sent last and writes only changed cells.
+// Shows page 0 of the machine's visible video memory in the terminal:
+// compares with what was sent last and writes only changed cells, through our
+// own frame writer in a UTF-8 locale and through ncurses otherwise.
 #pragma once
 
 #include "machine/terminal/cell_look.h"
@@ -9,8 +10,9 @@ constexpr int SCREEN_COLS = 80;
 
 // Pre: ncurses runs on the terminal (and start_color ran for a colour depth).
 // `unicode`: the locale can show the code page's glyphs; otherwise line
-// drawing and ASCII look-alikes stand in.
-void screen_start(ColourDepth depth, bool unicode);
+// drawing and ASCII look-alikes stand in. `tty_fd` is the terminal ncurses
+// writes to.
+void screen_start(ColourDepth depth, bool unicode, int tty_fd);
 
 // Sends what changed since the last call, places or hides the cursor and
 // refreshes the terminal; does nothing when nothing changed. A terminal

@@ -193,7 +193,7 @@ void terminal_start() {
     config.shadow_host = false;
     const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-    screen_start(depth, unicode);
+    screen_start(depth, unicode, tty_fd);
     key_input_start(tty_fd, terminfo_decoder_config());
     install_signal_handlers();
     std::atexit(restore_terminal);
