@@ -92,6 +92,13 @@ void check_run(const Area& area, uint16_t offset, uint32_t cells, const char* wh
 }
 
 void reset_memory() {
+    // The areas start as zero pages that were never touched; clearing them on
+    // the first boot would only make 256 KiB resident for nothing.
+    static bool booted = false;
+    if (!booted) {
+        booted = true;
+        return;
+    }
     std::memset(bios_data, 0, sizeof bios_data);
     std::memset(mono_memory, 0, sizeof mono_memory);
     std::memset(colour_memory, 0, sizeof colour_memory);
