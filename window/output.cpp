@@ -167,6 +167,8 @@ int16_t repeat_down(uint8_t character, int16_t count, Window* window) {
 }
 
 const char* write_line(const char* text, int16_t room, Window* window) {
+    // Start-up loads the palette the attribute below is taken through.
+    init_display();
     const uint16_t options = window->options;
     int16_t n = 0;
     bool next_row = false;

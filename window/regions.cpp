@@ -98,6 +98,8 @@ int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_
 
 int16_t region_text(char* text, Window* window, RegionType type, int16_t direction) {
     if (text == nullptr) return 0;
+    // Start-up first: it loads the palette the attribute is taken through.
+    init_display();
     const int16_t size = region_size(window->inner, type, window);
     uint8_t* scratch = alloc_buffer(static_cast<uint16_t>(size));
     if (scratch == nullptr) return -1;
@@ -123,6 +125,7 @@ int16_t region_text(char* text, Window* window, RegionType type, int16_t directi
 }
 
 int16_t set_region_attr(uint8_t attribute, RegionType type, Window* window) {
+    init_display();
     const int16_t size = region_size(window->inner, type, window);
     uint8_t* scratch = alloc_buffer(static_cast<uint16_t>(size));
     if (scratch == nullptr) return -1;

@@ -143,6 +143,27 @@ TEST(Startup, RunsOnceAndLazilyFromTheFirstScreenOperation) {
     EXPECT_EQ(screen_attr(0, 0), 0x07);   // mono palette entry 0, loaded before the write
 }
 
+TEST(Startup, OperationsThatTakeTheWindowAttributeStartTheDisplayFirst) {
+    struct Case {
+        const char* name;
+        void (*run)(Window*);
+    } cases[] = {
+        {"write_line", [](Window* w) { write_line("QQQ", 3, w); }},
+        {"region_text", [](Window* w) { region_text(const_cast<char*>("QQQ"), w, region_row, 1); }},
+        {"set_region_attr", [](Window* w) { set_region_attr(1, region_row, w); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        window_layer_reset();
+        headless_boot(MachineConfig{3, Adapter::ega_active, false});
+        Window w;
+        init_window(&w, 2, 2, 0, 2, 0, 0, nullptr);   // three cells, logical attribute 1
+        c.run(&w);
+        EXPECT_NE(display_ready, 0);
+        for (int col = 0; col < 3; ++col) EXPECT_EQ(screen_attr(2, col), 0x17) << "column " << col;
+    }
+}
+
 TEST(Startup, DefineAndInitWindowClampEachEdgeOnOneSide) {
     window_layer_reset();
     headless_boot();
