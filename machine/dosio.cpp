@@ -131,9 +131,25 @@ std::unique_ptr<DosFile> open_in_place(const char* name) {
     auto file = std::make_unique<DosFile>();
     file->how = WriteHow::in_place;
     int fd = open_file(name, O_RDWR);
-    if (fd < 0 && errno == EACCES) fd = open_file(name, O_WRONLY | O_TRUNC);
-    else if (fd < 0 && errno == ENOENT) fd = open_file(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+    bool made = false;
+    if (fd < 0 && errno == EACCES) {
+        fd = open_file(name, O_WRONLY | O_TRUNC);
+    } else if (fd < 0 && errno == ENOENT) {
+        // A link to a missing file: the file it names is made here, and is
+        // what a failure removes, not the link.
+        fd = open_file(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        made = fd >= 0;
+    }
     if (fd < 0) return fail(errno);
+    if (made) {
+        if (char* const path = ::realpath(name, nullptr)) {
+            file->how = WriteHow::created;
+            file->made_path = path;
+            std::free(path);
+        } else {
+            file->has_old = true;
+        }
+    }
     struct stat st;
     if (::fstat(fd, &st) != 0) {
         const int error = errno;
@@ -237,7 +253,7 @@ std::unique_ptr<DosFile> open_read(const char* name) {
 void roll_back(const DosFile& file) {
     switch (file.how) {
     case WriteHow::created:
-        ::unlink(file.name.c_str());
+        ::unlink(file.made_path.empty() ? file.name.c_str() : file.made_path.c_str());
         break;
     case WriteHow::replace:
         ::unlink(file.temp_name.c_str());
@@ -397,6 +413,7 @@ int dos_fclose(DosFile* file) {
         dos_set_error(error);
         return EOF;
     }
-    if (file->how == WriteHow::replace || file->how == WriteHow::created) sync_directory(directory_of(file->name));
+    if (file->how == WriteHow::replace || file->how == WriteHow::created)
+        sync_directory(directory_of(file->made_path.empty() ? file->name : file->made_path));
     return 0;
 }

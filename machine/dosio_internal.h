@@ -29,6 +29,7 @@ struct DosFile {
     // Writing.
     WriteHow how = WriteHow::created;
     std::string temp_name;      // replace
+    std::string made_path;      // created through a link: the file the link named
     bool regular = false;       // the file written is a regular file
     bool has_old = false;       // in_place: old_contents holds the whole old file
     std::string old_contents;

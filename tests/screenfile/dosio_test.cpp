@@ -178,6 +178,25 @@ TEST_F(DosioTest, ASymbolicLinkIsWrittenThroughAndStaysALink) {
     EXPECT_TRUE(S_ISLNK(st.st_mode));
 }
 
+// A link to a file that does not exist yet: writing creates the file it names,
+// and a failed write removes that file again, leaving the link as it was.
+TEST_F(DosioTest, ALinkToAMissingFileCreatesItAndAFailureRemovesIt) {
+    ASSERT_EQ(::mkdir("d", 0755), 0);
+    ASSERT_EQ(::symlink("d/made.txt", "link.txt"), 0);
+    ASSERT_EQ(write_through("link.txt", "w", {"new\n"}), 0);
+    EXPECT_EQ(file_bytes("d/made.txt"), "new\r\n");
+
+    ASSERT_EQ(::unlink("d/made.txt"), 0);
+    {
+        FileSizeLimit limit(10);
+        EXPECT_EQ(write_through("link.txt", "w", {"0123456789abcdef\n"}), EOF);
+    }
+    EXPECT_FALSE(file_exists("d/made.txt"));
+    struct stat st;
+    ASSERT_EQ(::lstat("link.txt", &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+}
+
 TEST_F(DosioTest, AHardLinkedFileIsWrittenInPlaceAndPutBackOnFailure) {
     make_file("one.txt", "old\r\n");
     ASSERT_EQ(::link("one.txt", "two.txt"), 0);
