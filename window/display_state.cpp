@@ -217,6 +217,10 @@ void window_fatal(const char* message, const char* second) {
     // Start-up first: it defines full_window, and would reset its cursor if it
     // ran in the middle of the writes below.
     init_display();
+    // The fault can strike inside a batch that has switched announcements
+    // off; a host with a shadow buffer would then never show the message.
+    // The process ends below, so there is no batch to give the switch back to.
+    if (video_segment != MONO_SEGMENT && video_segment != COLOUR_SEGMENT) shadow_update = 1;
     place_cursor(full_window.bottom, 0, &full_window);
     write_string(message, &full_window);
     write_string(second, &full_window);
