@@ -30,21 +30,21 @@ TEST_F(FatalTest, WindowOutsideTheScreenStopsTheProgramAtItsFirstCell) {
         {"scroll_window", [](Window* w) { scroll_window(1, SCROLL_UP, w); }},
     };
     for (const auto& c : cases) {
-      for (bool shadow : {false, true}) {
-        // Under a shadow host the message must be announced even when the
-        // fault strikes inside a batch that has switched announcements off.
-        SCOPED_TRACE(::testing::Message() << c.name << ", shadow host " << shadow);
-        boot(MachineConfig{3, Adapter::ega_active, shadow});
-        Window w;
-        define_window(&w, 2, 2, 5, 20, nullptr);
-        w.location = 1;
-        try {
-            c.run(&w);
-            ADD_FAILURE() << "returned";
-        } catch (const ProgramExit& e) {
-            EXPECT_EQ(e.status, 1);
+        for (bool shadow : {false, true}) {
+            // Under a shadow host the message must be announced even when the
+            // fault strikes inside a batch that has switched announcements off.
+            SCOPED_TRACE(::testing::Message() << c.name << ", shadow host " << shadow);
+            boot(MachineConfig{3, Adapter::ega_active, shadow});
+            Window w;
+            define_window(&w, 2, 2, 5, 20, nullptr);
+            w.location = 1;
+            try {
+                c.run(&w);
+                ADD_FAILURE() << "returned";
+            } catch (const ProgramExit& e) {
+                EXPECT_EQ(e.status, 1);
+            }
+            EXPECT_EQ(screen_row(24), "The window element wn.location must be 0" + std::string(40, ' '));
         }
-        EXPECT_EQ(screen_row(24), "The window element wn.location must be 0" + std::string(40, ' '));
-      }
     }
 }
