@@ -44,8 +44,8 @@ void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
 void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int16_t ncols) {
     Window* window = current_window;
     place_cursor(to.row, to.col, window);
-    const int16_t height = static_cast<int16_t>(window->bottom - window->top + 1);
-    const int16_t width = static_cast<int16_t>(window->right - window->left + 1);
+    const int16_t height = window_height(window);
+    const int16_t width = window_width(window);
     const int16_t fits = std::clamp<int16_t>(static_cast<int16_t>(width - to.col), 0, ncols);
     for (int16_t i = 0; i < nrows && to.row + i < height; ++i) {
         set_cursor(static_cast<int16_t>(to.row + i), to.col, window);

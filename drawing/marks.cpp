@@ -4,26 +4,8 @@
 
 namespace {
 
-// The cursor keys reach rows 0 to 22 and columns 0 to 78 whatever the screen size.
-constexpr int16_t LAST_MARK_ROW = 22;
-constexpr int16_t LAST_MARK_COL = 78;
-
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
 constexpr uint8_t CLEARED_ATTR = 1;
-
-void move_mark_cursor(Window* window, KeyCode key) {
-    switch (key) {
-    case KEY_HOME: window->col = 0; break;
-    case KEY_UP: if (window->row > 0) --window->row; break;
-    case KEY_PGUP: window->row = 0; break;
-    case KEY_LEFT: if (window->col > 0) --window->col; break;
-    case KEY_RIGHT: if (window->col < LAST_MARK_COL) ++window->col; break;
-    case KEY_END: window->col = LAST_MARK_COL; break;
-    case KEY_DOWN: if (window->row < LAST_MARK_ROW) ++window->row; break;
-    case KEY_PGDN: window->row = LAST_MARK_ROW; break;
-    default: break;
-    }
-}
 
 }  // namespace
 
@@ -34,7 +16,7 @@ void mark_corner(const char* mode, const char* instruction, KeyCode initiating_k
         const KeyCode key = read_key();
         // The initiating key is the only way out, even were it a cursor key.
         if (key == initiating_key) return;
-        move_mark_cursor(current_window, key);
+        move_cursor_key(current_window, key);
     }
 }
 

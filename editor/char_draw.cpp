@@ -2,9 +2,6 @@
 
 namespace {
 
-constexpr int16_t LAST_ROW = 22;
-constexpr int16_t LAST_COL = 78;
-
 bool status_line_on_top() {
     return status_window.top == 0;
 }
@@ -44,18 +41,18 @@ void char_draw() {
             if (w->row > 0) { --w->row; put_pen(pen); }
             break;
         case KEY_DOWN:
-            if (w->row < LAST_ROW) { ++w->row; put_pen(pen); }
+            if (w->row < LAST_PAINT_ROW) { ++w->row; put_pen(pen); }
             break;
         case KEY_LEFT:
             if (w->col > 0) { --w->col; put_pen(pen); }
             break;
         case KEY_RIGHT:
-            if (w->col < LAST_COL) { ++w->col; put_pen(pen); }
+            if (w->col < LAST_PAINT_COL) { ++w->col; put_pen(pen); }
             break;
         case KEY_HOME: w->col = 0; break;
-        case KEY_END: w->col = LAST_COL; break;
+        case KEY_END: w->col = LAST_PAINT_COL; break;
         case KEY_PGUP: w->row = 0; break;
-        case KEY_PGDN: w->row = LAST_ROW; break;
+        case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
         case KEY_F1: show_alt_table(); break;
         default: break;
         }
@@ -64,7 +61,7 @@ void char_draw() {
             put_pen(pen);
             move_hardware_cursor(w);
         } else {
-            if (w->row == LAST_ROW) move_status_line(1);
+            if (w->row == LAST_PAINT_ROW) move_status_line(1);
             if (w->row == 0) move_status_line(2);
             show_status("CHAR DRAW", "", pen);
             move_hardware_cursor(w);

@@ -7,6 +7,14 @@
 
 #include "window/window.h"
 
+// The painted area the cursor keys keep to, whatever the screen's size.
+constexpr int16_t LAST_PAINT_ROW = 22;
+constexpr int16_t LAST_PAINT_COL = 78;
+
+// Home, End, the arrows, PgUp and PgDn move the window's cursor within the
+// painted area without drawing; false, changing nothing, for any other key.
+bool move_cursor_key(Window* window, KeyCode key);
+
 // The window every editing command works in; always &main_window.
 extern Window* current_window;
 // "OVERTYPE" or "DATA    ".

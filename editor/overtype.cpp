@@ -6,8 +6,6 @@
 
 namespace {
 
-constexpr int16_t LAST_ROW = 22;
-constexpr int16_t LAST_COL = 78;
 constexpr int16_t TAB_WIDTH = 5;
 constexpr const char* INSTRUCTION = "F1 FOR HELP";
 
@@ -30,6 +28,7 @@ bool ends_editor(KeyCode key) {
 // types, every other key as itself.
 KeyCode run_command(KeyCode key) {
     Window* const w = current_window;
+    if (move_cursor_key(w, key)) return key;
     switch (key) {
     case KEY_F1: show_help(); break;
     case KEY_F2: set_mode_text("DATA    "); break;
@@ -53,14 +52,6 @@ KeyCode run_command(KeyCode key) {
     case KEY_SHIFT_F9:
     case KEY_INS:
         break;
-    case KEY_HOME: w->col = 0; break;
-    case KEY_UP: if (w->row > 0) --w->row; break;
-    case KEY_PGUP: w->row = 0; break;
-    case KEY_LEFT: if (w->col > 0) --w->col; break;
-    case KEY_RIGHT: if (w->col < LAST_COL) ++w->col; break;
-    case KEY_END: w->col = LAST_COL; break;
-    case KEY_DOWN: if (w->row < LAST_ROW) ++w->row; break;
-    case KEY_PGDN: w->row = LAST_ROW; break;
     case KEY_CTRL_BREAK: clear_window(w); break;
     default:
         if (const uint8_t character = alt_key_character(key)) return character;
@@ -84,22 +75,36 @@ void type_character(KeyCode key) {
         break;
     case KEY_TAB:
         // A tab that would pass column 78 does nothing at all.
-        if (w->col < LAST_COL - TAB_WIDTH + 1) w->col = static_cast<int16_t>(w->col + TAB_WIDTH);
+        if (w->col < LAST_PAINT_COL - TAB_WIDTH + 1) w->col = static_cast<int16_t>(w->col + TAB_WIDTH);
         break;
     case KEY_ENTER:
         w->col = 0;
-        if (w->row < LAST_ROW) ++w->row;
+        if (w->row < LAST_PAINT_ROW) ++w->row;
         break;
     default:
         if (key >= 32) {
             put_char(static_cast<uint8_t>(key), w);
-            if (w->col > LAST_COL) w->col = LAST_COL;
+            if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;
     }
 }
 
 }  // namespace
+
+bool move_cursor_key(Window* window, KeyCode key) {
+    switch (key) {
+    case KEY_HOME: window->col = 0; return true;
+    case KEY_UP: if (window->row > 0) --window->row; return true;
+    case KEY_PGUP: window->row = 0; return true;
+    case KEY_LEFT: if (window->col > 0) --window->col; return true;
+    case KEY_RIGHT: if (window->col < LAST_PAINT_COL) ++window->col; return true;
+    case KEY_END: window->col = LAST_PAINT_COL; return true;
+    case KEY_DOWN: if (window->row < LAST_PAINT_ROW) ++window->row; return true;
+    case KEY_PGDN: window->row = LAST_PAINT_ROW; return true;
+    default: return false;
+    }
+}
 
 KeyCode overtype_editor() {
     current_window = &main_window;

@@ -95,7 +95,7 @@ void init_display() {
 
 void start_display() {
     if (display_ready == 0) video_transfer(0, 0, Address{0, 0}, Address{0, 0});
-    // The machine forgets program areas when it boots, so register on every start-up.
+    // Registering again on a later start-up is harmless.
     program_register(cell_buffer, sizeof cell_buffer);
 
     video_mode = static_cast<int8_t>(get_video_mode());

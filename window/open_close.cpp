@@ -67,8 +67,8 @@ void clear_window(Window* window) {
     init_display();
     const uint8_t noted_shadow = shadow_update;
     shadow_update = 0;
-    const auto height = static_cast<int16_t>(window->bottom - window->top + 1);
-    const auto width = static_cast<int16_t>(window->right - window->left + 1);
+    const auto height = window_height(window);
+    const auto width = window_width(window);
     set_cursor(0, 0, window);
     for (int16_t i = 0; i < height; ++i) {
         put_cells(' ', width, window);
@@ -97,8 +97,8 @@ void draw_frame(Window* window, const FrameStyle* style) {
     const uint8_t attr = window->attr;
     set_cursor(0, 0, window);
     if (window->inner == 1) set_edge_mode(0, window);
-    const auto width = static_cast<int16_t>(window->right - window->left + 1);
-    const auto height = static_cast<int16_t>(window->bottom - window->top + 1);
+    const auto width = window_width(window);
+    const auto height = window_height(window);
     const auto side = static_cast<int16_t>(height - 2);
     const auto span = static_cast<int16_t>(width - 2);
     window->attr = window->frame_attr;

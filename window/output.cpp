@@ -10,14 +10,6 @@ namespace {
 
 constexpr int16_t CELL_BUFFER_CELLS = sizeof cell_buffer / 2;
 
-int16_t width_of(const Window* window) {
-    return static_cast<int16_t>(window->right - window->left + 1);
-}
-
-int16_t height_of(const Window* window) {
-    return static_cast<int16_t>(window->bottom - window->top + 1);
-}
-
 bool is_white_space(char c) {
     return (c >= 9 && c <= 13) || c == ' ';
 }
@@ -89,7 +81,7 @@ int16_t repeat_across(uint8_t character, int16_t count, Window* window) {
     const Position start{window->row, window->col};
     if (noted_shadow == 1) shadow_update = 0;
 
-    const int16_t width = width_of(window);
+    const int16_t width = window_width(window);
     WrittenSpan written;
     int16_t remaining = count;
     int16_t result = 1;
@@ -108,7 +100,7 @@ int16_t repeat_across(uint8_t character, int16_t count, Window* window) {
 
     shadow_update = noted_shadow;
     if (noted_shadow == 1) {
-        const int16_t height = height_of(window);
+        const int16_t height = window_height(window);
         Position end;
         if (result == 0) {
             end = {static_cast<int16_t>(height - 1), static_cast<int16_t>(width - 1)};
@@ -130,7 +122,7 @@ int16_t repeat_down(uint8_t character, int16_t count, Window* window) {
     const Position start{window->row, window->col};
     if (noted_shadow == 1) shadow_update = 0;
 
-    const int16_t height = height_of(window);
+    const int16_t height = window_height(window);
     WrittenSpan written;
     int16_t result = 1;
     for (int i = 0; i < count; ++i) {
@@ -151,7 +143,7 @@ int16_t repeat_down(uint8_t character, int16_t count, Window* window) {
 
     shadow_update = noted_shadow;
     if (noted_shadow == 1) {
-        const int16_t width = width_of(window);
+        const int16_t width = window_width(window);
         Position end;
         if (result == 0) {
             end = {static_cast<int16_t>(height - 1), static_cast<int16_t>(width - 1)};
@@ -283,7 +275,7 @@ const char* write_string(const char* text, Window* window) {
             --scrolls;
         }
         if (normalize_cursor(window) == 0) break;
-        text = write_line(text, static_cast<int16_t>(width_of(window) - window->col), window);
+        text = write_line(text, static_cast<int16_t>(window_width(window) - window->col), window);
         if (text == nullptr) break;
     }
     return text;
@@ -292,7 +284,7 @@ const char* write_string(const char* text, Window* window) {
 const char* write_at(int16_t row, int16_t col, const char* text, Window* window) {
     if (text == nullptr) return nullptr;
     const auto length = static_cast<long>(std::strlen(text));
-    const int width = width_of(window);
+    const int width = window_width(window);
     long start = col;
     if (col == -1) start = (width - length) / 2;
     if (col == -2) start = width - length;

@@ -15,8 +15,8 @@ struct Shape {
 };
 
 Shape shape_of(RegionType type, const Window* window) {
-    const auto height = static_cast<int16_t>(window->bottom - window->top + 1);
-    const auto width = static_cast<int16_t>(window->right - window->left + 1);
+    const auto height = window_height(window);
+    const auto width = window_width(window);
     const int16_t row = window->row;
     const int16_t col = window->col;
     switch (type) {

@@ -7,8 +7,8 @@ int16_t scroll_window(int16_t count, int16_t direction, Window* window) {
     const int16_t row = window->row;
     const int16_t col = window->col;
     init_display();
-    const auto height = static_cast<int16_t>(window->bottom - window->top + 1);
-    const auto width = static_cast<int16_t>(window->right - window->left + 1);
+    const auto height = window_height(window);
+    const auto width = window_width(window);
 
     if (count == 0) {
         clear_window(window);

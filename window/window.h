@@ -59,6 +59,14 @@ struct Window {
     uint8_t save_under;
 };
 
+// Rows and columns of the window's current area (inner or outer edges).
+inline int16_t window_height(const Window* window) {
+    return static_cast<int16_t>(window->bottom - window->top + 1);
+}
+inline int16_t window_width(const Window* window) {
+    return static_cast<int16_t>(window->right - window->left + 1);
+}
+
 using KeyCode = int16_t;
 
 enum RegionType : int16_t {

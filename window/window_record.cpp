@@ -43,8 +43,8 @@ void place_cursor(int16_t row, int16_t col, Window* window) {
 }
 
 int16_t normalize_cursor(Window* window) {
-    const int width = window->right - window->left + 1;
-    const auto parked_row = static_cast<int16_t>(window->bottom - window->top + 1);
+    const int width = window_width(window);
+    const int16_t parked_row = window_height(window);
     if (width <= 0) {
         window->row = parked_row;
         window->col = 0;

@@ -196,16 +196,21 @@ bool send_changes() {
     return changed;
 }
 
-bool place_cursor() {
+// Where the hardware cursor shows: row -1 when it stands off the PC screen.
+HardwareCursor shown_cursor() {
     const HardwareCursor hc = hardware_cursor();
     const bool on_screen = hc.page == 0 && hc.row >= 0 && hc.row < SCREEN_ROWS && hc.col >= 0 && hc.col < SCREEN_COLS;
-    const int row = on_screen ? hc.row : -1;
-    const int col = on_screen ? hc.col : -1;
+    return on_screen ? hc : HardwareCursor{-1, -1, 0};
+}
+
+bool place_cursor() {
+    const HardwareCursor shown = shown_cursor();
+    const int row = shown.row;
+    const int col = shown.col;
+    const bool on_screen = row >= 0;
     if (state.cursor_valid && row == state.cursor_row && col == state.cursor_col) return false;
     const bool was_hidden = !state.cursor_valid || state.cursor_row < 0;
-    if (state.direct) {
-        // Placed at the end of every frame anyway: see screen_flush.
-    } else if (on_screen) {
+    if (on_screen) {
         wmove(stdscr, row, col);
         if (was_hidden) curs_set(1);
     } else if (state.cursor_valid ? state.cursor_row >= 0 : true) {
@@ -234,21 +239,20 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
     const char* cup = capability("cup");
     state.direct = unicode && cup != nullptr;
     if (state.direct) {
+        static constexpr struct {
+            const char* TerminalCaps::*field;
+            const char* name;
+        } strings[] = {
+            {&TerminalCaps::cup, "cup"},     {&TerminalCaps::hpa, "hpa"},
+            {&TerminalCaps::cuf, "cuf"},     {&TerminalCaps::cuf1, "cuf1"},
+            {&TerminalCaps::sgr0, "sgr0"},   {&TerminalCaps::setaf, "setaf"},
+            {&TerminalCaps::setab, "setab"}, {&TerminalCaps::bold, "bold"},
+            {&TerminalCaps::blink, "blink"}, {&TerminalCaps::smul, "smul"},
+            {&TerminalCaps::rev, "rev"},     {&TerminalCaps::civis, "civis"},
+            {&TerminalCaps::cnorm, "cnorm"}, {&TerminalCaps::clear_all, "clear"},
+        };
         TerminalCaps& c = state.writer.caps;
-        c.cup = cup;
-        c.hpa = capability("hpa");
-        c.cuf = capability("cuf");
-        c.cuf1 = capability("cuf1");
-        c.sgr0 = capability("sgr0");
-        c.setaf = capability("setaf");
-        c.setab = capability("setab");
-        c.bold = capability("bold");
-        c.blink = capability("blink");
-        c.smul = capability("smul");
-        c.rev = capability("rev");
-        c.civis = capability("civis");
-        c.cnorm = capability("cnorm");
-        c.clear_all = capability("clear");
+        for (const auto& cap : strings) c.*cap.field = capability(cap.name);
         c.am = tigetflag("am") > 0;
         c.xenl = tigetflag("xenl") > 0;
         state.writer.depth = depth;
@@ -283,9 +287,8 @@ void screen_flush() {
         if (state.notice_shown || !state.shown_valid) writer_clear(w);
         state.notice_shown = false;
         send_changes();
-        const HardwareCursor hc = hardware_cursor();
-        const bool on_screen = hc.page == 0 && hc.row >= 0 && hc.row < SCREEN_ROWS && hc.col >= 0 && hc.col < SCREEN_COLS;
-        writer_cursor(w, on_screen ? hc.row : -1, hc.col);
+        const HardwareCursor shown = shown_cursor();
+        writer_cursor(w, shown.row, shown.col);
         if (!w.out.empty()) send_direct();
         return;
     }
