@@ -1,9 +1,9 @@
 #include <algorithm>
 #include <vector>
 
+#include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
-#include "editor/editor.h"
 
 namespace {
 

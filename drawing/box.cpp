@@ -1,8 +1,8 @@
 #include <algorithm>
 
+#include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
-#include "editor/editor.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
+#include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
-#include "editor/editor.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
+#include "canvas/canvas.h"
 #include "drawing/marking.h"
-#include "editor/editor.h"
 
 void put_char_at(int16_t row, int16_t col, uint8_t character) {
     Window* window = current_window;

@@ -1,7 +1,7 @@
 #include <cstring>
 
+#include "canvas/canvas.h"
 #include "drawing/drawing.h"
-#include "editor/editor.h"
 
 const char blank_row_text[79] =
     "                                                                              ";

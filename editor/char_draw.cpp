@@ -7,7 +7,7 @@ bool status_line_on_top() {
 }
 
 void move_status_line(int16_t position) {
-    close_window(&status_window);
+    close_status_line();
     open_status_line(position);
 }
 

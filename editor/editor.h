@@ -1,33 +1,11 @@
 // The editor: the entry point and main loop, the overtype editor that
-// dispatches every command key, the status line, the help screens and
-// character draw.
+// dispatches every command key, the help screen and character draw.
 #pragma once
 
 #include <cstdint>
 
+#include "canvas/canvas.h"
 #include "window/window.h"
-
-// The painted area the cursor keys keep to, whatever the screen's size.
-constexpr int16_t LAST_PAINT_ROW = 22;
-constexpr int16_t LAST_PAINT_COL = 78;
-
-// Home, End, the arrows, PgUp and PgDn move the window's cursor within the
-// painted area without drawing; false, changing nothing, for any other key.
-bool move_cursor_key(Window* window, KeyCode key);
-
-// The window every editing command works in; always &main_window.
-extern Window* current_window;
-// "OVERTYPE" or "DATA    ".
-extern char mode_text[9];
-extern Window status_window;
-
-struct AltKey {
-    KeyCode key;
-    uint8_t character;
-};
-extern const AltKey alt_key_table[12];
-// The character an Alt key of alt_key_table types, or 0 for any other key.
-uint8_t alt_key_character(KeyCode key);
 
 extern const char help_text[20][81];
 
@@ -35,12 +13,7 @@ extern const char help_text[20][81];
 // line closed.
 KeyCode overtype_editor();
 
-// position 1: top row; any other value: bottom row.
-void open_status_line(int16_t position);
-void show_status(const char* mode, const char* instruction, int16_t character);
-
 void show_help();
-void show_alt_table();
 void char_draw();
 
 // The program: start the display, clear the screen, run the editor until F10.

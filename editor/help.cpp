@@ -4,7 +4,6 @@
 
 namespace {
 
-constexpr uint8_t ALT_TABLE_ATTR = 5;
 constexpr uint8_t JOIN_LEFT = 0xCC;    // ╠
 constexpr uint8_t JOIN_RIGHT = 0xB9;   // ╣
 
@@ -47,28 +46,6 @@ void show_help() {
     if (open) {
         for (int16_t i = 0; i < 20; ++i) write_help_row(&window, i, i == 16 ? -1 : 0);
         for (int row : SEPARATOR_ROWS) join_row_to_frame(&window, static_cast<int16_t>(row));
-    }
-    read_key();
-    close_window(&window);
-}
-
-void show_alt_table() {
-    static const char* const lines[] = {
-        "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
-        "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
-        "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
-        "Do NOT use numbers on numeric keypad !",
-        "F4 AGAIN TO EXIT CHAR DRAW",
-    };
-    static const int16_t text_rows[] = {0, 2, 4, 6, 7};
-    Window window;
-    define_window(&window, 15, 0, 10, 80, &frame_single);
-    window.save_under = 1;
-    window.attr = ALT_TABLE_ATTR;
-    window.frame_attr = ALT_TABLE_ATTR;
-    window.title = "Press any key to exit help";
-    if (open_window(&window) == 1) {
-        for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
     }
     read_key();
     close_window(&window);

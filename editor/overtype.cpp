@@ -92,20 +92,6 @@ void type_character(KeyCode key) {
 
 }  // namespace
 
-bool move_cursor_key(Window* window, KeyCode key) {
-    switch (key) {
-    case KEY_HOME: window->col = 0; return true;
-    case KEY_UP: if (window->row > 0) --window->row; return true;
-    case KEY_PGUP: window->row = 0; return true;
-    case KEY_LEFT: if (window->col > 0) --window->col; return true;
-    case KEY_RIGHT: if (window->col < LAST_PAINT_COL) ++window->col; return true;
-    case KEY_END: window->col = LAST_PAINT_COL; return true;
-    case KEY_DOWN: if (window->row < LAST_PAINT_ROW) ++window->row; return true;
-    case KEY_PGDN: window->row = LAST_PAINT_ROW; return true;
-    default: return false;
-    }
-}
-
 KeyCode overtype_editor() {
     current_window = &main_window;
     main_window.options |= OPT_NO_FILL;
@@ -128,6 +114,6 @@ KeyCode overtype_editor() {
         show_status(mode_text, INSTRUCTION, key);
         move_hardware_cursor(current_window);
     }
-    close_window(&status_window);
+    close_status_line();
     return key;
 }

@@ -1,6 +1,6 @@
 #include <cstring>
 
-#include "editor/editor.h"
+#include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 

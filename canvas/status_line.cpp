@@ -1,6 +1,5 @@
-#include "editor/editor.h"
-
-Window status_window;
+// The status line: opening, writing and closing status_window.
+#include "canvas/canvas.h"
 
 namespace {
 
@@ -31,4 +30,8 @@ void show_status(const char* mode, const char* instruction, int16_t character) {
                         instruction, current_window->row, current_window->col, character);
     }
     move_hardware_cursor(current_window);
+}
+
+int16_t close_status_line() {
+    return close_window(&status_window);
 }

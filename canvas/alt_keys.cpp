@@ -1,0 +1,42 @@
+// The Alt keys: the characters they type and the help window that lists them.
+#include "canvas/canvas.h"
+
+namespace {
+
+constexpr uint8_t ALT_TABLE_ATTR = 5;
+
+}  // namespace
+
+const AltKey alt_key_table[12] = {
+    {-120, 0xC9}, {-121, 0xBB}, {-122, 0xBA}, {-123, 0xCD}, {-124, 0xCA}, {-125, 0xCB},
+    {-126, 0xB9}, {-127, 0xCC}, {-128, 0xC8}, {-129, 0xBC}, {-130, 0xCE}, {-131, 0xDB},
+};
+
+uint8_t alt_key_character(KeyCode key) {
+    for (const AltKey& entry : alt_key_table) {
+        if (entry.key == key) return entry.character;
+    }
+    return 0;
+}
+
+void show_alt_table() {
+    static const char* const lines[] = {
+        "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
+        "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
+        "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
+        "Do NOT use numbers on numeric keypad !",
+        "F4 AGAIN TO EXIT CHAR DRAW",
+    };
+    static const int16_t text_rows[] = {0, 2, 4, 6, 7};
+    Window window;
+    define_window(&window, 15, 0, 10, 80, &frame_single);
+    window.save_under = 1;
+    window.attr = ALT_TABLE_ATTR;
+    window.frame_attr = ALT_TABLE_ATTR;
+    window.title = "Press any key to exit help";
+    if (open_window(&window) == 1) {
+        for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
+    }
+    read_key();
+    close_window(&window);
+}

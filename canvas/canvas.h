@@ -1,0 +1,55 @@
+// The canvas every command paints on: current_window, the painted area the
+// cursor keeps to, the cursor-key moves, the status line below it with its
+// mode text, and the Alt keys that type the line-drawing characters. The
+// editor, the drawing commands and the screen-file commands share it.
+#pragma once
+
+#include <cstdint>
+
+#include "window/window.h"
+
+// The painted area the cursor keys keep to, whatever the screen's size.
+constexpr int16_t LAST_PAINT_ROW = 22;
+constexpr int16_t LAST_PAINT_COL = 78;
+
+// The window every editing command works in; always &main_window.
+extern Window* current_window;
+
+// Home, End, the arrows, PgUp and PgDn move the window's cursor within the
+// painted area without drawing and return true; any other key changes
+// nothing and returns false.
+bool move_cursor_key(Window* window, KeyCode key);
+
+// ---------------------------------------------------------------------------
+// Status line: a one-row window opened over the top or bottom screen row
+// with the cells beneath saved.
+
+// The mode the editor's status line names: "OVERTYPE" or "DATA    ".
+extern char mode_text[9];
+extern Window status_window;
+
+// Opens status_window over row 0 when `position` is 1, over row 24 for any
+// other value, saving the cells beneath. Expects the status line closed.
+void open_status_line(int16_t position);
+// Rewrites the open status line with the mode, the instruction, the cursor
+// of current_window and `character` (a blank for codes below 31), then puts
+// the hardware cursor on current_window's cursor. A status line whose open
+// failed is not written.
+void show_status(const char* mode, const char* instruction, int16_t character);
+// Closes status_window, giving back the cells beneath; returns what
+// close_window returns.
+int16_t close_status_line();
+
+// ---------------------------------------------------------------------------
+// Alt keys: Alt-1 to Alt-= type box-drawing characters.
+
+struct AltKey {
+    KeyCode key;
+    uint8_t character;
+};
+extern const AltKey alt_key_table[12];
+// The character an Alt key of alt_key_table types, or 0 for any other key.
+uint8_t alt_key_character(KeyCode key);
+// Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
+// the screen beneath back.
+void show_alt_table();

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Fails when a source file includes a header from a layer above its own.
+
+Usage: check_layers.py SOURCE_DIR      check the tree
+       check_layers.py --self-test     check that an upward include is caught
+
+Every #include of a project header (its first path part names a folder of
+LAYERS) is read from each .cpp and .h of the program's folders. A file may
+include headers of its own folder and of every folder its folder reaches
+through LAYERS; anything else is reported as file, line and include.
+"""
+import os
+import re
+import sys
+import tempfile
+
+# Each folder and the folders directly below it. A folder reaches everything
+# below those too. "main" is the program's entry point, the only file that
+# joins the editor to the terminal front-end.
+LAYERS = {
+    "main": ["editor", "machine/terminal"],
+    "editor": ["drawing", "screenfile"],
+    "drawing": ["canvas"],
+    "screenfile": ["canvas"],
+    "canvas": ["window"],
+    "window": ["machine"],
+    "machine/terminal": ["machine"],
+    "machine": [],
+}
+
+# Files whose layer is not the folder they lie in.
+FILE_LAYERS = {
+    "editor/main.cpp": "main",
+    # The terminal front-end's public header, implemented in machine/terminal/.
+    "machine/terminal.h": "machine/terminal",
+}
+
+INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
+
+
+def layer_of(path):
+    """The layer of a file given relative to the source dir, or None."""
+    if path in FILE_LAYERS:
+        return FILE_LAYERS[path]
+    folder = os.path.dirname(path)
+    return folder if folder in LAYERS else None
+
+
+def reach(layer):
+    """The layers a file of `layer` may include from, its own among them."""
+    seen, todo = set(), [layer]
+    while todo:
+        current = todo.pop()
+        if current not in seen:
+            seen.add(current)
+            todo.extend(LAYERS[current])
+    return seen
+
+
+def project_header(include, quoted, including_file, source_dir):
+    """The include as a path relative to the source dir, or None for a
+    system header. A quoted name without a folder that names a file beside
+    the including file is that file."""
+    if include.split("/")[0] in {layer.split("/")[0] for layer in LAYERS}:
+        return os.path.normpath(include)
+    beside = os.path.join(os.path.dirname(including_file), include)
+    if quoted and os.path.exists(os.path.join(source_dir, beside)):
+        return os.path.normpath(beside)
+    return None
+
+
+def violations(source_dir):
+    found = []
+    checked = 0
+    for layer in LAYERS:
+        if layer == "main":
+            continue
+        folder = os.path.join(source_dir, layer)
+        if not os.path.isdir(folder):
+            found.append(f"{layer}/: folder missing")
+            continue
+        for name in sorted(os.listdir(folder)):
+            if not name.endswith((".cpp", ".h")):
+                continue
+            path = f"{layer}/{name}"
+            own = layer_of(path)
+            allowed = reach(own)
+            checked += 1
+            with open(os.path.join(source_dir, path), encoding="utf-8") as f:
+                for number, line in enumerate(f, 1):
+                    m = INCLUDE.match(line)
+                    if not m:
+                        continue
+                    include = m.group(2)
+                    header = project_header(include, m.group(1) == '"', path, source_dir)
+                    if header is None:
+                        continue
+                    if not os.path.exists(os.path.join(source_dir, header)):
+                        found.append(f"{path}:{number}: #include \"{include}\": no such header")
+                        continue
+                    theirs = layer_of(header)
+                    if theirs is None or theirs not in allowed:
+                        found.append(f"{path}:{number}: #include \"{include}\": "
+                                     f"{own} may not include from {theirs or os.path.dirname(header)}")
+    if checked == 0:
+        found.append("no source files found")
+    return found
+
+
+def self_test():
+    """A tree with one include up and one sideways must give exactly those two."""
+    files = {
+        "machine/machine.h": "#pragma once\n",
+        "window/window.h": '#include "machine/machine.h"\n',
+        "canvas/canvas.h": '#include "window/window.h"\n',
+        "drawing/drawing.h": '#include "canvas/canvas.h"\n',
+        "drawing/box.cpp": '#include <vector>\n#include "drawing/drawing.h"\n#include "editor/editor.h"\n',
+        "screenfile/screenfile.h": '#include "canvas/canvas.h"\n',
+        "screenfile/ascii.cpp": '#include <cstring>\n#include "screenfile.h"\n  #  include "drawing/drawing.h"\n',
+        "editor/editor.h": '#include "drawing/drawing.h"\n#include "screenfile/screenfile.h"\n',
+        "editor/main.cpp": '#include "editor/editor.h"\n#include "machine/terminal.h"\n',
+        "machine/terminal.h": "#pragma once\n",
+        "machine/terminal/terminal.cpp": '#include "machine/terminal.h"\n#include "machine/machine.h"\n',
+    }
+    with tempfile.TemporaryDirectory() as root:
+        for path, text in files.items():
+            os.makedirs(os.path.join(root, os.path.dirname(path)), exist_ok=True)
+            with open(os.path.join(root, path), "w", encoding="utf-8") as f:
+                f.write(text)
+        got = violations(root)
+    want = [
+        'drawing/box.cpp:3: #include "editor/editor.h": drawing may not include from editor',
+        'screenfile/ascii.cpp:3: #include "drawing/drawing.h": screenfile may not include from drawing',
+    ]
+    if got != want:
+        print("self-test: expected\n  " + "\n  ".join(want) + "\ngot\n  " + "\n  ".join(got))
+        return 1
+    print("self-test: the upward and the sideways include were reported, nothing else")
+    return 0
+
+
+def main(argv):
+    if argv[1:] == ["--self-test"]:
+        return self_test()
+    if len(argv) != 2:
+        print(__doc__)
+        return 2
+    found = violations(argv[1])
+    for line in found:
+        print(line)
+    if found:
+        print(f"{len(found)} include(s) against the layering")
+        return 1
+    print("every include points to the file's own layer or one below it")
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv))
