@@ -243,13 +243,18 @@ void notify_region(int16_t first_row, int16_t last_row, int16_t first_col, int16
     window->row = row;
     window->col = col;
 
-    const int cells = (static_cast<int>(last.offset) - static_cast<int>(first.offset)) / 2 + 1;
     // A span that ends before it begins names no cell.
-    if (cells <= 0) return;
+    auto screen_order = [window](int16_t r, int16_t c) {
+        return (window->top + r) * screen_cols + window->left + c;
+    };
+    if (screen_order(last_row, last_col) < screen_order(first_row, first_col)) return;
+    // The count in 16-bit offsets: a first cell above the screen start has
+    // an offset that wrapped below 0, and the count runs on across the wrap.
+    const auto cells = static_cast<uint16_t>(static_cast<uint16_t>(last.offset - first.offset) / 2 + 1);
     RegisterBlock regs{};
     regs.ax = 0xFF00;
     regs.es = first.segment;
     regs.di = first.offset;
-    regs.cx = static_cast<uint16_t>(cells);
+    regs.cx = cells;
     video_interrupt(&regs, &regs);
 }

@@ -75,7 +75,10 @@ int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_
         const Address screen = cell_address(window);
         const uint16_t code = direction == 1 ? (transfer_paths[1][0] | COPY_CELLS)
                                              : (transfer_paths[0][1] | COPY_CELLS);
-        for (int i = 0; i < shape.rows; ++i) {
+        // A width of 0 or less moves nothing in any row; the buffer side of
+        // such a row loop would step backwards out of the buffer.
+        const int rows = shape.cols > 0 ? shape.rows : 0;
+        for (int i = 0; i < rows; ++i) {
             const Address screen_row = advanced(screen, i * screen_cols * 2);
             const Address memory = buffer_address(buffer + i * shape.cols * 2);
             if (direction == 1) {
@@ -84,7 +87,7 @@ int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_
                 video_transfer(code, shape.cols, screen_row, memory);
             }
         }
-        if (direction == 1 && noted_shadow == 1) {
+        if (direction == 1 && noted_shadow == 1 && rows > 0) {
             notify_region(shape.row, static_cast<int16_t>(shape.row + shape.rows - 1), shape.col,
                           static_cast<int16_t>(shape.col + shape.cols - 1), window);
         }

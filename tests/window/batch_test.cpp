@@ -115,6 +115,20 @@ TEST_F(BatchTest, AnnouncementsOfTheUsualSpans) {
         {"clear_window", [] { Window w = narrow(); clear_window(&w); }, 3, 10, 4 * 80 + 10},
         {"transfer_region row", [] { Window w = narrow(); set_cursor(2, 0, &w); set_region_attr(1, region_row, &w); }, 5, 10, 10},
         {"scroll_window", [] { Window w = narrow(); scroll_window(1, SCROLL_UP, &w); }, 3, 10, 4 * 80 + 10},
+        // The first row lies above the screen: its offsets wrap below 0 and
+        // the count runs on from there across the wrap.
+        {"transfer_region from before the screen start", [] {
+             Window w;
+             init_window(&w, 0, 3, 0, 9, 0, 0, nullptr);   // 4 rows, 10 columns
+             set_cursor(-1, 0, &w);
+             uint8_t* b = alloc_buffer(static_cast<uint16_t>(region_size(0, region_rest_of_window, &w)));
+             for (int i = 0; i < 5 * 10; ++i) {
+                 b[2 * i] = 'w';
+                 b[2 * i + 1] = 0x1E;
+             }
+             transfer_region(b, &w, region_rest_of_window, 1);
+             free_buffer(b);
+         }, -1, 0, 4 * 80 + 10},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,8 +138,9 @@ TEST_F(BatchTest, AnnouncementsOfTheUsualSpans) {
         ASSERT_EQ(notifications().size(), 1u);
         const Notification n = notifications()[0];
         EXPECT_EQ(n.first.segment, SHADOW_SEGMENT);
-        EXPECT_EQ(n.first.offset, (c.first_row * 80 + c.first_col) * 2);
+        EXPECT_EQ(n.first.offset, static_cast<uint16_t>((c.first_row * 80 + c.first_col) * 2));
         EXPECT_EQ(n.cells, c.cells);
+        EXPECT_TRUE(no_stale_cells());
     }
 }
 

@@ -1,4 +1,5 @@
 // Regions of a window: sizes, transfers both ways, text, attributes, read_char.
+#include <algorithm>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -239,4 +240,47 @@ TEST_F(RegionTest, SaveAndRestoreBeneathUseTheOuterArea) {
     EXPECT_EQ(save_beneath(&w), -1);
     EXPECT_EQ(window_error, 1);
     EXPECT_EQ(w.inner, 0);   // left with its outer edges
+}
+
+TEST_F(RegionTest, NegativeWidthMovesNothingAndReturns) {
+    // Rows 5 to 8, left edge 30 beyond the right edge 20: width -9. The row
+    // loop has nothing to move in any row, whatever the buffer side does.
+    struct Case {
+        const char* name;
+        void (*run)(Window*);
+    } cases[] = {
+        {"set_region_attr", [](Window* w) { EXPECT_EQ(set_region_attr(2, region_window, w), 0); }},
+        {"region_text read", [](Window* w) {
+             char text[8] = "kept";
+             region_text(text, w, region_window, 0);
+             EXPECT_STREQ(text, "");
+         }},
+        {"region_text write", [](Window* w) {
+             char text[] = "abc";
+             region_text(text, w, region_rest_of_window, 1);
+         }},
+        {"transfer_region", [](Window* w) {
+             uint8_t* buffer = alloc_buffer(16);
+             std::fill(buffer, buffer + 16, uint8_t{0});
+             EXPECT_EQ(transfer_region(buffer, w, region_window, 1), 4 * -9 * 2);
+             EXPECT_EQ(transfer_region(buffer, w, region_window, 0), 4 * -9 * 2);
+             for (int i = 0; i < 16; ++i) EXPECT_EQ(buffer[i], 0);
+             free_buffer(buffer);
+         }},
+        {"save_beneath", [](Window* w) {
+             EXPECT_EQ(save_beneath(w), 0);
+             EXPECT_EQ(restore_beneath(w), 0);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot(MachineConfig{3, Adapter::ega_active, true});
+        clear_notifications();
+        Window w = plain_window(5, 8, 30, 20);
+        c.run(&w);
+        EXPECT_TRUE(ScreenModel().matches_screen());
+        EXPECT_TRUE(notifications().empty());
+        EXPECT_EQ(w.row, 0);
+        EXPECT_EQ(w.col, 0);
+    }
 }
