@@ -92,13 +92,13 @@ TEST_P(BlockTest, DestinationShowsTheSourceAsItWas) {
     expect_cursor(c.cursor.row, c.cursor.col);
     expect_no_keys_left();
 
-    // Only characters travel: the cleared corner marks keep attribute 0x17
+    // Only characters travel: the cleared corner marks keep logical attribute 1
     // where nothing was written over them; every other cell has the window's.
     const bool blanked = command.move && c.lr.row >= c.ul.row && c.lr.col >= c.ul.col;
     for (int row = 0; row <= LAST_CHECKED_ROW; ++row)
         for (int col = 0; col < SCREEN_COLS; ++col) {
             const bool corner = (row == c.ul.row && col == c.ul.col) || (row == c.lr.row && col == c.lr.col);
-            const uint8_t want = corner && !blanked && !in_destination(c, row, col) ? 0x17 : WINDOW_ATTR;
+            const uint8_t want = corner && !blanked && !in_destination(c, row, col) ? COLOUR_ATTR_1 : COLOUR_ATTR_0;
             EXPECT_EQ(screen_attr(row, col), want) << "(" << row << ", " << col << ")";
         }
 }
@@ -119,8 +119,8 @@ TEST_P(ReversedBlockTest, NoDestinationPromptAndBothMarksCleared) {
         command.run();
 
         expect_screen(Picture::pattern());
-        EXPECT_EQ(screen_attr(first.row, first.col), 0x17);
-        EXPECT_EQ(screen_attr(second.row, second.col), 0x17);
+        EXPECT_EQ(screen_attr(first.row, first.col), COLOUR_ATTR_1);
+        EXPECT_EQ(screen_attr(second.row, second.col), COLOUR_ATTR_1);
         expect_cursor(first.row, first.col);
         expect_no_keys_left();
     }

@@ -76,7 +76,7 @@ TEST_P(BoxTest, WritesExactlyTheOutline) {
     }
     expect_screen(expected);
     // Both marks were highlighted; the outline covers them in the window attribute.
-    expect_attrs(WINDOW_ATTR);
+    expect_attrs(COLOUR_ATTR_0);
     expect_cursor(c.cursor.row, c.cursor.col);
     expect_no_keys_left();
 }
@@ -104,8 +104,8 @@ TEST_P(ReversedBoxTest, DrawsNothingAndClearsBothMarks) {
     command.run();
 
     expect_screen(Picture::filled('x'));
-    EXPECT_EQ(screen_attr(c.first.row, c.first.col), 0x17);
-    EXPECT_EQ(screen_attr(c.second.row, c.second.col), 0x17);
+    EXPECT_EQ(screen_attr(c.first.row, c.first.col), COLOUR_ATTR_1);
+    EXPECT_EQ(screen_attr(c.second.row, c.second.col), COLOUR_ATTR_1);
     expect_cursor(c.first.row, c.first.col);
     expect_no_keys_left();
 }
@@ -130,7 +130,7 @@ TEST_F(BoxEraseTest, RemovesADrawnFrameAndKeepsItsContents) {
     box_erase();
 
     expect_screen(Picture::filled(' ').put(3, 4, "inside"));
-    expect_attrs(WINDOW_ATTR);
+    expect_attrs(COLOUR_ATTR_0);
 }
 
 }  // namespace

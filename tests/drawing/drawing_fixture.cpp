@@ -1,13 +1,6 @@
 #include "drawing_fixture.h"
 
-#include <cstdio>
-
 namespace {
-
-struct StandIn {
-    char stand_in;
-    uint8_t glyph;
-};
 
 constexpr StandIn stand_ins[] = {
     {'[', 0xC9}, {']', 0xBB}, {'{', 0xC8}, {'}', 0xBC}, {'=', 0xCD}, {'|', 0xBA},
@@ -19,29 +12,6 @@ uint8_t glyph(char stand_in) {
     for (const StandIn& s : stand_ins)
         if (s.stand_in == stand_in) return s.glyph;
     return static_cast<uint8_t>(stand_in);
-}
-
-std::string readable(const std::string& row) {
-    std::string out;
-    for (char c : row) {
-        const auto byte = static_cast<uint8_t>(c);
-        bool done = false;
-        for (const StandIn& s : stand_ins) {
-            if (s.glyph == byte) {
-                out += s.stand_in;
-                done = true;
-            }
-        }
-        if (done) continue;
-        if (byte >= 32 && byte < 127) {
-            out += c;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", byte);
-            out += hex;
-        }
-    }
-    return out;
 }
 
 Picture Picture::filled(char c) {
@@ -59,10 +29,11 @@ Picture Picture::pattern() {
 }
 
 Picture Picture::of_screen() {
+    const Snapshot screen = Snapshot::take();
     Picture p = filled(' ');
     for (int r = 0; r < SCREEN_ROWS; ++r)
         for (int c = 0; c < SCREEN_COLS; ++c)
-            p.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<char>(screen_char(r, c));
+            p.rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = static_cast<char>(screen.ch(r, c));
     return p;
 }
 
@@ -78,7 +49,8 @@ void expect_screen(const Picture& expected, int first_row, int last_row) {
         const std::string& want = expected.rows[static_cast<size_t>(r)];
         const std::string& got = actual.rows[static_cast<size_t>(r)];
         if (want != got)
-            ADD_FAILURE() << "row " << r << "\n  want: " << readable(want) << "\n  got:  " << readable(got);
+            ADD_FAILURE() << "row " << r << "\n  want: " << readable(want, stand_ins)
+                          << "\n  got:  " << readable(got, stand_ins);
     }
 }
 

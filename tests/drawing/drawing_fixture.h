@@ -13,13 +13,11 @@
 #include "drawing/drawing.h"
 #include "editor/editor.h"
 #include "machine/headless.h"
+#include "support/attrs.h"
+#include "support/screen.h"
 
-constexpr int SCREEN_ROWS = 25;
-constexpr int SCREEN_COLS = 80;
 // Rows the drawing commands own: the painted area and the row below it.
 constexpr int LAST_CHECKED_ROW = 23;
-
-constexpr uint8_t WINDOW_ATTR = 0x07;
 
 // The characters of the screen. Texts given to `put` may use stand-ins for
 // the double-line glyphs: [ ] { } for the corners UL, UR, LL, LR, = and |
@@ -35,12 +33,11 @@ struct Picture {
     char at(int row, int col) const { return rows[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
 };
 
-// A row with the stand-ins put back and other bytes outside 32..126 as \xNN.
-std::string readable(const std::string& row);
+// The glyph a stand-in stands for; other characters as they are.
 uint8_t glyph(char stand_in);
 
 // Compares rows first_row..last_row of the screen with `expected`, one
-// failure per differing row.
+// failure per differing row, showing both rows with the stand-ins put back.
 void expect_screen(const Picture& expected, int first_row = 0, int last_row = LAST_CHECKED_ROW);
 // Every cell of the rows has this attribute.
 void expect_attrs(uint8_t attr, int first_row = 0, int last_row = LAST_CHECKED_ROW);

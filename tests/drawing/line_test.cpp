@@ -64,11 +64,11 @@ TEST_P(LineDrawTest, DrawsFromTheStartUpToTheEndMark) {
 
     if (c.character != 0) {
         // The line covers the highlighted start in the window attribute.
-        expect_attrs(WINDOW_ATTR);
+        expect_attrs(COLOUR_ATTR_0);
         expect_cursor(c.end.row, c.end.col);
     } else {
-        EXPECT_EQ(screen_attr(c.start.row, c.start.col), 0x17);
-        EXPECT_EQ(screen_attr(c.end.row, c.end.col), 0x17);
+        EXPECT_EQ(screen_attr(c.start.row, c.start.col), COLOUR_ATTR_1);
+        EXPECT_EQ(screen_attr(c.end.row, c.end.col), COLOUR_ATTR_1);
         expect_cursor(c.start.row, c.start.col);
     }
 }
@@ -86,9 +86,9 @@ TEST_F(LineDrawScreenTest, AltTableLeavesScreenAndStatusLineAsTheyWere) {
     line_draw();
 
     expect_screen(Picture::pattern());
-    expect_attrs(WINDOW_ATTR, 15, 23);
+    expect_attrs(COLOUR_ATTR_0, 15, 23);
     EXPECT_NE(screen_row(24).find("SELECT CHAR"), std::string::npos) << screen_row(24);
-    expect_attrs(0x71, 24, 24);
+    expect_attrs(COLOUR_ATTR_2, 24, 24);
     expect_no_keys_left();
 }
 

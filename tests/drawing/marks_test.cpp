@@ -46,7 +46,7 @@ TEST_P(MarkCornerTest, MovesOnlyTheCursorUntilTheInitiatingKey) {
     expect_cursor(c.mark.row, c.mark.col);
     expect_no_keys_left();
     expect_screen(before);
-    expect_attrs(WINDOW_ATTR);
+    expect_attrs(COLOUR_ATTR_0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, MarkCornerTest, ::testing::ValuesIn(prompt_cases));
@@ -77,6 +77,7 @@ TEST_F(MarkPromptTest, AnotherCommandsKeyDoesNotEndThePrompt) {
 
 struct PaletteCase {
     uint8_t video_mode;
+    uint8_t window;      // main_window's attribute
     uint8_t highlight;
     uint8_t cleared;
 };
@@ -96,8 +97,8 @@ TEST_P(MarkAttributeTest, HighlightAndClearChangeOnlyTheAttribute) {
     highlight_mark();
     EXPECT_EQ(screen_char(6, 9), 0xC9);
     EXPECT_EQ(screen_attr(6, 9), c.highlight);
-    EXPECT_EQ(screen_attr(6, 8), WINDOW_ATTR);
-    EXPECT_EQ(screen_attr(6, 10), WINDOW_ATTR);
+    EXPECT_EQ(screen_attr(6, 8), c.window);
+    EXPECT_EQ(screen_attr(6, 10), c.window);
 
     cursor_to(1, 1);
     clear_mark(6, 9);
@@ -107,6 +108,7 @@ TEST_P(MarkAttributeTest, HighlightAndClearChangeOnlyTheAttribute) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, MarkAttributeTest,
-                         ::testing::Values(PaletteCase{7, 0x70, 0x07}, PaletteCase{3, 0x71, 0x17}));
+                         ::testing::Values(PaletteCase{7, MONO_ATTR_0, MONO_ATTR_2, MONO_ATTR_1},
+                                           PaletteCase{3, COLOUR_ATTR_0, COLOUR_ATTR_2, COLOUR_ATTR_1}));
 
 }  // namespace

@@ -45,7 +45,7 @@ TEST_P(RowShiftTest, ShiftsRowsZeroToTwentyThreeAndPutsTheCursorBack) {
     command.run();
 
     expect_screen(after_shift(before, row, command.insert), 0, SCREEN_ROWS - 1);
-    expect_attrs(WINDOW_ATTR);
+    expect_attrs(COLOUR_ATTR_0);
     expect_cursor(row, 17);
     const HardwareCursor hw = hardware_cursor();
     EXPECT_EQ(hw.row, row);

@@ -43,8 +43,8 @@ the terminal's default. A PC attribute 0x1F (white on blue) shows as fg 15,
 bg 4 with 16 colours.
 
 The programs: painter() is $SCREENWRIGHT, probe(mode) runs
-$SCREENWRIGHT_PROBE with that mode. Without tmux every test exits with
-status 77, which CTest counts as skipped.
+$SCREENWRIGHT_PROBE with that mode. Without tmux every test fails at once,
+saying which package to install.
 """
 
 import os
@@ -59,13 +59,12 @@ import time
 from dataclasses import dataclass
 from typing import Callable, List, Optional, Sequence, Tuple
 
-SKIP = 77
 POLL = 0.02          # seconds between two looks at the pane
 TIMEOUT = 15.0       # default limit of every wait
 
 if shutil.which("tmux") is None:
-    print("tmux is not installed: skipping", file=sys.stderr)
-    sys.exit(SKIP)
+    print("tmux is not installed: install the Debian package tmux", file=sys.stderr)
+    sys.exit(1)
 
 
 def painter() -> List[str]:

@@ -121,7 +121,7 @@ def c_procedure(work: str) -> None:
     with open(unit, "wb") as f:
         f.write(b"int cprintf(const char *, ...);\n" + source)
     cc = shutil.which("cc")
-    assert cc is not None, "no C compiler"
+    assert cc is not None, "no C compiler (cc): install the Debian package gcc"
     result = subprocess.run([cc, "-std=c89", "-c", unit, "-o", os.path.join(work, "unit.o")],
                             capture_output=True, text=True)
     assert result.returncode == 0, result.stderr

@@ -55,7 +55,7 @@ class CharDrawStepTest : public CharDrawTest, public ::testing::WithParamInterfa
 // pattern never holds, so every drawn cell shows.
 TEST_P(CharDrawStepTest, DrawsOnlyWhereAStepArrives) {
     const StepCase& c = GetParam();
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at(c.start, {keys::f(4), c.key});
     at_next_wait([&c] {
         EXPECT_EQ(cursor_of(main_window), c.expected);
@@ -63,14 +63,14 @@ TEST_P(CharDrawStepTest, DrawsOnlyWhereAStepArrives) {
         headless_push_keys({keys::f(4), keys::f(10)});
     });
     overtype_editor();
-    if (c.draws) expected.set(c.expected.row, c.expected.col, ' ', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    if (c.draws) expected.set(c.expected.row, c.expected.col, ' ', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, CharDrawStepTest, ::testing::ValuesIn(step_cases), CaseName());
 
 TEST_F(CharDrawTest, TypedAndAltCharactersBecomeThePen) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({5, 9}, {keys::f(4), keys::alt_key(3)});
     at_next_wait([] {
         EXPECT_EQ(screen_char(5, 9), 0xCD);
@@ -96,13 +96,13 @@ TEST_F(CharDrawTest, TypedAndAltCharactersBecomeThePen) {
     overtype_editor();
     // Each typed character replaces the cell the last step drew.
     const uint8_t drawn[] = {0xCD, 'A', 0xCA, 0xCA, 0xCA};
-    for (int i = 0; i < 5; ++i) expected.set(5, 9 + i, drawn[i], PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    for (int i = 0; i < 5; ++i) expected.set(5, 9 + i, drawn[i], COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{5, 13}));
 }
 
 TEST_F(CharDrawTest, StatusLineGoesToTheTopOnRow22AndBackOnRow0) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({20, 7}, {keys::f(4), keys::down});
     at_next_wait([] {
         EXPECT_EQ(status_row(), 24);
@@ -112,7 +112,7 @@ TEST_F(CharDrawTest, StatusLineGoesToTheTopOnRow22AndBackOnRow0) {
         EXPECT_EQ(screen_char(22, 7), ' ') << "drawn before the status line moves";
         EXPECT_EQ(status_row(), 0);
         EXPECT_EQ(cells_text(0, 46, 17), "ROW: 22   COL:  7");
-        for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_char(24, c), expected.ch(24, c));
+        for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(24, c), expected.ch(24, c));
         expect_cursor_visible();
         headless_push_key(keys::esc);
     });
@@ -126,20 +126,20 @@ TEST_F(CharDrawTest, StatusLineGoesToTheTopOnRow22AndBackOnRow0) {
     });
     at_next_wait([&] {
         EXPECT_EQ(status_row(), 24);
-        for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
+        for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
         expect_cursor_visible();
         headless_push_keys({keys::f(4), keys::f(10)});
     });
     overtype_editor();
-    expected.set(21, 7, ' ', PAINT_ATTR);
-    expected.set(22, 7, ' ', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    expected.set(21, 7, ' ', COLOUR_ATTR_0);
+    expected.set(22, 7, ' ', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 // The status line on the top row holds row 0 as it was when it moved there;
 // a step onto row 0 must not be undone when the line moves back.
 TEST_F(CharDrawTest, AStepOntoRow0UnderTheStatusLineKeepsThePen) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({22, 5}, {keys::f(4), keys::ch('X'), keys::esc});
     at_next_wait([] {
         EXPECT_EQ(status_row(), 0);
@@ -161,25 +161,25 @@ TEST_F(CharDrawTest, AStepOntoRow0UnderTheStatusLineKeepsThePen) {
         headless_push_keys({keys::f(4), keys::f(10)});
     });
     overtype_editor();
-    for (int r = 0; r <= 22; ++r) expected.set(r, 5, 'X', PAINT_ATTR);
-    expected.set(0, 6, 'X', PAINT_ATTR);
-    expected.set(0, 7, 'X', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    for (int r = 0; r <= 22; ++r) expected.set(r, 5, 'X', COLOUR_ATTR_0);
+    expected.set(0, 6, 'X', COLOUR_ATTR_0);
+    expected.set(0, 7, 'X', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 // F4 on row 22 ends character draw just after the status line went to the
 // top; the editor, its captures and its typing must find row 0 uncovered.
 TEST_F(CharDrawTest, EndingWithTheStatusLineOnTopHandsTheEditorAnUncoveredRow0) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({22, 5}, {keys::f(4), keys::esc, keys::f(4)});
     at_next_wait([&] {
         EXPECT_EQ(status_row(), 24);
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
-        for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
+        for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
         const Position cursor = cursor_of(main_window);
         capture_rows();
         place_cursor(static_cast<int16_t>(cursor.row), static_cast<int16_t>(cursor.col), &main_window);
-        EXPECT_EQ(std::string(screen_text[0]), row_text(0).substr(0, 80));
+        EXPECT_EQ(std::string(screen_text[0]), screen_row(0).substr(0, 80));
         for (int r = 0; r < 23; ++r) EXPECT_EQ(std::strstr(screen_text[r], "MODE:"), nullptr) << r;
         headless_push_keys({keys::pgup, keys::ch('Q')});
     });
@@ -189,15 +189,15 @@ TEST_F(CharDrawTest, EndingWithTheStatusLineOnTopHandsTheEditorAnUncoveredRow0) 
         headless_push_key(keys::f(10));
     });
     overtype_editor();
-    expected.set(0, 5, 'Q', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    expected.set(0, 5, 'Q', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 TEST_F(CharDrawTest, StatusLineShowsTheDrawMode) {
     paint_pattern();
     start_at({3, 4}, {keys::f(4)});
     at_next_wait([] {
-        EXPECT_EQ(row_text(24),
+        EXPECT_EQ(screen_row(24),
                   " MODE:  CHAR DRAW  INSTRUCT:                  ROW:  3   COL:  4   CHAR:         ");
         headless_push_keys({keys::ch('#'), keys::end});
     });

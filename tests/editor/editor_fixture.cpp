@@ -2,7 +2,6 @@
 
 #include <cctype>
 #include <deque>
-#include <sstream>
 
 #include "window/window.h"
 
@@ -23,39 +22,8 @@ void run_wait_step() {
 
 }  // namespace
 
-Screen Screen::capture() {
-    Screen s;
-    s.cells.resize(ROWS * COLS);
-    for (int r = 0; r < ROWS; ++r)
-        for (int c = 0; c < COLS; ++c)
-            s.cells[r * COLS + c] = static_cast<uint16_t>(screen_char(r, c) | screen_attr(r, c) << 8);
-    return s;
-}
-
-void Screen::set(int row, int col, uint8_t character, uint8_t attribute) {
-    cells[row * COLS + col] = static_cast<uint16_t>(character | attribute << 8);
-}
-
-::testing::AssertionResult same_screen(const Screen& expected, const Screen& actual) {
-    std::ostringstream diff;
-    int differences = 0;
-    for (int r = 0; r < ROWS; ++r) {
-        for (int c = 0; c < COLS; ++c) {
-            if (expected.cells[r * COLS + c] == actual.cells[r * COLS + c]) continue;
-            if (++differences <= 8) {
-                diff << "\n  cell (" << r << ", " << c << "): expected char 0x" << std::hex
-                     << int(expected.ch(r, c)) << " attr 0x" << int(expected.attr(r, c))
-                     << ", got char 0x" << int(actual.ch(r, c)) << " attr 0x" << int(actual.attr(r, c))
-                     << std::dec;
-            }
-        }
-    }
-    if (differences == 0) return ::testing::AssertionSuccess();
-    return ::testing::AssertionFailure() << differences << " cells differ:" << diff.str();
-}
-
 void poke_cell(int row, int col, uint8_t character, uint8_t attribute) {
-    const auto offset = static_cast<uint16_t>((row * COLS + col) * 2);
+    const auto offset = static_cast<uint16_t>((row * SCREEN_COLS + col) * 2);
     poke(Address{visible_segment(), offset}, character);
     poke(Address{visible_segment(), static_cast<uint16_t>(offset + 1)}, attribute);
 }
@@ -65,20 +33,12 @@ void poke_text(int row, int col, const std::string& text, uint8_t attribute) {
         poke_cell(row, col + static_cast<int>(i), static_cast<uint8_t>(text[i]), attribute);
 }
 
-Screen paint_pattern() {
-    for (int r = 0; r < ROWS; ++r)
-        for (int c = 0; c < COLS; ++c)
+Snapshot paint_pattern() {
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c)
             poke_cell(r, c, static_cast<uint8_t>('!' + (r * 7 + c) % 90),
                       static_cast<uint8_t>(0x20 + (r * 3 + c) % 0x50));
-    return Screen::capture();
-}
-
-std::string row_text(int row) {
-    return screen_row(row);
-}
-
-std::string cells_text(int row, int col, int count) {
-    return screen_row(row).substr(static_cast<std::size_t>(col), static_cast<std::size_t>(count));
+    return Snapshot::take();
 }
 
 Position cursor_of(const Window& window) {

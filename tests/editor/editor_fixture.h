@@ -13,15 +13,8 @@
 
 #include "editor/editor.h"
 #include "machine/headless.h"
-
-constexpr int ROWS = 25;
-constexpr int COLS = 80;
-
-// Attribute bytes of the logical attributes on the default colour adapter.
-constexpr uint8_t PAINT_ATTR = 0x07;    // 0: main_window
-constexpr uint8_t WINDOW_ATTR = 0x17;   // 1: a new window's default
-constexpr uint8_t STATUS_ATTR = 0x71;   // 2: the status line
-constexpr uint8_t HELP_ATTR = 0x71;     // 5: the Alt-key table
+#include "support/attrs.h"
+#include "support/screen.h"
 
 struct Position {
     int row;
@@ -32,27 +25,13 @@ struct Position {
     }
 };
 
-// Every cell of the visible screen, character in the low byte.
-struct Screen {
-    std::vector<uint16_t> cells;
-    static Screen capture();
-    uint8_t ch(int row, int col) const { return static_cast<uint8_t>(cells[row * COLS + col]); }
-    uint8_t attr(int row, int col) const { return static_cast<uint8_t>(cells[row * COLS + col] >> 8); }
-    void set(int row, int col, uint8_t character, uint8_t attribute);
-};
-
-// Lists the first differing cells, so a failure says where the screens part.
-::testing::AssertionResult same_screen(const Screen& expected, const Screen& actual);
-
 // Writes straight into video memory, past the window layer.
 void poke_cell(int row, int col, uint8_t character, uint8_t attribute);
-void poke_text(int row, int col, const std::string& text, uint8_t attribute = PAINT_ATTR);
+void poke_text(int row, int col, const std::string& text, uint8_t attribute = COLOUR_ATTR_0);
 // A different character and attribute in every cell of all 25 rows, so that
 // a cell put back in the wrong place or in the wrong attribute shows.
-Screen paint_pattern();
+Snapshot paint_pattern();
 
-std::string row_text(int row);
-std::string cells_text(int row, int col, int count);
 Position cursor_of(const Window& window);
 Position hardware_position();
 // The row showing a status line ("MODE:" in column 1), or -1.

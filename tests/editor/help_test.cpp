@@ -11,9 +11,9 @@ constexpr int HELP_LEFT = 1;
 
 TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
     paint_pattern();
-    Screen during;
+    Snapshot during;
     at_next_wait([&] {
-        during = Screen::capture();
+        during = Snapshot::take();
         headless_push_key(keys::esc);
     });
     show_help();
@@ -44,10 +44,10 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
 }
 
 TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
-    const Screen before = paint_pattern();
-    Screen during;
+    const Snapshot before = paint_pattern();
+    Snapshot during;
     at_next_wait([&] {
-        during = Screen::capture();
+        during = Snapshot::take();
         headless_push_key(keys::ch('k'));
     });
     show_help();
@@ -66,32 +66,32 @@ TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
         EXPECT_EQ(during.ch(r, 79), separator ? 0xB9 : 0xBA) << "right, row " << r;
     }
     for (int r = 1; r < 24; ++r)
-        for (int c = 0; c < COLS; ++c) ASSERT_EQ(during.attr(r, c), WINDOW_ATTR) << r << ", " << c;
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(during.attr(r, c), COLOUR_ATTR_1) << r << ", " << c;
     for (int r : {0, 24})
-        for (int c = 0; c < COLS; ++c) ASSERT_EQ(during.cells[r * COLS + c], before.cells[r * COLS + c]);
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(during.cells[r * SCREEN_COLS + c], before.cells[r * SCREEN_COLS + c]);
 
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
     EXPECT_EQ(headless_keys_pending(), 0u);
 }
 
 TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
     paint_pattern();
     start_at({4, 4}, {});
-    Screen editing;
+    Snapshot editing;
     at_next_wait([&] {
-        editing = Screen::capture();
+        editing = Snapshot::take();
         headless_push_keys({keys::f(2), keys::f(1)});
     });
     at_next_wait([&] {
         EXPECT_EQ(screen_char(1, 0), 0xC9) << "help is open";
-        EXPECT_EQ(row_text(24).substr(0, 17), " MODE:   DATA    ") << "status line under help";
+        EXPECT_EQ(screen_row(24).substr(0, 17), " MODE:   DATA    ") << "status line under help";
         headless_push_key(keys::f(1));
     });
     at_next_wait([&] {
         // The F1 that closed the help did not open it again.
-        Screen expected = editing;
-        for (int c = 0; c < COLS; ++c) expected.set(24, c, screen_char(24, c), STATUS_ATTR);
-        EXPECT_TRUE(same_screen(expected, Screen::capture()));
+        Snapshot expected = editing;
+        for (int c = 0; c < SCREEN_COLS; ++c) expected.set(24, c, screen_char(24, c), COLOUR_ATTR_2);
+        EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ") << "F1 keeps the mode text";
         EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));
         headless_push_key(keys::f(10));
@@ -100,10 +100,10 @@ TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
 }
 
 TEST_F(HelpTest, AltTableShowsItsLinesAndTitleOverRows15To24) {
-    const Screen before = paint_pattern();
-    Screen during;
+    const Snapshot before = paint_pattern();
+    Snapshot during;
     at_next_wait([&] {
-        during = Screen::capture();
+        during = Snapshot::take();
         headless_push_key(keys::f(4));
     });
     show_alt_table();
@@ -128,11 +128,11 @@ TEST_F(HelpTest, AltTableShowsItsLinesAndTitleOverRows15To24) {
     EXPECT_EQ(text(23, 27, 26), "F4 AGAIN TO EXIT CHAR DRAW");
     EXPECT_EQ(text(17, 1, 78), std::string(78, ' '));
     for (int r = 15; r < 25; ++r)
-        for (int c = 0; c < COLS; ++c) ASSERT_EQ(during.attr(r, c), HELP_ATTR) << r << ", " << c;
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(during.attr(r, c), COLOUR_ATTR_5) << r << ", " << c;
     for (int r = 0; r < 15; ++r)
-        for (int c = 0; c < COLS; ++c) ASSERT_EQ(during.cells[r * COLS + c], before.cells[r * COLS + c]);
+        for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(during.cells[r * SCREEN_COLS + c], before.cells[r * SCREEN_COLS + c]);
 
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST_P(ModeTextCaseTest, F2SetsDataUntilADrawingCommandRuns) {
     for (uint16_t k : c.keys) headless_push_key(k);
     at_next_wait([&c] {
         EXPECT_EQ(cells_text(24, 1, 16), std::string("MODE: ") + c.mode);
-        for (int r = 0; c.blank && r < 24; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << "row " << r;
+        for (int r = 0; c.blank && r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
         headless_push_key(keys::f(10));
     });
     EXPECT_EQ(overtype_editor(), KEY_F10);

@@ -56,7 +56,7 @@ class OvertypeMoveTest : public OvertypeTest, public ::testing::WithParamInterfa
 // it was and print nothing.
 TEST_P(OvertypeMoveTest, MovesTheCursorAndWritesNothing) {
     const MoveCase& c = GetParam();
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     headless_set_stdout_console(false);
     start_at(c.start, {c.key, keys::f(10)});
     CaptureStdout();
@@ -66,45 +66,45 @@ TEST_P(OvertypeMoveTest, MovesTheCursorAndWritesNothing) {
     EXPECT_EQ(result, KEY_F10);
     EXPECT_EQ(cursor_of(main_window), c.expected);
     EXPECT_EQ(hardware_position(), c.expected);
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OvertypeMoveTest, ::testing::ValuesIn(move_cases), CaseName());
 
 TEST_F(OvertypeTest, TypingReplacesCellsInTheWindowAttribute) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({2, 10}, {keys::ch('H'), keys::ch('i'), keys::ch('\xB0'), keys::f(10)});
     overtype_editor();
-    expected.set(2, 10, 'H', PAINT_ATTR);
-    expected.set(2, 11, 'i', PAINT_ATTR);
-    expected.set(2, 12, 0xB0, PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    expected.set(2, 10, 'H', COLOUR_ATTR_0);
+    expected.set(2, 11, 'i', COLOUR_ATTR_0);
+    expected.set(2, 12, 0xB0, COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{2, 13}));
 }
 
 TEST_F(OvertypeTest, TypingAtColumn78KeepsReplacingThatCell) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({3, 78}, {keys::ch('a'), keys::ch('b'), keys::ch('c'), keys::f(10)});
     overtype_editor();
-    expected.set(3, 78, 'c', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    expected.set(3, 78, 'c', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{3, 78}));
 }
 
 TEST_F(OvertypeTest, BackspaceBlanksTheCellToTheLeft) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({4, 5}, {keys::backspace, keys::f(10)});
     overtype_editor();
-    expected.set(4, 4, ' ', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    expected.set(4, 4, ' ', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));
 }
 
 TEST_F(OvertypeTest, BackspaceAtColumn0DoesNothing) {
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     start_at({4, 0}, {keys::backspace, keys::f(10)});
     overtype_editor();
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{4, 0}));
 }
 
@@ -113,7 +113,7 @@ const uint8_t alt_characters[12] = {0xC9, 0xBB, 0xBA, 0xCD, 0xCA, 0xCB,
                                     0xB9, 0xCC, 0xC8, 0xBC, 0xCE, 0xDB};
 
 TEST_F(OvertypeTest, AltKeysTypeTheirBoxCharacterAndShowIt) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({6, 20}, {});
     for (int i = 0; i < 12; ++i) {
         at_next_wait([i] { headless_push_key(keys::alt_key(i)); });
@@ -126,18 +126,18 @@ TEST_F(OvertypeTest, AltKeysTypeTheirBoxCharacterAndShowIt) {
     }
     at_next_wait([] { headless_push_key(keys::f(10)); });
     overtype_editor();
-    for (int i = 0; i < 12; ++i) expected.set(6, 20 + i, alt_characters[i], PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    for (int i = 0; i < 12; ++i) expected.set(6, 20 + i, alt_characters[i], COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 TEST_F(OvertypeTest, CtrlBreakBlanksTheWholeWindowAndRewritesTheStatusLine) {
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     start_at({9, 30}, {keys::ctrl_break});
     at_next_wait([] {
         for (int r = 0; r < 24; ++r) {
             SCOPED_TRACE("row " + std::to_string(r));
-            EXPECT_EQ(row_text(r), std::string(80, ' '));
-            for (int c = 0; c < COLS; ++c) ASSERT_EQ(screen_attr(r, c), PAINT_ATTR);
+            EXPECT_EQ(screen_row(r), std::string(80, ' '));
+            for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(screen_attr(r, c), COLOUR_ATTR_0);
         }
         EXPECT_EQ(cells_text(24, 0, 80),
                   " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:         ");
@@ -147,11 +147,11 @@ TEST_F(OvertypeTest, CtrlBreakBlanksTheWholeWindowAndRewritesTheStatusLine) {
     });
     overtype_editor();
     // Closing the status line gives row 24 back as it was when the line opened.
-    for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_char(24, c), before.ch(24, c));
+    for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(24, c), before.ch(24, c));
 }
 
 TEST_F(OvertypeTest, DelPrintsItsCodeIntoTheCellsAtTheCursor) {
-    Screen expected = paint_pattern();
+    Snapshot expected = paint_pattern();
     start_at({3, 10}, {keys::del});
     at_next_wait([] {
         EXPECT_EQ(cells_text(3, 10, 3), "-83");
@@ -165,11 +165,11 @@ TEST_F(OvertypeTest, DelPrintsItsCodeIntoTheCellsAtTheCursor) {
     expected.set(3, 10, '-', expected.attr(3, 10));
     expected.set(3, 11, '8', expected.attr(3, 11));
     expected.set(3, 12, '3', expected.attr(3, 12));
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 TEST_F(OvertypeTest, KeysWithoutCommandGoToRedirectedStandardOutput) {
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     headless_set_stdout_console(false);
     start_at({3, 10}, {keys::del, key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */,
                        keys::f(10)});
@@ -177,7 +177,7 @@ TEST_F(OvertypeTest, KeysWithoutCommandGoToRedirectedStandardOutput) {
     overtype_editor();
     std::fflush(stdout);
     EXPECT_EQ(GetCapturedStdout(), "-83-30-104");
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
 }
 
@@ -192,15 +192,15 @@ std::ostream& operator<<(std::ostream& os, const EndCase& c) { return os << c.na
 class OvertypeEndTest : public OvertypeTest, public ::testing::WithParamInterface<EndCase> {};
 
 TEST_P(OvertypeEndTest, ReturnsTheKeyWithTheStatusLineClosed) {
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     const KeyCode result = run_editor({keys::ch('x'), GetParam().key, keys::ch('y')});
     EXPECT_EQ(result, GetParam().result);
     EXPECT_EQ(current_window, &main_window);
     EXPECT_EQ(status_window.saved_by_open, nullptr);
     EXPECT_EQ(headless_keys_pending(), 1u) << "the key after the ending key is left alone";
-    Screen expected = before;
-    expected.set(0, 0, 'x', PAINT_ATTR);
-    EXPECT_TRUE(same_screen(expected, Screen::capture()));
+    Snapshot expected = before;
+    expected.set(0, 0, 'x', COLOUR_ATTR_0);
+    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OvertypeEndTest,
@@ -218,7 +218,7 @@ TEST_F(OvertypeTest, StartsAtTheTopLeftShowingTheCursorItHadBefore) {
                   " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  7   COL:  9   CHAR:         ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
-        for (int c = 0; c < COLS; ++c) EXPECT_EQ(screen_attr(24, c), STATUS_ATTR);
+        for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
         headless_push_key(keys::right);
     });
     at_next_wait([] {

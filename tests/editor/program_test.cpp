@@ -22,10 +22,10 @@ protected:
     }
 
     static void expect_cleared_screen() {
-        for (int r = 0; r < ROWS; ++r) {
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
             SCOPED_TRACE("row " + std::to_string(r));
-            EXPECT_EQ(row_text(r), std::string(80, ' '));
-            for (int c = 0; c < COLS; ++c) ASSERT_EQ(screen_attr(r, c), PAINT_ATTR);
+            EXPECT_EQ(screen_row(r), std::string(80, ' '));
+            for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(screen_attr(r, c), COLOUR_ATTR_0);
         }
     }
 };
@@ -50,7 +50,7 @@ TEST_F(ProgramTest, F10AsTheFirstKey) {
 TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::shift_f(10)});
     at_next_wait([] {
-        EXPECT_EQ(row_text(24),
+        EXPECT_EQ(screen_row(24),
                   " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  1   COL:  2   CHAR:         ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
@@ -88,7 +88,7 @@ TEST_F(ProgramFileTest, F7GivenUpAtTheFileNameGoesBackToTheEditor) {
         // Back in the editor: no procedure-name dialog is waiting, the
         // painted row is unchanged and the cursor starts at the top left.
         EXPECT_EQ(cells_text(0, 0, 6), "Hello ");
-        for (int r = 1; r < 24; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << "row " << r;
+        for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         headless_push_key(keys::f(10));
@@ -106,7 +106,7 @@ TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
     headless_push_key(keys::enter);
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 9), "Hi there ");
-        for (int r = 1; r < 24; ++r) EXPECT_EQ(row_text(r), std::string(80, ' ')) << "row " << r;
+        for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         headless_push_key(keys::f(10));
     });

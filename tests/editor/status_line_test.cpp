@@ -43,8 +43,8 @@ TEST_P(StatusTextTest, WritesTheFormattedLineInAttribute2) {
     place_cursor(static_cast<int16_t>(c.cursor.row), static_cast<int16_t>(c.cursor.col), current_window);
     open_status_line(2);
     show_status(c.mode, c.instruction, c.character);
-    EXPECT_EQ(row_text(24), c.expected);
-    for (int col = 0; col < COLS; ++col) EXPECT_EQ(screen_attr(24, col), STATUS_ATTR) << "column " << col;
+    EXPECT_EQ(screen_row(24), c.expected);
+    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
     EXPECT_EQ(hardware_position(), c.cursor);
     close_window(&status_window);
 }
@@ -54,17 +54,17 @@ INSTANTIATE_TEST_SUITE_P(Fields, StatusTextTest, ::testing::ValuesIn(status_case
 TEST_F(StatusLineTest, ClosingPutsBackTheCoveredRow) {
     for (const int16_t position : {int16_t{1}, int16_t{2}}) {
         SCOPED_TRACE("position " + std::to_string(position));
-        const Screen before = paint_pattern();
+        const Snapshot before = paint_pattern();
         const int row = position == 1 ? 0 : 24;
         open_status_line(position);
         show_status("OVERTYPE", "F1 FOR HELP", 'q');
         EXPECT_EQ(status_row(), row);
-        for (int r = 0; r < ROWS; ++r) {
+        for (int r = 0; r < SCREEN_ROWS; ++r) {
             if (r == row) continue;
-            for (int c = 0; c < COLS; ++c) ASSERT_EQ(screen_char(r, c), before.ch(r, c));
+            for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(screen_char(r, c), before.ch(r, c));
         }
         EXPECT_EQ(close_window(&status_window), 0);
-        EXPECT_TRUE(same_screen(before, Screen::capture()));
+        EXPECT_TRUE(same_screen(before, Snapshot::take()));
     }
 }
 
@@ -72,13 +72,13 @@ TEST_F(StatusLineTest, ClosingPutsBackTheCoveredRow) {
 // open; it must then not write over the painted row it would have covered,
 // although the formatting buffer (133 bytes) can still be had.
 TEST_F(StatusLineTest, ALineThatCouldNotOpenWritesNothing) {
-    const Screen before = paint_pattern();
+    const Snapshot before = paint_pattern();
     set_heap_limit(heap_in_use() + 140);
     open_status_line(1);
     EXPECT_EQ(window_error, 1);
     show_status("CHAR DRAW", "", 'x');
     EXPECT_EQ(close_window(&status_window), -1);
-    EXPECT_TRUE(same_screen(before, Screen::capture()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
 }
 
 }  // namespace

@@ -58,7 +58,7 @@ TEST_F(AsciiTest, SaveThenClearThenLoadGivesEveryCharacterBack) {
     save_new("round.txt");
     clear_window(&main_window);
     load("round.txt");
-    expect_screen_is(painted, "after the load", 0, 22);
+    EXPECT_TRUE(same_screen(painted, Snapshot::take(), 0, 22)) << "after the load";
 }
 
 struct LoadCase {
@@ -83,9 +83,9 @@ TEST_P(LoadCases, TheFileIsLaidOverTheScreen) {
     for (int r = 0; r <= 22; ++r) {
         const std::string want =
             r < static_cast<int>(c.rows.size()) ? c.rows[static_cast<size_t>(r)] : background_row(r);
-        EXPECT_EQ(readable(screen_text_at(r, 0, 80)), readable(want)) << "row " << r;
+        EXPECT_EQ(readable(cells_text(r, 0, 80)), readable(want)) << "row " << r;
     }
-    EXPECT_EQ(screen_text_at(23, 0, 80), std::string(80, ' ')) << "row 23";
+    EXPECT_EQ(cells_text(23, 0, 80), std::string(80, ' ')) << "row 23";
     EXPECT_EQ(current_window->row, c.cursor_row);
     EXPECT_EQ(current_window->col, c.cursor_col);
 }
@@ -144,7 +144,7 @@ TEST_F(AsciiTest, GivingUpInTheDialogWritesAndReadsNothing) {
     type("in.txt");
     keys({keys::esc, keys::ch('Q')});
     ASSERT_TRUE(run(ascii_load));
-    expect_screen_is(before, "after giving up the load");
+    EXPECT_TRUE(same_screen(before, Snapshot::take())) << "after giving up the load";
     EXPECT_EQ(load_mode, 0);
     expect_no_keys_left();
 }

@@ -40,7 +40,7 @@ protected:
         int16_t result = -99;
         EXPECT_TRUE(run([&] { result = file_name_dialog(); })) << "the dialog waited for more keys";
         expect_no_keys_left();
-        expect_screen_is(before_, "after the dialog");
+        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
         EXPECT_EQ(load_mode, 0) << "load_mode after the dialog";
         return result;
     }
@@ -50,11 +50,11 @@ protected:
     }
     void expect_texts(const std::vector<Text>& texts) {
         for (const Text& t : texts) {
-            EXPECT_EQ(screen_text_at(t.row, t.col, static_cast<int>(t.text.size())), t.text)
+            EXPECT_EQ(cells_text(t.row, t.col, static_cast<int>(t.text.size())), t.text)
                 << "at (" << t.row << ", " << t.col << ")";
             // The rest of the text area's row is blank.
             const int end = t.col + static_cast<int>(t.text.size());
-            EXPECT_EQ(screen_text_at(t.row, end, 76 - end), std::string(static_cast<size_t>(76 - end), ' '))
+            EXPECT_EQ(cells_text(t.row, end, 76 - end), std::string(static_cast<size_t>(76 - end), ' '))
                 << "after the text at (" << t.row << ", " << t.col << ")";
         }
     }
@@ -80,7 +80,7 @@ TEST_F(DialogTest, TheFileDialogAsksInADoubleFrameOverRows14To23) {
     EXPECT_EQ(screen_char(23, 0), 0xC8);
     EXPECT_EQ(screen_char(23, 77), 0xBC);
     EXPECT_EQ(screen_char(14, 78), before_.cells[14 * 80 + 78] & 0xFF) << "column 78 is outside";
-    EXPECT_EQ(screen_text_at(15, 1, 76), std::string(76, ' '));
+    EXPECT_EQ(cells_text(15, 1, 76), std::string(76, ' '));
     expect_texts({{16, 7, "Enter File Name: "}});
     expect_hardware_cursor(16, 26);
 }
@@ -250,8 +250,8 @@ TEST_F(DialogTest, EscThenAnotherKeyAsksAgainWithTheMessageStillShown) {
     file_dialog_until_waiting();
     expect_texts({{21, 7, "Press Q to quit, any other key to re-enter file name."}});
     // The prompt again, with the name typed so far in the field.
-    EXPECT_EQ(screen_text_at(16, 7, 19), "Enter File Name: " + std::string(2, ' '));
-    EXPECT_EQ(screen_text_at(16, 26, 12), "abc" + std::string(9, ' '));
+    EXPECT_EQ(cells_text(16, 7, 19), "Enter File Name: " + std::string(2, ' '));
+    EXPECT_EQ(cells_text(16, 26, 12), "abc" + std::string(9, ' '));
     expect_hardware_cursor(16, 26);
 }
 
@@ -264,7 +264,7 @@ TEST_F(DialogTest, TheLastNameIsShownAndEnterAcceptsIt) {
 
     keys({keys::enter});
     file_dialog_until_waiting();
-    EXPECT_EQ(screen_text_at(16, 26, 12), "kept.txt    ");
+    EXPECT_EQ(cells_text(16, 26, 12), "kept.txt    ");
     expect_texts({{17, 7, "File exists."}});
 }
 
@@ -348,7 +348,7 @@ TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
     EXPECT_EQ(screen_char(20, 77), 0xBB);
     EXPECT_EQ(screen_char(23, 0), 0xC8);
     EXPECT_EQ(screen_char(23, 77), 0xBC);
-    expect_screen_is(before_, "above the dialog", 0, 19);
+    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 19)) << "above the dialog";
     expect_texts({{21, 2, ""}, {22, 7, "Enter Procedure Name: "}});
     expect_hardware_cursor(22, 32);
 }
@@ -363,7 +363,7 @@ TEST_F(ProcedureDialogTest, EnterOrEscTakeTheNameTypedAndTheScreenComesBack) {
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
         EXPECT_EQ(result, 0);
         EXPECT_STREQ(procedure_name, "draw_menu2");
-        expect_screen_is(before_, "after the dialog");
+        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
         expect_no_keys_left();
     }
 }
@@ -371,7 +371,7 @@ TEST_F(ProcedureDialogTest, EnterOrEscTakeTheNameTypedAndTheScreenComesBack) {
 TEST_F(ProcedureDialogTest, TheLastNameIsShownInThe30CellField) {
     std::strcpy(procedure_name, "menu");
     EXPECT_FALSE(run(procedure_name_dialog));
-    EXPECT_EQ(screen_text_at(22, 32, 30), "menu" + std::string(26, ' '));
+    EXPECT_EQ(cells_text(22, 32, 30), "menu" + std::string(26, ' '));
     restart();
     std::strcpy(procedure_name, "menu");
     type(std::string(31, 'n'));

@@ -96,9 +96,9 @@ TEST_P(FieldCases, TheEntryEndsWithTextPositionAndCursor) {
     EXPECT_EQ(main_window.col, c.cursor_col);
     EXPECT_EQ(hardware_cursor().row, ROW);
     EXPECT_EQ(hardware_cursor().col, c.cursor_col);
-    EXPECT_EQ(screen_text_at(ROW, COL, c.max), c.cells);
-    EXPECT_EQ(screen_text_at(ROW, 0, COL), std::string(COL, '#')) << "cells before the field";
-    EXPECT_EQ(screen_text_at(ROW, COL + c.max, 80 - COL - c.max), std::string(static_cast<size_t>(80 - COL - c.max), '#'))
+    EXPECT_EQ(cells_text(ROW, COL, c.max), c.cells);
+    EXPECT_EQ(cells_text(ROW, 0, COL), std::string(COL, '#')) << "cells before the field";
+    EXPECT_EQ(cells_text(ROW, COL + c.max, 80 - COL - c.max), std::string(static_cast<size_t>(80 - COL - c.max), '#'))
         << "cells after the field";
     expect_no_keys_left();
 }

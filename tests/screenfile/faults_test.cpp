@@ -27,9 +27,9 @@ protected:
     void expect_message(const std::string& headline, const std::string& reason) {
         EXPECT_EQ(screen_char(14, 0), 0xC9);
         EXPECT_EQ(screen_char(23, 77), 0xBC);
-        EXPECT_EQ(screen_text_at(17, 7, static_cast<int>(headline.size())), headline);
-        EXPECT_EQ(screen_text_at(18, 7, static_cast<int>(reason.size())), reason);
-        EXPECT_EQ(screen_text_at(21, 7, 26), "Press any key to continue.");
+        EXPECT_EQ(cells_text(17, 7, static_cast<int>(headline.size())), headline);
+        EXPECT_EQ(cells_text(18, 7, static_cast<int>(reason.size())), reason);
+        EXPECT_EQ(cells_text(21, 7, 26), "Press any key to continue.");
     }
     // The F7 path of the main loop.
     void save_as_c() {
@@ -57,7 +57,7 @@ TEST_F(FaultTest, ACProcedureToAFullDeviceIsReportedAndTheLinkKept) {
     type("p");
     keys({keys::enter, keys::ch('x')});
     ASSERT_TRUE(run([&] { save_as_c(); }));
-    expect_screen_is(before_, "after the message", 0, 23);
+    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
     expect_no_keys_left();
     struct stat st;
     ASSERT_EQ(::lstat("full", &st), 0);
@@ -81,7 +81,7 @@ TEST_F(FaultTest, AFailedReplaceKeepsTheOldFileAndItsPermissions) {
     EXPECT_EQ(file_bytes("screen.c"), old);
     EXPECT_EQ(file_mode("screen.c"), 0640u);
     EXPECT_EQ(directory_names(), std::vector<std::string>{"screen.c"});
-    expect_screen_is(before_, "after the message", 0, 23);
+    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
 }
 
 TEST_F(FaultTest, AFailedAsciiSaveReportsTheFileAndLeavesNothingBehind) {
@@ -148,7 +148,7 @@ TEST_F(PrintFaultTest, AFailingOrMissingSpoolerIsReportedAndTheScreenGivenBack) 
         restart();
         keys({keys::enter});
         ASSERT_TRUE(run(print_screen));
-        expect_screen_is(before_, "after the message", 0, 23);
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
         expect_no_keys_left();
     }
 }

@@ -5,40 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-
-Snapshot Snapshot::take() {
-    Snapshot s;
-    for (int r = 0; r < 25; ++r)
-        for (int c = 0; c < 80; ++c)
-            s.cells.push_back(static_cast<uint16_t>(screen_char(r, c) | screen_attr(r, c) << 8));
-    return s;
-}
-
-std::string screen_text_at(int row, int col, int length) {
-    std::string text;
-    for (int c = col; c < col + length; ++c) text += static_cast<char>(screen_char(row, c));
-    return text;
-}
-
-std::string readable(std::string_view bytes) {
-    std::string out;
-    for (char ch : bytes) {
-        const auto b = static_cast<uint8_t>(ch);
-        if (b >= 32 && b < 127) {
-            out += ch;
-        } else {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02X", b);
-            out += hex;
-        }
-    }
-    return out;
-}
 
 std::string file_bytes(const std::string& name) {
     std::ifstream in(name, std::ios::binary);
@@ -156,15 +126,4 @@ void ScreenfileTest::paint(int row, int col, std::string_view text) {
 
 void ScreenfileTest::expect_no_keys_left() {
     EXPECT_EQ(headless_keys_pending(), 0u) << "keys were left unread";
-}
-
-void ScreenfileTest::expect_screen_is(const Snapshot& before, const char* when, int first_row, int last_row) {
-    const Snapshot now = Snapshot::take();
-    for (size_t i = static_cast<size_t>(first_row) * 80; i < static_cast<size_t>(last_row + 1) * 80; ++i) {
-        if (now.cells[i] != before.cells[i]) {
-            ADD_FAILURE() << when << ": cell (" << i / 80 << ", " << i % 80 << ") is 0x" << std::hex
-                          << now.cells[i] << ", was 0x" << before.cells[i];
-            return;
-        }
-    }
 }

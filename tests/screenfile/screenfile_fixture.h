@@ -16,17 +16,7 @@
 #include "machine/dosio.h"
 #include "machine/headless.h"
 #include "screenfile/screenfile.h"
-
-// Every cell of the screen, character and attribute.
-struct Snapshot {
-    std::vector<uint16_t> cells;
-    static Snapshot take();
-};
-
-// The text of a screen row from `col` on, `length` cells.
-std::string screen_text_at(int row, int col, int length);
-// Bytes with everything outside 32..126 shown as \xNN.
-std::string readable(std::string_view bytes);
+#include "support/screen.h"
 
 std::string file_bytes(const std::string& name);
 void make_file(const std::string& name, std::string_view bytes, mode_t mode = 0644);
@@ -87,8 +77,6 @@ protected:
         }
     }
     void expect_no_keys_left();
-    // Rows first_row..last_row are as in `before`, characters and attributes.
-    void expect_screen_is(const Snapshot& before, const char* when, int first_row = 0, int last_row = 24);
 
     std::string scratch_;
     std::string old_cwd_;

@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "machine/headless.h"
 #include "machine/machine.h"
+#include "support/attrs.h"
+#include "support/screen.h"
 #include "window/window.h"
 
 constexpr uint8_t PATTERN_ATTR = 0x5A;
@@ -36,17 +36,15 @@ inline void fill_screen_pattern() {
     }
 }
 
-// What every visible cell should hold.
+// What every visible cell should hold: the pattern, then what a test sets.
 class ScreenModel {
 public:
-    ScreenModel() : cols_(visible_columns()), cells_(static_cast<std::size_t>(25 * cols_)) {
+    ScreenModel() : cells_(Snapshot::take()) {
         for (int row = 0; row < 25; ++row)
-            for (int col = 0; col < cols_; ++col) set(row, col, pattern_char(row, col), PATTERN_ATTR);
+            for (int col = 0; col < cells_.cols; ++col) set(row, col, pattern_char(row, col), PATTERN_ATTR);
     }
 
-    void set(int row, int col, uint8_t character, uint8_t attr) {
-        cells_.at(static_cast<std::size_t>(row * cols_ + col)) = {character, attr};
-    }
+    void set(int row, int col, uint8_t character, uint8_t attr) { cells_.set(row, col, character, attr); }
     // A run of characters from (row, col) on along the row.
     void put(int row, int col, const std::string& text, uint8_t attr) {
         for (std::size_t i = 0; i < text.size(); ++i)
@@ -60,54 +58,17 @@ public:
         for (int row = top; row <= bottom; ++row) fill(row, left, right - left + 1, character, attr);
     }
 
-    // Every visible cell against the model; reports the first few differences.
-    ::testing::AssertionResult matches_screen() const {
-        std::ostringstream out;
-        int differences = 0;
-        for (int row = 0; row < 25; ++row) {
-            for (int col = 0; col < cols_; ++col) {
-                const Cell want = cells_[static_cast<std::size_t>(row * cols_ + col)];
-                const uint8_t ch = screen_char(row, col);
-                const uint8_t attr = screen_attr(row, col);
-                if (ch == want.character && attr == want.attr) continue;
-                if (++differences <= 8) {
-                    out << "\n  cell (" << row << ", " << col << "): has '" << printable(ch) << "'/0x"
-                        << std::hex << int{attr} << ", expected '" << printable(want.character)
-                        << "'/0x" << int{want.attr} << std::dec;
-                }
-            }
-        }
-        if (differences == 0) return ::testing::AssertionSuccess();
-        return ::testing::AssertionFailure() << differences << " cells differ:" << out.str();
-    }
+    // Every visible cell against the model.
+    ::testing::AssertionResult matches_screen() const { return same_screen(cells_, Snapshot::take()); }
 
 private:
-    struct Cell {
-        uint8_t character;
-        uint8_t attr;
-    };
-    static std::string printable(uint8_t c) {
-        if (c >= 32 && c < 127) return std::string(1, static_cast<char>(c));
-        std::ostringstream out;
-        out << "\\x" << std::hex << int{c};
-        return out.str();
-    }
-    int cols_;
-    std::vector<Cell> cells_;
+    Snapshot cells_;
 };
 
 // Every visible cell equals the cell the program wrote (a shadow host that
 // missed an announcement leaves a stale visible cell).
 inline ::testing::AssertionResult no_stale_cells() {
-    for (int row = 0; row < 25; ++row) {
-        for (int col = 0; col < visible_columns(); ++col) {
-            if (screen_char(row, col) != program_screen_char(row, col) ||
-                screen_attr(row, col) != program_screen_attr(row, col)) {
-                return ::testing::AssertionFailure() << "stale visible cell (" << row << ", " << col << ")";
-            }
-        }
-    }
-    return ::testing::AssertionSuccess();
+    return same_screen(Snapshot::take_program(), Snapshot::take()) << "\n  (expected: what the program wrote)";
 }
 
 // Boots a fresh machine and window layer and starts the display; the screen
@@ -133,8 +94,3 @@ protected:
     // Makes every later heap allocation fail.
     static void exhaust_heap() { set_heap_limit(heap_in_use()); }
 };
-
-// Attribute bytes of logical attributes 0, 1 and 2 in the colour column.
-constexpr uint8_t COLOUR_ATTR_0 = 0x07;
-constexpr uint8_t COLOUR_ATTR_1 = 0x17;
-constexpr uint8_t COLOUR_ATTR_2 = 0x71;
