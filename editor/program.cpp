@@ -7,10 +7,7 @@
     for (;;) {
         const KeyCode key = overtype_editor();
         if (key == KEY_F10) break;
-        if (key == KEY_F7 && file_name_dialog() == 0) {
-            procedure_name_dialog();
-            write_c_procedure();
-        }
+        if (key == KEY_F7 && file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
     }
     place_cursor(0, 0, current_window);
     clear_screen();

@@ -20,6 +20,11 @@ char* dos_fgets(char* buffer, int size, DosFile* file);
 int dos_fclose(DosFile* file);
 // Whether the file exists (mode 0), as POSIX access() says.
 int dos_access(const char* name, int mode);
+// Whether dos_fopen(name, "w") or (name, "a") may be expected to work, found
+// with stat and access alone: no file is made, opened or changed. 0 when it
+// may; -1 when not (a directory, no write permission, a directory that takes
+// no new file ...), with dos_error() saying why.
+int dos_can_write(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
 

@@ -34,11 +34,11 @@ bool read_row(char* row, char& carry) {
 }  // namespace
 
 void ascii_save() {
-    if (file_name_dialog() != 0) return;
+    if (file_name_dialog() != 0 || !open_chosen_file()) return;
     const int16_t last = capture_lines();
     bool ok = true;
     for (int16_t row = 0; ok && row <= last; ++row) ok = dos_fputs(screen_text[row], screen_file) >= 0;
-    close_screen_file("write", ok);
+    if (close_screen_file("write", ok)) report_line_feed_cells();
 }
 
 void print_screen() {
@@ -46,6 +46,7 @@ void print_screen() {
     DosFile* const printer = dos_printer();
     for (int16_t row = 0; row <= last; ++row) dos_fputs(screen_text[row], printer);
     if (dos_printer_flush() != 0) report_failure("Could not print the screen.", dos_error());
+    else report_line_feed_cells();
 }
 
 void ascii_load() {

@@ -3,25 +3,19 @@
 #include "screenfile/screenfile.h"
 
 char screen_text[23][82];
+int16_t line_feed_cells = 0;
 
 namespace {
 
 constexpr int16_t LAST_ROW = 22;
-// A row counts as blank by its first 79 cells; the cell in column 79 is
-// never looked at.
-constexpr int BLANK_TEST_WIDTH = 79;
+constexpr std::size_t MAX_ROW_LENGTH = 80;
 
-int16_t capture(void (*trim)(int16_t)) {
+void read_rows() {
     for (int16_t row = 0; row <= LAST_ROW; ++row) {
         place_cursor(row, 0, &main_window);
         region_text(screen_text[row], &main_window, region_rest_of_row, 0);
     }
-    const int16_t last = last_used_row();
-    for (int16_t row = 0; row <= last; ++row) trim(row);
-    return last;
 }
-
-constexpr std::size_t MAX_ROW_LENGTH = 80;
 
 // Length of the row without its run of trailing blanks.
 std::size_t trimmed_length(int16_t row) {
@@ -34,20 +28,35 @@ std::size_t trimmed_length(int16_t row) {
 }  // namespace
 
 int16_t capture_rows() {
-    return capture(trim_row);
+    read_rows();
+    const int16_t last = last_used_row();
+    for (int16_t row = 0; row <= last; ++row) trim_row(row);
+    return last;
 }
 
 int16_t capture_lines() {
-    return capture(trim_row_with_line_end);
+    read_rows();
+    const int16_t last = last_used_row();
+    // A text line cannot hold character 10: it would end the line there.
+    line_feed_cells = 0;
+    for (int16_t row = 0; row <= last; ++row) {
+        for (char* c = screen_text[row]; *c != '\0'; ++c) {
+            if (*c != '\n') continue;
+            *c = ' ';
+            ++line_feed_cells;
+        }
+        trim_row_with_line_end(row);
+    }
+    return last;
 }
 
 int16_t last_used_row() {
     int16_t row = LAST_ROW;
     for (; row >= 0; --row) {
         const char* text = screen_text[row];
-        int blanks = 0;
-        while (blanks < BLANK_TEST_WIDTH && text[blanks] == ' ') ++blanks;
-        if (blanks < BLANK_TEST_WIDTH) break;
+        std::size_t blanks = 0;
+        while (blanks < MAX_ROW_LENGTH && text[blanks] == ' ') ++blanks;
+        if (blanks < MAX_ROW_LENGTH) break;
     }
     return row;
 }

@@ -8,8 +8,10 @@ Window dialog_window;
 char file_name[13];
 char procedure_name[31];
 const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+const char procedure_name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 int16_t load_mode = 0;
 DosFile* screen_file = nullptr;
+const char* chosen_mode = "w";
 
 namespace {
 
@@ -51,21 +53,36 @@ void write_lines(const Line (&lines)[N]) {
     for (const Line& line : lines) write_at(line.row, line.col, line.text, &dialog_window);
 }
 
-// Opens screen_file. When the file cannot be opened the user is told which
-// and why in the dialog, and the name is asked for again.
-bool open_screen_file(const char* mode) {
-    screen_file = dos_fopen(file_name, mode);
-    if (screen_file != nullptr) return true;
+// Rows 2 to 7 of the file-name dialog: the second step's lines and the
+// failure message.
+void blank_message_rows() {
+    for (int16_t row = 2; row <= 7; ++row) write_at(row, 0, "", &dialog_window);
+}
+
+// Tells the user in the dialog that file_name cannot be opened and why
+// (dos_error), waits for a key and takes the message away again.
+void refuse_file() {
     constexpr char again[] = "Press any key to re-enter file name.";
     char headline[40];
     std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);
-    clear_window(&dialog_window);
+    blank_message_rows();
     write_at(2, 5, headline, &dialog_window);
     write_at(3, 5, dos_error(), &dialog_window);
     write_at(6, 5, again, &dialog_window);
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(again)), &dialog_window);
     read_key();
-    return false;
+    blank_message_rows();
+}
+
+// Chooses how file_name is to be written, when the file could be; nothing
+// is opened or made yet.
+bool choose_mode(const char* mode) {
+    if (dos_can_write(file_name) != 0) {
+        refuse_file();
+        return false;
+    }
+    chosen_mode = mode;
+    return true;
 }
 
 }  // namespace
@@ -76,7 +93,7 @@ int16_t choose_write_file() {
             write_lines(new_file_lines);
             place_cursor(6, 45, &dialog_window);
             switch (read_key()) {
-            case '1': return open_screen_file("w") ? 1 : RE_ENTER;
+            case '1': return choose_mode("w") ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
             case '3': return ABORT;
             default: break;
@@ -86,8 +103,8 @@ int16_t choose_write_file() {
     for (;;) {
         write_lines(existing_file_lines);
         switch (read_key()) {
-        case '1': return open_screen_file("a") ? 1 : RE_ENTER;
-        case '2': return open_screen_file("w") ? 2 : RE_ENTER;
+        case '1': return choose_mode("a") ? 1 : RE_ENTER;
+        case '2': return choose_mode("w") ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
         case '4': return ABORT;
         default: break;
@@ -97,7 +114,11 @@ int16_t choose_write_file() {
 
 int16_t choose_read_file() {
     if (dos_access(file_name, 0) == 0) {
-        if (!open_screen_file("r")) return RE_ENTER;
+        screen_file = dos_fopen(file_name, "r");
+        if (screen_file == nullptr) {
+            refuse_file();
+            return RE_ENTER;
+        }
         load_mode = 0;
         return 1;
     }
@@ -110,6 +131,15 @@ int16_t choose_read_file() {
         default: break;
         }
     }
+}
+
+bool open_chosen_file() {
+    screen_file = dos_fopen(file_name, chosen_mode);
+    if (screen_file != nullptr) return true;
+    char headline[40];
+    std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);
+    report_failure(headline, dos_error());
+    return false;
 }
 
 int16_t file_name_dialog() {
@@ -151,12 +181,38 @@ int16_t file_name_dialog() {
     return result;
 }
 
+namespace {
+
+void clear_name_fault() {
+    write_at(0, 5, "", &dialog_window);
+}
+
+}  // namespace
+
 int16_t procedure_name_dialog() {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
     dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return -1;
-    write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
-    edit_field(procedure_name, 30, &dialog_window, 1, 30, name_chars);
+    // Without its window the dialog cannot ask: nothing is to be written.
+    if (open_window(&dialog_window) == 0) return 1;
+    char given[sizeof procedure_name];
+    std::memcpy(given, procedure_name, sizeof given);
+    int16_t result = 1;
+    for (;;) {
+        write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
+        const int16_t key =
+            edit_field_noting(procedure_name, 30, &dialog_window, 1, 30, procedure_name_chars, clear_name_fault);
+        if (key != KEY_ENTER) {
+            std::memcpy(procedure_name, given, sizeof given);
+            break;
+        }
+        if (const char* fault = procedure_name_fault(procedure_name)) {
+            write_at(0, 5, fault, &dialog_window);
+            continue;
+        }
+        result = 0;
+        break;
+    }
     clear_window(&dialog_window);
-    return close_window(&dialog_window);
+    close_window(&dialog_window);
+    return result;
 }

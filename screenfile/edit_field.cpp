@@ -1,11 +1,15 @@
 #include <cstring>
 
 #include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
 
 int16_t field_position = 0;
 int16_t field_length = 0;
 
 namespace {
+
+// Logical attribute of the selected text: the highlight of marked cells.
+constexpr uint8_t SELECTED_ATTR = 2;
 
 struct Field {
     char* text;
@@ -13,6 +17,11 @@ struct Field {
     Window* window;
     int16_t row;
     int16_t col;
+    // The text given at the start, shown highlighted, until a key moves the
+    // cursor or edits: typing then replaces it whole, Backspace and Del
+    // remove it whole.
+    bool selected;
+    void (*on_change)();
 };
 
 // The cursor stands on the cell of the position, or on the last cell when
@@ -27,7 +36,48 @@ void show_at(const Field& f, int16_t position, uint8_t character) {
     repeat_across(character, 1, f.window);
 }
 
-void type(const Field& f, char c) {
+// Shows the text from `from` to its end, and a blank in the cell after it
+// (the cell the last character stood in before a removal).
+void show_rest(const Field& f, int16_t from) {
+    for (int16_t i = from; i < field_length; ++i) show_at(f, i, static_cast<uint8_t>(f.text[i]));
+    if (field_length < f.max) show_at(f, field_length, ' ');
+}
+
+void show_selection(Field& f, bool selected) {
+    f.selected = selected;
+    const uint8_t attr = f.window->attr;
+    if (selected) f.window->attr = SELECTED_ATTR;
+    for (int16_t i = 0; i < field_length; ++i) show_at(f, i, static_cast<uint8_t>(f.text[i]));
+    f.window->attr = attr;
+}
+
+void changing(Field& f) {
+    if (f.on_change == nullptr) return;
+    f.on_change();
+    f.on_change = nullptr;
+}
+
+// Removes the character at `at`; the position goes to `at`.
+void remove_at(Field& f, int16_t at) {
+    changing(f);
+    std::memmove(f.text + at, f.text + at + 1, static_cast<std::size_t>(field_length - at));
+    --field_length;
+    field_position = at;
+    show_rest(f, at);
+}
+
+void remove_selection(Field& f) {
+    changing(f);
+    for (int16_t i = 0; i < field_length; ++i) show_at(f, i, ' ');
+    f.selected = false;
+    f.text[0] = '\0';
+    field_length = 0;
+    field_position = 0;
+}
+
+void type(Field& f, char c) {
+    changing(f);
+    if (f.selected) remove_selection(f);
     if (field_position < field_length) {
         f.text[field_position] = c;
         show_at(f, field_position, static_cast<uint8_t>(c));
@@ -44,9 +94,15 @@ void type(const Field& f, char c) {
     }
 }
 
+// A key that moves the cursor ends the selection first.
+void unselect(Field& f) {
+    if (f.selected) show_selection(f, false);
+}
+
 }  // namespace
 
-int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
+int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
+                          void (*on_change)()) {
     field_position = 0;
     if (max < 1) {
         field_length = static_cast<int16_t>(std::strlen(text));
@@ -58,35 +114,61 @@ int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t
     field_length = static_cast<int16_t>(length);
     place_cursor(row, col, window);
 
-    const Field f{text, max, window, row, col};
-    // The text given when the entry starts is shown: Enter accepts it and
-    // typing goes over it from the first cell.
-    for (int16_t i = 0; i < field_length; ++i) show_at(f, i, static_cast<uint8_t>(text[i]));
+    Field f{text, max, window, row, col, false, on_change};
+    show_selection(f, field_length > 0);
     cursor_to_position(f);
     move_hardware_cursor(window);
 
     for (;;) {
         const KeyCode key = read_key();
-        if (key == KEY_ENTER) return KEY_ENTER;
-        if (key == KEY_ESC) return -KEY_ESC;
-        if (key == KEY_LEFT) {
+        switch (key) {
+        case KEY_ENTER:
+        case KEY_ESC:
+            unselect(f);
+            cursor_to_position(f);
+            move_hardware_cursor(window);
+            return key == KEY_ENTER ? KEY_ENTER : static_cast<int16_t>(-KEY_ESC);
+        case KEY_LEFT:
+            unselect(f);
             // From past the last cell of a full text the cursor is on the last
             // cell already, so one cell left is two positions back.
             if (field_position > 0)
                 field_position = static_cast<int16_t>(field_position - (field_position == max && max > 1 ? 2 : 1));
-        } else if (key == KEY_RIGHT) {
+            break;
+        case KEY_RIGHT:
+            unselect(f);
             if (field_position < field_length)
                 field_position = static_cast<int16_t>(
                     field_position + (field_position + 2 == max && field_length == max ? 2 : 1));
-        } else if (key == KEY_BACKSPACE && field_position == field_length && field_position > 0) {
-            --field_length;
-            text[field_length] = '\0';
+            break;
+        case KEY_HOME:
+            unselect(f);
+            field_position = 0;
+            break;
+        case KEY_END:
+            unselect(f);
             field_position = field_length;
-            show_at(f, field_position, ' ');
-        } else if (key > 0 && std::strchr(allowed, key) != nullptr) {
-            type(f, static_cast<char>(key));
+            break;
+        case KEY_BACKSPACE:
+            if (f.selected) remove_selection(f);
+            else if (field_position > 0) remove_at(f, static_cast<int16_t>(field_position - 1));
+            break;
+        case KEY_DEL:
+            // Past the last cell of a full text the cursor shows the last
+            // character: that one goes.
+            if (f.selected) remove_selection(f);
+            else if (field_position == max) remove_at(f, static_cast<int16_t>(max - 1));
+            else if (field_position < field_length) remove_at(f, field_position);
+            break;
+        default:
+            if (key > 0 && std::strchr(allowed, key) != nullptr) type(f, static_cast<char>(key));
+            break;
         }
         cursor_to_position(f);
         move_hardware_cursor(window);
     }
+}
+
+int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
+    return edit_field_noting(text, max, window, row, col, allowed, nullptr);
 }

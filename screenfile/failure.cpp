@@ -19,11 +19,34 @@ void report_failure(const char* headline, const char* reason) {
     close_window(&dialog_window);
 }
 
-void close_screen_file(const char* verb, bool ok) {
+void report_notice(const char* line) {
+    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
+    dialog_window.save_under = 1;
+    if (open_window(&dialog_window) == 0) return;
+    write_at(0, 5, line, &dialog_window);
+    write_at(1, 5, any_key_text, &dialog_window);
+    place_cursor(1, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
+    read_key();
+    clear_window(&dialog_window);
+    close_window(&dialog_window);
+}
+
+void report_line_feed_cells() {
+    if (line_feed_cells == 0) return;
+    char line[64];
+    if (line_feed_cells == 1)
+        std::snprintf(line, sizeof line, "1 cell with character 10 was written as a blank");
+    else
+        std::snprintf(line, sizeof line, "%d cells with character 10 were written as blanks", line_feed_cells);
+    report_notice(line);
+}
+
+bool close_screen_file(const char* verb, bool ok) {
     DosFile* const file = screen_file;
     screen_file = nullptr;
-    if (dos_fclose(file) == 0 && ok) return;
+    if (dos_fclose(file) == 0 && ok) return true;
     char headline[64];
     std::snprintf(headline, sizeof headline, "Could not %s \"%s\".", verb, file_name);
     report_failure(headline, dos_error());
+    return false;
 }

@@ -13,11 +13,17 @@
 extern char screen_text[23][82];
 
 int16_t capture_rows();
+// As capture_rows, each kept row ending in a line end, and every cell holding
+// character 10 in the kept rows given as a blank.
 int16_t capture_lines();
+// Cells holding character 10 that the last capture_lines gave as blanks.
+extern int16_t line_feed_cells;
 int16_t last_used_row();
 void trim_row(int16_t row);
 void trim_row_with_line_end(int16_t row);
 
+// Writes the C procedure into screen_file, or, when none is open, into the
+// file the file-name dialog chose (open_chosen_file), and closes it.
 void write_c_procedure();
 void ascii_save();
 void ascii_load();
@@ -33,14 +39,29 @@ extern Window dialog_window;
 extern char file_name[13];
 extern char procedure_name[31];
 extern const char name_chars[];
+// The characters of a C name: letters, digits and _.
+extern const char procedure_name_chars[];
 extern int16_t load_mode;
 extern DosFile* screen_file;
+// How the write variant of the file-name dialog chose to open file_name:
+// "w" (create or replace) or "a" (append).
+extern const char* chosen_mode;
 
-// 0 when a file was chosen and opened into screen_file, 1 when the user gave up.
+// 0 when a file was chosen, 1 when the user gave up. The read variant opens
+// the file into screen_file; the write variant only checks that it can be
+// written and sets chosen_mode: the file is first touched by open_chosen_file.
 int16_t file_name_dialog();
 int16_t choose_write_file();
 int16_t choose_read_file();
+// Opens file_name into screen_file as chosen_mode says, for a writer about to
+// start. False when that fails; the user has then been told which file and why.
+bool open_chosen_file();
+// 0 when a valid name was given, 1 when the user gave up with Esc (the name
+// given before is kept).
 int16_t procedure_name_dialog();
+// Null when `name` can name the C procedure: a C identifier of at most 30
+// characters that is not a C89 keyword. Otherwise why not, in one line.
+const char* procedure_name_fault(const char* name);
 
 // Puts the variables of this subsystem back to their values at program start.
 void screenfile_reset();

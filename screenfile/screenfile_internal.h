@@ -5,10 +5,23 @@
 // a request for a key. Waits for the key, then gives the screen beneath back.
 void report_failure(const char* headline, const char* reason);
 
+// A framed line over rows 20 to 23 and a request for a key. Waits for the
+// key, then gives the screen beneath back.
+void report_notice(const char* line);
+
+// Tells the user how many cells holding character 10 the last capture_lines
+// gave as blanks, when there were any.
+void report_line_feed_cells();
+
+// edit_field that calls `on_change` once, just before the first key that
+// changes the text.
+int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
+                          const char* allowed, void (*on_change)());
+
 // Closes screen_file and tells the user when anything written or read did not
 // make it, naming the file: `verb` is "write" or "read". `ok` is false when a
-// write already failed.
-void close_screen_file(const char* verb, bool ok);
+// write already failed. True when all went well.
+bool close_screen_file(const char* verb, bool ok);
 
 // The text of the dialogs' request for a key after a message.
 extern const char any_key_text[];

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Screen files in a real terminal: F9 saves the painted screen as text,
 Ctrl-C clears it and F8 lays the file back; Shift-F2 hands the same lines to
-the print spooler; F7 writes a C procedure that a C compiler accepts."""
+the print spooler; F7 writes a C procedure that a strict C89 compiler accepts."""
 
 import os
 import shutil
@@ -107,10 +107,10 @@ def c_procedure(work: str) -> None:
 
         source = file_bytes(os.path.join(work, "menu.c"))
         want = ("main_menu ()\r\n{\r\n"
-                "cprintf(\"  MAIN MENU\");\r\n"
-                "cprintf(\"\");\r\n"
-                "cprintf(\"1. Start\");\r\n"
-                "cprintf(\"╔═╗\");\r\n"
+                "cprintf(\"  MAIN MENU\\r\\n\");\r\n"
+                "cprintf(\"\\r\\n\");\r\n"
+                "cprintf(\"1. Start\\r\\n\");\r\n"
+                "cprintf(\"╔═╗\\r\\n\");\r\n"
                 "return;\r\n}\r\n\r\n\r\n").encode("cp437")
         assert source == want, source
 
@@ -120,9 +120,9 @@ def c_procedure(work: str) -> None:
     unit = os.path.join(work, "unit.c")
     with open(unit, "wb") as f:
         f.write(b"int cprintf(const char *, ...);\n" + source)
-    cc = shutil.which("cc")
-    assert cc is not None, "no C compiler (cc): install the Debian package gcc"
-    result = subprocess.run([cc, "-std=c89", "-c", unit, "-o", os.path.join(work, "unit.o")],
+    cc = shutil.which("gcc")
+    assert cc is not None, "no C compiler (gcc): install the Debian package gcc"
+    result = subprocess.run([cc, "-std=c89", "-pedantic", "-Werror", "-c", unit, "-o", os.path.join(work, "unit.o")],
                             capture_output=True, text=True)
     assert result.returncode == 0, result.stderr
 

@@ -116,7 +116,7 @@ TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
     std::stringstream text;
     text << file.rdbuf();
     EXPECT_NE(text.str().find("draw_it ()"), std::string::npos) << text.str();
-    EXPECT_NE(text.str().find("cprintf(\"Hi there\");"), std::string::npos) << text.str();
+    EXPECT_NE(text.str().find("cprintf(\"Hi there\\r\\n\");"), std::string::npos) << text.str();
 }
 
 }  // namespace

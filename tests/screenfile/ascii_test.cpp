@@ -53,12 +53,63 @@ TEST_F(AsciiTest, SaveThenClearThenLoadGivesEveryCharacterBack) {
     paint(3, 0, std::string(79, '7'));
     paint(4, 0, std::string(79, '8') + "9");
     paint(10, 5, "\xDA\xC4\xBF\x01\xFE");
+    paint(12, 79, "Q");   // alone in its row
     paint(22, 78, "ab");
     const Snapshot painted = Snapshot::take();
     save_new("round.txt");
     clear_window(&main_window);
     load("round.txt");
     EXPECT_TRUE(same_screen(painted, Snapshot::take(), 0, 22)) << "after the load";
+}
+
+TEST_F(AsciiTest, LineFeedCellsAreSavedAsBlanksAndTheUserIsTold) {
+    struct Case {
+        std::vector<int> cols;   // of row 1 holding character 10
+        const char* notice;
+        std::string line;
+    };
+    const Case cases[] = {
+        {{2}, "1 cell with character 10 was written as a blank", "ab cd"},
+        {{0, 2, 5}, "3 cells with character 10 were written as blanks", " b cd"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.notice);
+        auto paint_case = [&] {
+            boot();
+            paint(0, 0, "top");
+            paint(1, 0, "ab cd");
+            for (int col : c.cols) {
+                set_cursor(1, static_cast<int16_t>(col), &main_window);
+                put_char('\n', &main_window);
+            }
+            place_cursor(0, 0, &main_window);
+            ::unlink("lf.txt");
+            type("lf.txt");
+            keys({keys::enter, keys::ch('1')});
+        };
+        paint_case();
+        EXPECT_FALSE(run(ascii_save)) << "the notice waits for a key";
+        EXPECT_EQ(readable(file_bytes("lf.txt")), readable("top\r\n" + c.line + "\r\n"));
+        EXPECT_EQ(screen_char(20, 0), 0xC9);
+        EXPECT_EQ(cells_text(21, 7, static_cast<int>(std::strlen(c.notice)) + 1), std::string(c.notice) + " ");
+        EXPECT_EQ(cells_text(22, 7, 26), "Press any key to continue.");
+
+        paint_case();
+        const Snapshot painted = Snapshot::take();
+        keys({keys::ch(' ')});
+        ASSERT_TRUE(run(ascii_save));
+        EXPECT_TRUE(same_screen(painted, Snapshot::take(), 0, 23)) << "after the notice";
+        expect_no_keys_left();
+    }
+
+    // Nothing to tell: no notice, no key read.
+    boot();
+    paint(0, 0, "plain");
+    ::unlink("lf.txt");
+    type("lf.txt");
+    keys({keys::enter, keys::ch('1')});
+    ASSERT_TRUE(run(ascii_save));
+    expect_no_keys_left();
 }
 
 struct LoadCase {
@@ -161,6 +212,16 @@ protected:
                   "#!/bin/sh\n/bin/cat > " + scratch_ + "/job\nexit " + std::to_string(status) + "\n", 0755);
     }
 };
+
+TEST_F(PrintTest, PrintTellsOfLineFeedCellsAfterTheJob) {
+    paint(0, 0, "xzy");
+    set_cursor(0, 1, &main_window);
+    put_char('\n', &main_window);
+    spooler(0);
+    EXPECT_FALSE(run(print_screen)) << "the notice waits for a key";
+    EXPECT_EQ(readable(file_bytes("job")), readable("x y\r\n"));
+    EXPECT_EQ(cells_text(21, 7, 47), "1 cell with character 10 was written as a blank");
+}
 
 TEST_F(PrintTest, PrintSendsTheLinesThatSaveWrites) {
     paint(0, 0, "  title");

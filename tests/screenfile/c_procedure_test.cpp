@@ -1,8 +1,10 @@
-// The C procedure file, byte for byte, and what a C compiler makes of it.
+// The C procedure file, byte for byte, and what a C compiler and a console
+// make of it.
 #include <sys/wait.h>
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 #include "screenfile_fixture.h"
 
@@ -24,9 +26,9 @@ protected:
 const char menu_procedure[] =
     "menu ()\r\n"
     "{\r\n"
-    "cprintf(\"  MAIN MENU\");\r\n"
-    "cprintf(\"\");\r\n"
-    "cprintf(\"1. Start\");\r\n"
+    "cprintf(\"  MAIN MENU\\r\\n\");\r\n"
+    "cprintf(\"\\r\\n\");\r\n"
+    "cprintf(\"1. Start\\r\\n\");\r\n"
     "return;\r\n"
     "}\r\n"
     "\r\n"
@@ -38,32 +40,42 @@ TEST_F(CProcedureTest, TheMenuExample) {
     EXPECT_EQ(readable(write("menu")), readable(menu_procedure));
 }
 
-TEST_F(CProcedureTest, NamesAndRowsAreWrittenUnchanged) {
+TEST_F(CProcedureTest, RowsAreWrittenAsCStringsThatPrintThemAsPainted) {
     struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::string>> rows;
-        std::string want;
+        const char* what;
+        std::string row;
+        std::string literal;   // what stands between the quotes
     };
+    const std::string full(80, 'w');
     const Case cases[] = {
-        {"blank", {}, "blank ()\r\n{\r\nreturn;\r\n}\r\n\r\n\r\n"},
-        {"", {}, " ()\r\n{\r\nreturn;\r\n}\r\n\r\n\r\n"},
-        {"a.b", {{0, "x"}}, "a.b ()\r\n{\r\ncprintf(\"x\");\r\nreturn;\r\n}\r\n\r\n\r\n"},
-        {"q", {{0, "\"\\%"}}, "q ()\r\n{\r\ncprintf(\"\"\\%\");\r\nreturn;\r\n}\r\n\r\n\r\n"},
-        {"box", {{1, "\xC9\xCD\xBB"}}, "box ()\r\n{\r\ncprintf(\"\");\r\ncprintf(\"\xC9\xCD\xBB\");\r\nreturn;\r\n}\r\n\r\n\r\n"},
+        {"quote, backslash and percent", "\"\\%", "\\\"\\\\%%\\r\\n"},
+        {"a conversion stays text", "100% done %s", "100%% done %%s\\r\\n"},
+        {"a ? after a ? cannot start a trigraph", "?\?= a?b ?\?\?", "?\\?= a?b ?\\?\\?\\r\\n"},
+        {"control bytes as three-digit octal", "\x01\x1A" "1\x1F\x7F", "\\001\\0321\\037\\177\\r\\n"},
+        {"bytes from 128 up stay", "\xC9\xCD\xBB\xFF", "\xC9\xCD\xBB\xFF\\r\\n"},
+        {"79 characters end the row", std::string(79, 'n'), std::string(79, 'n') + "\\r\\n"},
+        {"80 characters wrap by themselves", full, full},
+        {"80 characters ending in a control byte", std::string(79, 'c') + "\x02", std::string(79, 'c') + "\\002"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(std::string("name '") + c.name + "'");
+        SCOPED_TRACE(c.what);
         clear_window(&main_window);
-        for (const auto& [row, text] : c.rows) paint(row, 0, text);
-        EXPECT_EQ(readable(write(c.name)), readable(c.want));
+        paint(1, 0, c.row);
+        const std::string want =
+            "p ()\r\n{\r\ncprintf(\"\\r\\n\");\r\ncprintf(\"" + c.literal + "\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+        EXPECT_EQ(readable(write("p")), readable(want));
     }
 }
 
-TEST_F(CProcedureTest, OnlyRow22PaintedGives22EmptyStringsFirst) {
+TEST_F(CProcedureTest, NothingPaintedGivesTheBareProcedure) {
+    EXPECT_EQ(write("blank"), "blank ()\r\n{\r\nreturn;\r\n}\r\n\r\n\r\n");
+}
+
+TEST_F(CProcedureTest, OnlyRow22PaintedGives22EmptyRowsFirst) {
     paint(22, 5, "end");
     std::string want = "p ()\r\n{\r\n";
-    for (int r = 0; r < 22; ++r) want += "cprintf(\"\");\r\n";
-    want += "cprintf(\"     end\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+    for (int r = 0; r < 22; ++r) want += "cprintf(\"\\r\\n\");\r\n";
+    want += "cprintf(\"     end\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
     EXPECT_EQ(readable(write("p")), readable(want));
 }
 
@@ -85,7 +97,7 @@ TEST_F(CProcedureTest, ASecondProcedureFollowsTheFirstDirectly) {
     write("menu");
     clear_window(&main_window);
     paint(0, 0, "help");
-    const std::string second = "help ()\r\n{\r\ncprintf(\"help\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+    const std::string second = "help ()\r\n{\r\ncprintf(\"help\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
     EXPECT_EQ(readable(write("help", "a")), readable(std::string(menu_procedure) + second));
 
     // An end-of-file mark left by another DOS program goes first.
@@ -93,17 +105,93 @@ TEST_F(CProcedureTest, ASecondProcedureFollowsTheFirstDirectly) {
     EXPECT_EQ(readable(write("help", "a", "marked.c")), readable(std::string(menu_procedure) + second));
 }
 
-TEST_F(CProcedureTest, TheGeneratedFileCompiles) {
+// The generated file compiled as strict C89 with the console stand-in of
+// cprintf_grid.c, run, and its console compared with the painted screen.
+class CompileAndRunTest : public CProcedureTest {
+protected:
+    static std::string quoted(const std::string& s) { return "'" + s + "'"; }
+    // Runs a shell command in the scratch directory, its messages into cc.log.
+    static bool shell(const std::string& command) {
+        const int status = std::system((command + " 2> cc.log").c_str());
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return true;
+        ADD_FAILURE() << command << "\n" << file_bytes("cc.log");
+        return false;
+    }
+    // The 25 rows the procedure `name` in out.c draws on the console; none
+    // when it does not compile or run.
+    std::vector<std::string> console_of(const char* name) {
+        const std::string dir = std::filesystem::path(__FILE__).parent_path().string();
+        const std::string strict = "gcc -std=c89 -pedantic -Werror -Wformat -Wtrigraphs -I" + quoted(dir);
+        if (!shell(strict + " -include cprintf_grid.h -c out.c -o out.o") ||
+            !shell(strict + " -DPROCEDURE=" + name + " -c " + quoted(dir + "/cprintf_grid.c") + " -o grid.o") ||
+            !shell("gcc out.o grid.o -o console") || !shell("./console > console.bin"))
+            return {};
+        const std::string cells = file_bytes("console.bin");
+        std::vector<std::string> rows;
+        for (size_t r = 0; r < 25 && cells.size() == 2000; ++r) rows.push_back(cells.substr(r * 80, 80));
+        return rows;
+    }
+};
+
+TEST_F(CompileAndRunTest, TheProcedureRedrawsEveryPaintedCell) {
+    if (std::system("command -v gcc > /dev/null 2>&1") != 0)
+        FAIL() << "this test compiles the generated C with gcc: install it (apt-get install gcc, or scripts/setup)";
+
+    // Every byte a console shows rather than acts on (bell, backspace, line
+    // feed and carriage return are left out).
+    std::string all_bytes;
+    for (int b = 1; b <= 255; ++b)
+        if (b != 7 && b != 8 && b != 10 && b != 13) all_bytes += static_cast<char>(b);
+
+    struct Paint {
+        int row;
+        int col;
+        std::string text;
+    };
+    struct Case {
+        const char* what;
+        std::vector<Paint> paint;
+    };
+    const Case cases[] = {
+        {"every byte from 1 to 255",
+         {{0, 0, all_bytes.substr(0, 80)},
+          {1, 0, all_bytes.substr(80, 80)},
+          {2, 0, all_bytes.substr(160, 80)},
+          {3, 0, all_bytes.substr(240)}}},
+        {"the same bytes in reverse order",
+         {{0, 0, std::string(all_bytes.rbegin(), all_bytes.rbegin() + 80)},
+          {2, 0, std::string(all_bytes.rbegin() + 80, all_bytes.rend())}}},
+        {"rows of 79 and 80 characters",
+         {{0, 0, std::string(79, 'a')},
+          {1, 0, std::string(79, 'b') + "%"},
+          {2, 0, std::string(78, 'c') + "?\""},
+          {3, 0, std::string(79, '?')},
+          {4, 79, "\\"}}},
+        {"empty rows between painted ones", {{0, 3, "top"}, {4, 0, "\xC9\xCD\xBB"}, {5, 10, "x"}, {21, 70, "%d%s"}}},
+        {"only row 22", {{22, 40, "?\?=?\?/?\?' bottom"}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        clear_window(&main_window);
+        for (const Paint& p : c.paint) paint(p.row, p.col, p.text);
+        write("screen");
+        const std::vector<std::string> console = console_of("screen");
+        ASSERT_EQ(console.size(), 25u) << "the console program printed " << file_bytes("console.bin").size() << " bytes";
+        for (int r = 0; r <= 22; ++r)
+            EXPECT_EQ(readable(console[static_cast<size_t>(r)]), readable(cells_text(r, 0, 80))) << "row " << r;
+        EXPECT_EQ(console[23], std::string(80, ' ')) << "row 23";
+        EXPECT_EQ(console[24], std::string(80, ' ')) << "row 24";
+    }
+}
+
+TEST_F(CompileAndRunTest, TwoAppendedProceduresCompileTogether) {
     paint(0, 2, "MAIN MENU");
-    paint(1, 0, "\xC9\xCD\xCD\xBB  100% done");
-    paint(2, 0, "1. Start");
     write("menu");
     clear_window(&main_window);
-    paint(5, 10, "\xB3 second screen \xB3");
+    paint(5, 10, "\xB3 second screen \xB3 100%");
     write("second", "a");
-
     make_file("unit.c", "int cprintf(const char *, ...);\n" + file_bytes("out.c"));
-    const int status = std::system("cc -std=c89 -c unit.c -o unit.o 2> cc.log");
+    const int status = std::system("gcc -std=c89 -pedantic -Werror -c unit.c -o unit.o 2> cc.log");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << file_bytes("cc.log");
     EXPECT_TRUE(file_exists("unit.o"));

@@ -34,7 +34,8 @@ const CaptureCase capture_cases[] = {
     {"leading blanks stay", {{0, 0, "   X"}}, 0, {"   X"}},
     {"blanks between words stay, trailing ones go", {{0, 0, "a  b"}, {0, 20, "c"}}, 0,
      {"a  b                c"}},
-    {"column 79 alone below the rest counts as blank", {{3, 0, "a"}, {10, 79, "Z"}}, 3, {"", "", "", "a"}},
+    {"column 79 alone makes the row used", {{3, 0, "a"}, {5, 79, "Z"}}, 5,
+     {"", "", "", "a", "", std::string(79, ' ') + "Z"}},
     {"column 79 above the last used row stays", {{0, 79, "Z"}, {1, 0, "b"}}, 1,
      {std::string(79, ' ') + "Z", "b"}},
     {"columns 0 to 78", {{0, 0, row_0_to_78}}, 0, {row_0_to_78}},
@@ -73,6 +74,35 @@ TEST_F(CaptureTest, ACellHoldingZeroMakesTheRowUsed) {
     ASSERT_EQ(capture_rows(), 6);
     // The zero ends the row's text, and the blanks before it are trailing.
     EXPECT_STREQ(screen_text[6], "ab");
+}
+
+TEST_F(CaptureTest, CellsHoldingALineFeedAreBlanksInTheLinesOnly) {
+    auto put_line_feed = [](int16_t row, int16_t col) {
+        set_cursor(row, col, &main_window);
+        put_char('\n', &main_window);
+    };
+    paint(2, 0, "a b");
+    put_line_feed(2, 1);
+    put_line_feed(4, 6);   // alone in its row: an empty line
+    put_line_feed(5, 79);
+    paint(20, 0, "below");
+    ASSERT_EQ(capture_rows(), 20);
+    EXPECT_STREQ(screen_text[2], "a\nb");
+    EXPECT_STREQ(screen_text[4], "      \n");
+
+    ASSERT_EQ(capture_lines(), 20);
+    EXPECT_STREQ(screen_text[2], "a b\n");
+    EXPECT_STREQ(screen_text[4], "\n");
+    EXPECT_STREQ(screen_text[5], "\n");
+    EXPECT_EQ(line_feed_cells, 3);
+
+    clear_window(&main_window);
+    put_line_feed(0, 0);
+    ASSERT_EQ(capture_lines(), 0);
+    EXPECT_EQ(line_feed_cells, 1) << "counted afresh";
+    clear_window(&main_window);
+    ASSERT_EQ(capture_lines(), -1);
+    EXPECT_EQ(line_feed_cells, 0);
 }
 
 TEST_F(CaptureTest, TheCursorIsLeftAtRow22Column0) {

@@ -144,31 +144,65 @@ TEST_P(ChoiceCases, TheChoicesStandInTheirPlaces) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ChoiceCases, ::testing::ValuesIn(choice_cases));
 
-TEST_F(DialogTest, CreateOpensANewFile) {
-    type("new.txt");
-    keys({keys::enter, keys::ch('1')});
-    EXPECT_EQ(file_dialog(), 0);
-    dos_fputs("text\n", screen_file);
-    close_stream();
-    EXPECT_EQ(file_bytes("new.txt"), "text\r\n");
-}
-
-TEST_F(DialogTest, AppendAndReplaceOpenTheExistingFile) {
+// The dialog only chooses: the file is first touched when the writer opens it.
+TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
     struct Case {
+        const char* name;
+        const char* target;   // what f.txt is before the dialog: "", "file", "link", "dangling"
         char key;
-        const char* want;
+        const char* mode;
+        std::string after_write;   // of the file f.txt names, after "new\n" is written
     };
-    for (const Case& c : {Case{'1', "old\r\nnew\r\n"}, Case{'2', "new\r\n"}}) {
-        SCOPED_TRACE(c.key);
-        make_file("old.txt", "old\r\n");
-        std::memset(file_name, 0, sizeof file_name);
-        type("old.txt");
+    const Case cases[] = {
+        {"create", "", '1', "w", "new\r\n"},
+        {"create through a link to a missing file", "dangling", '1', "w", "new\r\n"},
+        {"append", "file", '1', "a", "old\r\nnew\r\n"},
+        {"replace", "file", '2', "w", "new\r\n"},
+        {"append through a link", "link", '1', "a", "old\r\nnew\r\n"},
+        {"replace through a link", "link", '2', "w", "new\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = c.target;
+        if (target == "file") make_file("f.txt", "old\r\n");
+        if (target == "link" || target == "dangling") {
+            ASSERT_EQ(::symlink("data.txt", "f.txt"), 0);
+        }
+        if (target == "link") make_file("data.txt", "old\r\n");
+        const std::vector<std::string> names = directory_names();
+        std::strcpy(file_name, "f.txt");
+        chosen_mode = "";
         keys({keys::enter, keys::ch(c.key)});
         EXPECT_EQ(file_dialog(), 0);
+        EXPECT_EQ(screen_file, nullptr) << "nothing is opened by the dialog";
+        EXPECT_STREQ(chosen_mode, c.mode);
+        EXPECT_EQ(directory_names(), names);
+        const std::string data = target == "link" || target == "dangling" ? "data.txt" : "f.txt";
+        if (target == "file" || target == "link") {
+            EXPECT_EQ(file_bytes(data), "old\r\n");
+        }
+
+        ASSERT_TRUE(open_chosen_file()) << dos_error();
         dos_fputs("new\n", screen_file);
         close_stream();
-        EXPECT_EQ(file_bytes("old.txt"), c.want);
+        EXPECT_EQ(file_bytes(data), c.after_write);
+        ::unlink("f.txt");
+        ::unlink("data.txt");
+        restart();
     }
+}
+
+TEST_F(DialogTest, TheChoiceOfTheSecondStepIsItsResult) {
+    make_file("old.txt", "old");
+    std::strcpy(file_name, "old.txt");
+    keys({keys::ch('2')});
+    int16_t r = 0;
+    ASSERT_TRUE(run([&] { r = choose_write_file(); }));
+    EXPECT_EQ(r, 2) << "replace";
+    keys({keys::ch('1')});
+    ASSERT_TRUE(run([&] { r = choose_write_file(); }));
+    EXPECT_EQ(r, 1) << "append";
+    EXPECT_EQ(file_bytes("old.txt"), "old");
 }
 
 TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
@@ -260,7 +294,6 @@ TEST_F(DialogTest, TheLastNameIsShownAndEnterAcceptsIt) {
     type("kept.txt");
     keys({keys::enter, keys::ch('2')});
     EXPECT_EQ(file_dialog(), 0);
-    close_stream();
 
     keys({keys::enter});
     file_dialog_until_waiting();
@@ -311,7 +344,20 @@ TEST_P(OpenFailureCases, TheDialogSaysWhichFileAndWhyAndAsksAgain) {
     expect_texts({{17, 7, c.headline}, {18, 7, c.reason}, {21, 7, "Press any key to re-enter file name."}});
     EXPECT_EQ(screen_file, nullptr);
 
-    // A key, then the name again: the message stays while the prompt is back.
+    // A key, then the name again: the message has gone, the prompt is back
+    // with the name selected.
+    restart();
+    load_mode = c.load;
+    type("sub");
+    keys({keys::enter});
+    for (uint16_t k : c.keys) headless_push_key(k);
+    keys({keys::ch(' ')});
+    file_dialog_until_waiting();
+    for (int row = 17; row <= 22; ++row) EXPECT_EQ(cells_text(row, 2, 74), std::string(74, ' ')) << "row " << row;
+    expect_texts({{16, 7, "Enter File Name:   sub"}});
+    EXPECT_EQ(screen_attr(16, 26), screen_attribute(2, &dialog_window));
+    expect_hardware_cursor(16, 26);
+
     restart();
     load_mode = c.load;
     type("sub");
@@ -353,19 +399,101 @@ TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
     expect_hardware_cursor(22, 32);
 }
 
-TEST_F(ProcedureDialogTest, EnterOrEscTakeTheNameTypedAndTheScreenComesBack) {
-    for (const uint16_t end : {keys::enter, keys::esc}) {
-        SCOPED_TRACE(end == keys::enter ? "Enter" : "Esc");
-        std::memset(procedure_name, 0, sizeof procedure_name);
-        type("draw_menu2");
-        keys({keys::ch('-'), end});
+TEST_F(ProcedureDialogTest, EnterTakesTheNameAndEscGivesUp) {
+    struct Case {
+        const char* what;
+        uint16_t end;
+        int16_t result;
+        const char* name;   // procedure_name afterwards; it was "before"
+    };
+    const Case cases[] = {
+        {"Enter", keys::enter, 0, "draw_menu2"},
+        {"Esc", keys::esc, 1, "before"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::strcpy(procedure_name, "before");
+        // A full stop is no part of a C name.
+        type("draw_.menu2");
+        keys({keys::ch('-'), c.end});
         int16_t result = -99;
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
-        EXPECT_EQ(result, 0);
-        EXPECT_STREQ(procedure_name, "draw_menu2");
+        EXPECT_EQ(result, c.result);
+        EXPECT_STREQ(procedure_name, c.name);
         EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
         expect_no_keys_left();
     }
+}
+
+TEST_F(ProcedureDialogTest, ANameThatIsNoCIdentifierIsAskedAgainWithTheReason) {
+    struct Case {
+        const char* typed;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"", "The procedure needs a name."},
+        {"2menu", "A C name cannot start with a digit."},
+        {"while", "A C keyword cannot name the procedure."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        restart();
+        type(c.typed);
+        keys({keys::enter});
+        EXPECT_FALSE(run(procedure_name_dialog)) << "the dialog ended";
+        expect_texts({{21, 7, c.reason}});
+        EXPECT_EQ(cells_text(22, 7, 55),
+                  "Enter Procedure Name:    " + (c.typed + std::string(30 - std::strlen(c.typed), ' ')));
+        expect_hardware_cursor(22, 32);
+
+        // A key that changes the name takes the reason away; Enter with a
+        // good name ends the dialog.
+        restart();
+        type(c.typed);
+        keys({keys::enter, keys::ch('m')});
+        EXPECT_FALSE(run(procedure_name_dialog));
+        expect_texts({{21, 2, ""}});
+        restart();
+        type(c.typed);
+        keys({keys::enter, keys::ch('m'), keys::enter});
+        int16_t result = -99;
+        ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
+        EXPECT_EQ(result, 0);
+        EXPECT_STREQ(procedure_name, "m");
+        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+    }
+}
+
+TEST(ProcedureNameFault, NamesTheReasonForEachKindOfBadName) {
+    struct Case {
+        const char* name;
+        const char* fault;   // null: a good name
+    };
+    const Case cases[] = {
+        {"menu", nullptr},
+        {"_x9", nullptr},
+        {"Int", nullptr},
+        {"integer", nullptr},
+        {"main_menu_of_the_program_thirt", nullptr},
+        {"", "The procedure needs a name."},
+        {"9lives", "A C name cannot start with a digit."},
+        {"a.b", "A C name holds only letters, digits and _."},
+        {"a b", "A C name holds only letters, digits and _."},
+        {"caf\x82", "A C name holds only letters, digits and _."},
+        {"main_menu_of_the_program_thirty", "A procedure name has at most 30 characters."},
+    };
+    for (const Case& c : cases) {
+        const char* fault = procedure_name_fault(c.name);
+        EXPECT_STREQ(fault, c.fault) << "'" << c.name << "'";
+    }
+    EXPECT_STREQ(procedure_name_fault(nullptr), "The procedure needs a name.");
+    const char* c89_keywords[] = {"auto",   "break",    "case",     "char",   "const",   "continue", "default",
+                                  "do",     "double",   "else",     "enum",   "extern",  "float",    "for",
+                                  "goto",   "if",       "int",      "long",   "register", "return",  "short",
+                                  "signed", "sizeof",   "static",   "struct", "switch",  "typedef",  "union",
+                                  "unsigned", "void",   "volatile", "while"};
+    for (const char* keyword : c89_keywords)
+        EXPECT_STREQ(procedure_name_fault(keyword), "A C keyword cannot name the procedure.") << keyword;
 }
 
 TEST_F(ProcedureDialogTest, TheLastNameIsShownInThe30CellField) {

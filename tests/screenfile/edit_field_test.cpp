@@ -1,4 +1,5 @@
-// The entry field: typing over, appending, Backspace, Left and Right.
+// The entry field: typing over, appending, the selected initial text,
+// Backspace and Del, Left, Right, Home and End.
 #include <cstring>
 
 #include "screenfile_fixture.h"
@@ -33,8 +34,11 @@ std::vector<uint16_t> chars(const std::string& text, std::vector<uint16_t> then)
 }
 
 using keys::backspace;
+using keys::del;
+using keys::end;
 using keys::enter;
 using keys::esc;
+using keys::home;
 using keys::left;
 using keys::right;
 
@@ -47,8 +51,19 @@ const FieldCase field_cases[] = {
      "abcdefghijkl", 12, 12, COL + 11, "abcdefghijkl"},
     {"two characters typed after Left on a full text", "", 12, chars("abcdefghijkl", {left, keys::ch('X'), keys::ch('Y'), enter}),
      13, "abcdefghijXY", 12, 12, COL + 11, "abcdefghijXY"},
-    {"Backspace inside the text does nothing", "", 12, chars("abc", {left, backspace, enter}), 13, "abc", 2, 3,
-     COL + 2, "abc#########"},
+    {"Backspace inside the text removes the character before the cursor", "", 12,
+     chars("abc", {left, backspace, enter}), 13, "ac", 1, 2, COL + 1, "ac #########"},
+    {"Backspace at the first cell does nothing", "", 12, chars("ab", {home, backspace, enter}), 13, "ab", 0, 2, COL,
+     "ab##########"},
+    {"Del removes the character under the cursor", "", 12, chars("abcd", {home, right, del, del, enter}), 13, "ad", 1,
+     2, COL + 1, "ad  ########"},
+    {"Del after the end does nothing", "", 12, chars("ab", {del, enter}), 13, "ab", 2, 2, COL + 2, "ab##########"},
+    {"Del on the last cell of a full text removes its character", "", 12, chars("abcdefghijkl", {del, enter}), 13,
+     "abcdefghijk", 11, 11, COL + 11, "abcdefghijk "},
+    {"Home and End", "", 12, chars("abcdef", {home, keys::ch('X'), end, keys::ch('Y'), enter}), 13, "XbcdefY", 7, 7,
+     COL + 7, "XbcdefY#####"},
+    {"End of a full text is past its last cell", "", 12, chars("abcdefghijkl", {home, end, keys::ch('Z'), enter}),
+     13, "abcdefghijkZ", 12, 12, COL + 11, "abcdefghijkZ"},
     {"Backspace on an empty text does nothing", "", 12, {backspace, enter}, 13, "", 0, 0, COL, "############"},
     {"Backspace removes the last character of a full text", "", 12, chars("abcdefghijkl", {backspace, enter}), 13,
      "abcdefghijk", 11, 11, COL + 11, "abcdefghijk "},
@@ -64,8 +79,19 @@ const FieldCase field_cases[] = {
     {"Enter on an empty field", "", 12, {enter}, 13, "", 0, 0, COL, "############"},
     {"the initial text is shown and Enter accepts it", "old.txt", 12, {enter}, 13, "old.txt", 0, 7, COL,
      "old.txt#####"},
-    {"typing goes over the initial text from the first cell", "longname.c", 12, chars("ab", {enter}), 13,
-     "abngname.c", 2, 10, COL + 2, "abngname.c##"},
+    {"the first character typed replaces the whole initial text", "longname.txt", 12, chars("b.txt", {enter}), 13,
+     "b.txt", 5, 5, COL + 5, "b.txt       "},
+    {"Del removes the whole initial text", "old.txt", 12, {del, keys::ch('n'), enter}, 13, "n", 1, 1,
+     COL + 1, "n      #####"},
+    {"Backspace removes the whole initial text", "old.txt", 12, {backspace, enter}, 13, "", 0, 0, COL,
+     "       #####"},
+    {"a key outside the set keeps the selection", "old", 12, {keys::ch('-'), keys::ch('n'), enter}, 13, "n", 1, 1,
+     COL + 1, "n  #########"},
+    {"Left at the first cell ends the selection: typing goes over", "old", 12, {left, keys::ch('x'), enter}, 13,
+     "xld", 1, 3, COL + 1, "xld#########"},
+    {"End ends the selection: typing appends", "old", 12, {end, keys::ch('x'), enter}, 13, "oldx", 4, 4, COL + 4, "oldx########"},
+    {"Backspace inside the initial text after a move", "abcdef", 12, {right, right, backspace, enter}, 13, "acdef", 1,
+     5, COL + 1, "acdef ######"},
     {"Right through the initial text, then Backspace", "abc", 12, {right, right, right, right, backspace, enter}, 13,
      "ab", 2, 2, COL + 2, "ab #########"},
     {"typing over the initial text runs on into appending", "ab", 12, chars("xyz", {enter}), 13, "xyz", 3, 3,
@@ -123,6 +149,32 @@ TEST_F(ScreenfileTest, TypedCharactersTakeTheWindowAttribute) {
     edit_field(text, 12, &main_window, ROW, COL, name_chars);
     EXPECT_EQ(screen_attr(ROW, COL), screen_attribute(3, &main_window));
     EXPECT_NE(screen_attr(ROW, COL + 1), screen_attribute(3, &main_window)) << "an untouched cell";
+}
+
+TEST_F(ScreenfileTest, TheInitialTextIsHighlightedUntilAKeyMovesOrEdits) {
+    const uint8_t normal = screen_attribute(main_window.attr, &main_window);
+    const uint8_t selected = screen_attribute(2, &main_window);
+    ASSERT_NE(normal, selected);
+    struct Case {
+        const char* what;
+        std::vector<uint16_t> keys;
+        uint8_t attr;
+    };
+    const Case cases[] = {
+        {"at the start", {}, selected},
+        {"after a key outside the set", {keys::ch('-')}, selected},
+        {"after Right", {keys::right}, normal},
+        {"after Home", {keys::home}, normal},
+        {"after Enter", {keys::enter}, normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        char text[13] = "old";
+        for (uint16_t k : c.keys) headless_push_key(k);
+        run([&] { edit_field(text, 12, &main_window, ROW, COL, name_chars); });
+        for (int i = 0; i < 3; ++i) EXPECT_EQ(screen_attr(ROW, COL + i), c.attr) << "cell " << i;
+        EXPECT_EQ(main_window.attr, 0) << "the window attribute is put back";
+    }
 }
 
 }  // namespace

@@ -33,10 +33,7 @@ protected:
     }
     // The F7 path of the main loop.
     void save_as_c() {
-        if (file_name_dialog() == 0) {
-            procedure_name_dialog();
-            write_c_procedure();
-        }
+        if (file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
     }
     Snapshot before_;
 };
@@ -153,6 +150,51 @@ TEST_F(PrintFaultTest, AFailingOrMissingSpoolerIsReportedAndTheScreenGivenBack) 
     }
 }
 
+TEST_F(FaultTest, EscAtTheProcedureNameWritesNothing) {
+    struct Case {
+        const char* what;
+        bool exists;
+        char key;
+    };
+    for (const Case& c : {Case{"replace", true, '2'}, Case{"append", true, '1'}, Case{"create", false, '1'}}) {
+        SCOPED_TRACE(c.what);
+        restart();
+        ::unlink("screen.c");
+        if (c.exists) make_file("screen.c", "kept\r\n");
+        type("screen.c");
+        keys({keys::enter, keys::ch(c.key)});
+        type("p");
+        keys({keys::esc});
+        ASSERT_TRUE(run([&] { save_as_c(); }));
+        expect_no_keys_left();
+        EXPECT_EQ(screen_file, nullptr);
+        if (c.exists) {
+            EXPECT_EQ(file_bytes("screen.c"), "kept\r\n");
+            EXPECT_EQ(directory_names(), std::vector<std::string>{"screen.c"});
+        } else {
+            EXPECT_EQ(directory_names(), std::vector<std::string>{});
+        }
+    }
+}
+
+TEST_F(FaultTest, AFileThatCannotBeOpenedWhenTheWriterStartsIsReported) {
+    // Chosen as a new file, then made a directory before the writer starts.
+    type("late.c");
+    keys({keys::enter, keys::ch('1')});
+    ASSERT_TRUE(run([] { EXPECT_EQ(file_name_dialog(), 0); }));
+    ASSERT_EQ(::mkdir("late.c", 0755), 0);
+    std::strcpy(procedure_name, "p");
+    EXPECT_FALSE(run(write_c_procedure));
+    expect_message("Cannot open \"late.c\".", "Is a directory");
+    EXPECT_EQ(screen_file, nullptr);
+
+    restart();
+    keys({keys::enter});
+    ASSERT_TRUE(run(write_c_procedure));
+    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
+    expect_no_keys_left();
+}
+
 TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
     boot();
     type("hi there");
@@ -169,7 +211,7 @@ TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
         EXPECT_EQ(e.status, 0);
     }
     expect_no_keys_left();
-    EXPECT_EQ(file_bytes("menu.c"), "hello ()\r\n{\r\ncprintf(\"hi there\");\r\nreturn;\r\n}\r\n\r\n\r\n");
+    EXPECT_EQ(file_bytes("menu.c"), "hello ()\r\n{\r\ncprintf(\"hi there\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n");
 }
 
 }  // namespace

@@ -1,0 +1,160 @@
+#!/usr/bin/env python3
+"""F7 and F9 through their dialogs in a real terminal: ended with Esc or by
+a hang-up at any prompt, they leave the working directory byte for byte as
+it was, whether the name is a file, a symbolic link or a new name; a
+character in column 79 survives F9, Ctrl-C and F8."""
+
+import os
+import signal
+import stat
+import sys
+import time
+
+import harness
+from harness import Session
+
+OLD = b"old contents\r\n\x1a"
+
+
+def directory_state(path: str) -> dict:
+    """Every entry: its kind, and its bytes or link target, and its mode."""
+    state = {}
+    for name in sorted(os.listdir(path)):
+        full = os.path.join(path, name)
+        st = os.lstat(full)
+        if stat.S_ISLNK(st.st_mode):
+            state[name] = ("link", os.readlink(full))
+        else:
+            with open(full, "rb") as f:
+                state[name] = ("file", f.read(), stat.S_IMODE(st.st_mode), st.st_ino)
+    return state
+
+
+def make_target(work: str, kind: str) -> None:
+    if kind == "file":
+        with open(os.path.join(work, "f.txt"), "wb") as f:
+            f.write(OLD)
+    elif kind == "link":
+        with open(os.path.join(work, "data.txt"), "wb") as f:
+            f.write(OLD)
+        os.symlink("data.txt", os.path.join(work, "f.txt"))
+
+
+def wait_editor(s: Session) -> None:
+    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
+                 "the editor after the dialog")
+
+
+# The prompts, each reached from the editor by the steps before it. A step is
+# (keys to send, text to wait for in a row).
+def steps(command: str, kind: str):
+    exists = kind != "new"
+    choice = "2" if exists else "1"          # replace, or create
+    yield "file name", [(["F7" if command == "F7" else "F9"], (16, "Enter File Name:"))]
+    yield "choice", [(["text:f.txt", "Enter"], (17, "File exists." if exists else "File not found."))]
+    if command == "F7":
+        yield "procedure name", [([f"text:{choice}"], (22, "Enter Procedure Name:"))]
+
+
+def send(s: Session, keys) -> None:
+    for k in keys:
+        if k.startswith("text:"):
+            s.type(k[5:])
+        else:
+            s.keys(k)
+
+
+def give_up_with_esc(s: Session, prompt: str, kind: str) -> None:
+    s.keys("Escape")
+    if prompt == "file name":
+        s.wait_row(21, "Press Q to quit, any other key to re-enter file name.")
+        s.type("q")
+    elif prompt == "choice":
+        # Esc is no choice: the dialog asks again; then abort. The pause
+        # keeps Esc and the digit from arriving together as Alt and digit.
+        time.sleep(0.2)
+        s.type("4" if kind != "new" else "3")
+    wait_editor(s)
+
+
+def check(command: str, kind: str, prompt: str, ending: str) -> None:
+    with Session(harness.painter()) as s:
+        work = s.workdir
+        make_target(work, kind)
+        before = directory_state(work)
+        s.wait_row(24, "F1 FOR HELP")
+        s.type("painted text")
+        s.wait_row(24, "COL: 12")
+        for name, prompt_steps in steps(command, kind):
+            for keys, (row, text) in prompt_steps:
+                send(s, keys)
+                s.wait_row(row, text)
+            if name == prompt:
+                break
+        what = f"{command}, {kind}, {ending} at the {prompt} prompt"
+        assert directory_state(work) == before, f"{what}: the directory changed while asking"
+        if ending == "Esc":
+            give_up_with_esc(s, prompt, kind)
+            assert s.row(0).startswith("painted text"), s.dump()
+            s.keys("F10")
+            assert s.wait_exit() == 0, what
+        else:
+            s.kill(signal.SIGHUP)
+            assert s.wait_exit() == 128 + signal.SIGHUP, what
+            s.assert_restored()
+        assert directory_state(work) == before, f"{what}: {directory_state(work)} != {before}"
+
+
+def column_79_round_trip() -> None:
+    with Session(harness.painter()) as s:
+        work = s.workdir
+        # Only a load (or a copy) reaches column 79: the cursor stops at 78.
+        # The last row holds nothing else.
+        lines = [b"top", b"", b"x" * 78 + b"yZ", b" " * 79 + b"Z"]
+        with open(os.path.join(work, "in.txt"), "wb") as f:
+            f.write(b"".join(line + b"\r\n" for line in lines))
+        s.wait_row(24, "F1 FOR HELP")
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:")
+        s.type("in.txt")
+        s.keys("Enter")
+        wait_editor(s)
+        s.wait_until(lambda: s.row(3) == " " * 79 + "Z", "the column-79 character on row 3")
+        painted = s.screen()[:23]
+
+        s.keys("F9")
+        s.wait_row(16, "Enter File Name:")
+        # The name shown, in.txt, is selected: typing replaces it whole.
+        s.wait_row(16, "Enter File Name:   in.txt")
+        s.type("o.txt")
+        s.keys("Enter")
+        s.wait_row(17, "File not found.")
+        s.type("1")
+        wait_editor(s)
+        with open(os.path.join(work, "o.txt"), "rb") as f:
+            saved = f.read()
+        assert saved == b"".join(line + b"\r\n" for line in lines), saved
+
+        s.keys("C-c")
+        s.wait_until(lambda: all(r == " " * 80 for r in s.screen()[:23]), "a cleared screen")
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:   o.txt ")
+        s.keys("Enter")
+        wait_editor(s)
+        s.wait_until(lambda: s.screen()[:23] == painted, "every cell back after F8")
+        s.keys("F10")
+        assert s.wait_exit() == 0
+
+
+def main() -> int:
+    for command in ("F7", "F9"):
+        for kind in ("file", "link", "new"):
+            for prompt, _ in steps(command, kind):
+                for ending in ("Esc", "SIGHUP"):
+                    check(command, kind, prompt, ending)
+    column_79_round_trip()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
