@@ -92,7 +92,8 @@ std::size_t heap_in_use();
 // Video memory transfer
 
 // Display state read by the transfer routine; the window layer owns the rest
-// of the display state and sets these at start-up.
+// of the display state and sets these at start-up. machine_boot puts them
+// back to 0, 0 and 1.
 extern int16_t display_ready;
 extern uint8_t snow_check;
 extern uint8_t shadow_update;
@@ -172,8 +173,9 @@ public:
     virtual void emergency_restore() {}
 };
 
-// Resets memory, cursor, retrace, counters and the BIOS data byte to a
-// freshly booted machine of this configuration, with `front_end` attached.
+// Resets memory, cursor, retrace, counters, the BIOS data byte and the
+// display flags above to a freshly booted machine of this configuration,
+// with `front_end` attached.
 void machine_boot(const MachineConfig& config, FrontEnd* front_end);
 const MachineConfig& machine_config();
 

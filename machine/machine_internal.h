@@ -47,6 +47,8 @@ void note_retrace_wait();
 void reset_memory();
 void reset_adapter();
 void reset_heap_limit();
+// display_ready, snow_check and shadow_update back to their values at boot.
+void reset_display_flags();
 
 FrontEnd* attached_front_end();
 void set_hardware_cursor(int row, int col, int page);

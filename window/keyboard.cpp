@@ -1,8 +1,6 @@
 // Keyboard input through the BIOS keyboard service.
 #include "window/window.h"
 
-void (*idle_hook)() = nullptr;
-
 namespace {
 
 constexpr uint8_t KEYBOARD_INTERRUPT = 0x16;

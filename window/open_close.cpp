@@ -3,13 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/window.h"
+#include "window/announcement_batch.h"
+#include "window/started.h"
 
 namespace {
-
-bool draws_frame(const FrameStyle* style) {
-    return style != nullptr && style->horizontal != 0;
-}
 
 int16_t fail_geometry() {
     window_error = 11;
@@ -18,8 +15,9 @@ int16_t fail_geometry() {
 
 }  // namespace
 
+namespace started {
+
 int16_t open_window(Window* window) {
-    init_display();
     FrameStyle* style = window->frame;
     if (window->inner == 1) set_edge_mode(0, window);
     if (window->right < 0 || window->bottom < 0 || window->left < 0 || window->top < 0) {
@@ -34,12 +32,12 @@ int16_t open_window(Window* window) {
     }
     if (window->save_under == 1) {
         uint8_t* const callers_buffer = window->saved_under;
-        if (save_beneath(window) == -1) return 0;
+        if (started::save_beneath(window) == -1) return 0;
         window->saved_by_open = window->saved_under;
         window->saved_under = callers_buffer;
     }
-    clear_window(window);
-    draw_frame(window, style);
+    started::clear_window(window);
+    started::draw_frame(window, style);
     set_edge_mode(1, window);
     return 1;
 }
@@ -50,42 +48,36 @@ int16_t close_window(Window* window) {
     if (window->save_under == 1) {
         uint8_t* const callers_buffer = window->saved_under;
         window->saved_under = window->saved_by_open;
-        if (restore_beneath(window) == -1) result = -1;
+        if (started::restore_beneath(window) == -1) result = -1;
         window->saved_by_open = nullptr;
         set_cursor(0, 0, window);
         window->saved_under = callers_buffer;
     } else {
         const uint8_t attr = window->attr;
         window->attr = clear_attr;
-        clear_window(window);
+        started::clear_window(window);
         window->attr = attr;
     }
     return result;
 }
 
 void clear_window(Window* window) {
-    init_display();
-    const uint8_t noted_shadow = shadow_update;
-    shadow_update = 0;
+    AnnouncementBatch batch;
     const auto height = window_height(window);
     const auto width = window_width(window);
     set_cursor(0, 0, window);
     for (int16_t i = 0; i < height; ++i) {
-        put_cells(' ', width, window);
+        started::put_cells(' ', width, window);
         ++window->row;
     }
-    if (noted_shadow == 1) {
-        notify_region(0, static_cast<int16_t>(height - 1), 0, static_cast<int16_t>(width - 1), window);
-    }
     window->row = 0;
-    shadow_update = noted_shadow;
+    batch.announce(0, static_cast<int16_t>(height - 1), 0, static_cast<int16_t>(width - 1), window);
 }
 
 void clear_screen() {
-    init_display();
     const uint8_t attr = full_window.attr;
     full_window.attr = clear_attr;
-    clear_window(&full_window);
+    started::clear_window(&full_window);
     full_window.attr = attr;
 }
 
@@ -103,21 +95,21 @@ void draw_frame(Window* window, const FrameStyle* style) {
     const auto span = static_cast<int16_t>(width - 2);
     window->attr = window->frame_attr;
 
-    repeat_across(style->upper_left, 1, window);
-    repeat_across(style->horizontal, span, window);
-    repeat_down(style->upper_right, 1, window);
-    repeat_down(style->vertical, side, window);
-    repeat_across(style->lower_right, 1, window);
+    started::repeat_across(style->upper_left, 1, window);
+    started::repeat_across(style->horizontal, span, window);
+    started::repeat_down(style->upper_right, 1, window);
+    started::repeat_down(style->vertical, side, window);
+    started::repeat_across(style->lower_right, 1, window);
     set_cursor(1, 0, window);
-    repeat_down(style->vertical, side, window);
-    repeat_across(style->lower_left, 1, window);
-    repeat_across(style->horizontal, span, window);
+    started::repeat_down(style->vertical, side, window);
+    started::repeat_across(style->lower_left, 1, window);
+    started::repeat_across(style->horizontal, span, window);
 
     if (window->title != nullptr) {
         set_cursor(0, 1, window);
         const auto length = static_cast<long>(std::strlen(window->title));
         const auto room = static_cast<int16_t>(std::min<long>(length, span));
-        write_line(window->title, room, window);
+        started::write_line(window->title, room, window);
     }
 
     window->attr = attr;
@@ -132,7 +124,7 @@ int16_t save_beneath(Window* window) {
     uint8_t* buffer = alloc_buffer(static_cast<uint16_t>(size));
     if (buffer == nullptr) return -1;
     window->saved_under = buffer;
-    transfer_region(buffer, window, region_window, 0);
+    started::transfer_region(buffer, window, region_window, REGION_READ);
     set_edge_mode(mode, window);
     return 0;
 }
@@ -141,9 +133,11 @@ int16_t restore_beneath(Window* window) {
     if (window->saved_under == nullptr) return -1;
     const uint8_t mode = window->inner;
     set_edge_mode(0, window);
-    transfer_region(window->saved_under, window, region_window, 1);
+    started::transfer_region(window->saved_under, window, region_window, REGION_WRITE);
     set_edge_mode(mode, window);
     free_buffer(window->saved_under);
     window->saved_under = nullptr;
     return 0;
 }
+
+}  // namespace started

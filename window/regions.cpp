@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "window/window.h"
+#include "window/announcement_batch.h"
+#include "window/started.h"
 
 namespace {
 
@@ -49,9 +50,10 @@ int16_t region_size(int16_t mode, RegionType type, Window* window) {
     return size;
 }
 
+namespace started {
+
 int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_t direction) {
-    if (buffer == nullptr || (direction != 0 && direction != 1)) return 0;
-    init_display();
+    if (buffer == nullptr || (direction != REGION_READ && direction != REGION_WRITE)) return 0;
     const int16_t row = window->row;
     const int16_t col = window->col;
     int16_t result;
@@ -63,35 +65,31 @@ int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_
         window->left = static_cast<int16_t>(left + col);
         window->right = window->left;
         if (type == region_rest_of_column) window->top = static_cast<int16_t>(top + row);
-        result = transfer_region(buffer, window, region_window, direction);
+        result = started::transfer_region(buffer, window, region_window, direction);
         window->top = top;
         window->left = left;
         window->right = right;
     } else {
-        const uint8_t noted_shadow = shadow_update;
-        shadow_update = 0;
+        AnnouncementBatch batch;
         const Shape shape = shape_of(type, window);
         set_cursor(shape.row, shape.col, window);
-        const Address screen = cell_address(window);
-        const uint16_t code = direction == 1 ? (transfer_paths[1][0] | COPY_CELLS)
-                                             : (transfer_paths[0][1] | COPY_CELLS);
+        const Address screen = started::cell_address(window);
         // A width of 0 or less moves nothing in any row; the buffer side of
         // such a row loop would step backwards out of the buffer.
         const int rows = shape.cols > 0 ? shape.rows : 0;
         for (int i = 0; i < rows; ++i) {
             const Address screen_row = advanced(screen, i * screen_cols * 2);
-            const Address memory = buffer_address(buffer + i * shape.cols * 2);
-            if (direction == 1) {
-                video_transfer(code, shape.cols, memory, screen_row);
+            const Address memory = started::buffer_address(buffer + i * shape.cols * 2);
+            if (direction == REGION_WRITE) {
+                video_transfer(TO_SCREEN | COPY_CELLS, shape.cols, memory, screen_row);
             } else {
-                video_transfer(code, shape.cols, screen_row, memory);
+                video_transfer(FROM_SCREEN | COPY_CELLS, shape.cols, screen_row, memory);
             }
         }
-        if (direction == 1 && noted_shadow == 1 && rows > 0) {
-            notify_region(shape.row, static_cast<int16_t>(shape.row + shape.rows - 1), shape.col,
-                          static_cast<int16_t>(shape.col + shape.cols - 1), window);
+        if (direction == REGION_WRITE && rows > 0) {
+            batch.announce(shape.row, static_cast<int16_t>(shape.row + shape.rows - 1), shape.col,
+                           static_cast<int16_t>(shape.col + shape.cols - 1), window);
         }
-        shadow_update = noted_shadow;
         result = byte_size(shape);
     }
 
@@ -101,26 +99,24 @@ int16_t transfer_region(uint8_t* buffer, Window* window, RegionType type, int16_
 
 int16_t region_text(char* text, Window* window, RegionType type, int16_t direction) {
     if (text == nullptr) return 0;
-    // Start-up first: it loads the palette the attribute is taken through.
-    init_display();
     const int16_t size = region_size(window->inner, type, window);
     uint8_t* scratch = alloc_buffer(static_cast<uint16_t>(size));
     if (scratch == nullptr) return -1;
     int16_t result;
-    if (direction == 0) {
-        const int cells = std::max(0, transfer_region(scratch, window, type, 0) / 2);
+    if (direction == REGION_READ) {
+        const int cells = std::max(0, started::transfer_region(scratch, window, type, REGION_READ) / 2);
         for (int i = 0; i < cells; ++i) text[i] = static_cast<char>(scratch[2 * i]);
         text[cells] = '\0';
         result = static_cast<int16_t>(cells);
     } else {
         const int cells = std::max(0, size / 2);
         const int given = static_cast<int>(std::min<size_t>(cells, std::strlen(text)));
-        const uint8_t attribute = screen_attribute(window->attr, window);
+        const uint8_t attribute = started::screen_attribute(window->attr, window);
         for (int i = 0; i < cells; ++i) {
             scratch[2 * i] = i < given ? static_cast<uint8_t>(text[i]) : uint8_t{' '};
             scratch[2 * i + 1] = attribute;
         }
-        transfer_region(scratch, window, type, 1);
+        started::transfer_region(scratch, window, type, REGION_WRITE);
         result = static_cast<int16_t>(size / 2);
     }
     free_buffer(scratch);
@@ -128,20 +124,21 @@ int16_t region_text(char* text, Window* window, RegionType type, int16_t directi
 }
 
 int16_t set_region_attr(uint8_t attribute, RegionType type, Window* window) {
-    init_display();
     const int16_t size = region_size(window->inner, type, window);
     uint8_t* scratch = alloc_buffer(static_cast<uint16_t>(size));
     if (scratch == nullptr) return -1;
-    const uint8_t screen_attr = screen_attribute(attribute, window);
-    const int cells = std::max(0, transfer_region(scratch, window, type, 0) / 2);
+    const uint8_t screen_attr = started::screen_attribute(attribute, window);
+    const int cells = std::max(0, started::transfer_region(scratch, window, type, REGION_READ) / 2);
     for (int i = 0; i < cells; ++i) scratch[2 * i + 1] = screen_attr;
-    transfer_region(scratch, window, type, 1);
+    started::transfer_region(scratch, window, type, REGION_WRITE);
     free_buffer(scratch);
     return 0;
 }
 
 int16_t read_char(Window* window) {
     char text[2] = {};
-    if (region_text(text, window, region_cell, 0) < 0) return 0;
+    if (started::region_text(text, window, region_cell, REGION_READ) < 0) return 0;
     return static_cast<uint8_t>(text[0]);
 }
+
+}  // namespace started

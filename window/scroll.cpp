@@ -1,39 +1,40 @@
 // Scrolling a window's area up or down.
 #include <algorithm>
 
-#include "window/window.h"
+#include "window/announcement_batch.h"
+#include "window/started.h"
+
+namespace started {
 
 int16_t scroll_window(int16_t count, int16_t direction, Window* window) {
     const int16_t row = window->row;
     const int16_t col = window->col;
-    init_display();
     const auto height = window_height(window);
     const auto width = window_width(window);
 
     if (count == 0) {
-        clear_window(window);
+        started::clear_window(window);
         return 1;
     }
     if (count > height - 1) {
-        clear_window(window);
+        started::clear_window(window);
         if (direction == SCROLL_DOWN) set_cursor(height, 0, window);
         return 1;
     }
 
     set_cursor(0, 0, window);
-    const Address top_left = cell_address(window);
+    const Address top_left = started::cell_address(window);
     const int row_bytes = screen_cols * 2;
     auto row_address = [&](int i) {
         return Address{top_left.segment, static_cast<uint16_t>(top_left.offset + i * row_bytes)};
     };
-    const uint16_t move_code = transfer_paths[0][0] | COPY_CELLS;
+    const uint16_t move_code = SCREEN_TO_SCREEN | COPY_CELLS;
     auto blank_row = [&](int i) {
         set_cursor(static_cast<int16_t>(i), 0, window);
-        put_cells(' ', width, window);
+        started::put_cells(' ', width, window);
     };
 
-    const uint8_t noted_shadow = shadow_update;
-    shadow_update = 0;
+    AnnouncementBatch batch;
 
     if (direction == SCROLL_UP) {
         const int first = std::min<int>(count, height - count);
@@ -56,10 +57,9 @@ int16_t scroll_window(int16_t count, int16_t direction, Window* window) {
     }
 
     normalize_cursor(window);
-    if (noted_shadow != 0) {
-        notify_region(0, static_cast<int16_t>(height - 1), 0, static_cast<int16_t>(width - 1), window);
-    }
+    batch.announce(0, static_cast<int16_t>(height - 1), 0, static_cast<int16_t>(width - 1), window);
     window->col = col;
-    shadow_update = noted_shadow;
     return 1;
 }
+
+}  // namespace started

@@ -1,14 +1,6 @@
 // The window record: definition, cursor rules, edge modes and scratch buffers.
 #include "window/window.h"
 
-namespace {
-
-bool has_frame(const Window* window) {
-    return window->frame != nullptr && window->frame->horizontal != 0;
-}
-
-}  // namespace
-
 void init_window(Window* window, int16_t top, int16_t bottom, int16_t left, int16_t right,
                  int16_t margin_left, int16_t margin_right, FrameStyle* frame) {
     *window = Window{};
@@ -66,7 +58,7 @@ int16_t normalize_cursor(Window* window) {
 
 int16_t set_edge_mode(int16_t mode, Window* window) {
     if (mode != 0 && mode != 1) return -1;
-    const int16_t frame_step = has_frame(window) ? 1 : 0;
+    const int16_t frame_step = draws_frame(window->frame) ? 1 : 0;
     if (mode == 0 && window->inner == 1) {
         window->left = static_cast<int16_t>(window->left - window->margin_left - frame_step);
         window->right = static_cast<int16_t>(window->right + window->margin_right + frame_step);

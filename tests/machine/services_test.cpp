@@ -204,7 +204,7 @@ TEST_F(ServicesTest, InterruptFlag) {
     EXPECT_TRUE(interrupts_enabled());
 }
 
-TEST_F(ServicesTest, BootResetsTheMachineButNotTheDisplayState) {
+TEST_F(ServicesTest, BootResetsTheMachineAndItsDisplayFlags) {
     poke_word(colour(100), 0x0741);
     RegisterBlock r = filled;
     r.ax = 0x0200;
@@ -217,7 +217,7 @@ TEST_F(ServicesTest, BootResetsTheMachineButNotTheDisplayState) {
     ASSERT_EQ(machine_counters().snow_accesses, 2u);
     disable_interrupts();
     display_ready = 1;
-    shadow_update = 1;
+    shadow_update = 0;
     headless_boot(MachineConfig{7, Adapter::plain, false});
     EXPECT_EQ(machine_counters().snow_accesses, 0u);
     EXPECT_EQ(machine_counters().screen_writes, 0u);
@@ -227,8 +227,8 @@ TEST_F(ServicesTest, BootResetsTheMachineButNotTheDisplayState) {
     EXPECT_EQ(hardware_cursor().col, 0);
     EXPECT_TRUE(notifications().empty());
     EXPECT_EQ(machine_config().video_mode, 7);
-    EXPECT_EQ(display_ready, 1);
-    EXPECT_EQ(snow_check, 1);
+    EXPECT_EQ(display_ready, 0);
+    EXPECT_EQ(snow_check, 0);
     EXPECT_EQ(shadow_update, 1);
 }
 
