@@ -1,5 +1,4 @@
-// Display start-up: the video mode, the adapter, the palette, the screen's
-// geometry and memory, and the host's shadow buffer.
+// Display start-up: video mode, adapter, palette, geometry, screen memory, shadow buffer.
 #include "window/window.h"
 
 void init_display() {

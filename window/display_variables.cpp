@@ -1,5 +1,4 @@
-// The layer's program variables, their values at program start and the reset
-// that puts those values back.
+// The layer's program variables with their values at program start, and the reset to them.
 #include <algorithm>
 #include <iterator>
 

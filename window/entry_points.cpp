@@ -1,9 +1,10 @@
-// The public operations of the layer that reach the screen: each starts the
-// display, then runs its namesake in started.h. This is the one place where
-// the layer's operations run start-up.
+// The public operations that reach the screen: each starts the display, then runs its namesake.
 #include <cstdarg>
 
 #include "window/started.h"
+
+// Start-up must run before an operation reads its window or the display
+// state (started.h): these are the layer's only calls of init_display.
 
 uint8_t screen_attribute(uint8_t attribute, const Window* window) {
     init_display();

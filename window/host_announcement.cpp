@@ -1,5 +1,4 @@
-// Telling a host with a shadow buffer which cells changed: one span at a
-// time, and once for a whole batch of writes.
+// Announcing changed cells to a shadow host: one span, and once for a batch of writes.
 #include "window/announcement_batch.h"
 #include "window/started.h"
 

@@ -1,5 +1,4 @@
-// Opening, closing, clearing and framing windows, and keeping the cells
-// beneath them.
+// Opening, closing, clearing and framing windows, and keeping the cells beneath them.
 #include <algorithm>
 #include <cstring>
 

@@ -1,6 +1,4 @@
-// Character and string output at a window's cursor. Every transfer here goes
-// from program memory to the screen: cell_address has stopped the program
-// for a window whose cells lie anywhere else.
+// Character and string output at a window's cursor.
 #include <algorithm>
 #include <cstdarg>
 #include <cstdio>
@@ -16,7 +14,6 @@ constexpr int16_t CELL_BUFFER_CELLS = sizeof cell_buffer / 2;
 bool is_white_space(char c) {
     return (c >= 9 && c <= 13) || c == ' ';
 }
-
 
 // A window position and where it lies in screen order.
 struct Position {
@@ -95,7 +92,8 @@ LineBreak scan_line(const char* text, int16_t room, bool word_wrap, bool at_colu
 
 // Writes count characters of the text at the cursor in the window attribute,
 // then, unless OPT_NO_FILL is set, blanks up to room cells. The cursor is
-// left where it was.
+// left where it was. Transfers into a window go to the screen: cell_address
+// has stopped the program for a window whose cells lie anywhere else.
 void write_cells(const char* text, int16_t count, int16_t room, uint16_t options, Window* window) {
     const uint8_t attribute = started::screen_attribute(window->attr, window);
     const int16_t col = window->col;

@@ -1,5 +1,4 @@
-// Regions of a window as blocks of cells: sizes, copies between buffers and
-// the screen, text, attributes.
+// Regions of a window as blocks of cells: sizes, copies, text and attributes.
 #include <algorithm>
 #include <cstring>
 

@@ -1,5 +1,4 @@
-// Where a window's cells lie in screen memory, the attribute byte that
-// reaches them, where program buffers lie, and the hardware cursor.
+// Screen addresses of window cells and buffers, attribute bytes, the hardware cursor.
 #include "window/started.h"
 
 namespace {

@@ -6,7 +6,9 @@
 // of them or its window. Each public operation of window.h that reaches the
 // screen is therefore defined in entry_points.cpp, and nowhere else, as
 // init_display() followed by its namesake here. These call one another
-// directly: the display is already started when they run.
+// directly, as started::name: the display is already started when they run.
+// (Unqualified, a call with a Window argument would also find the public
+// namesake and not compile.)
 #pragma once
 
 #include <cstdarg>
