@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "canvas/canvas.h"
+#include "machine/dosio.h"
 #include "window/window.h"
 
 extern const char help_text[20][81];
@@ -16,9 +17,14 @@ KeyCode overtype_editor();
 void show_help();
 void char_draw();
 
-// The program: start the display, clear the screen, run the editor until F10.
-// Ends through machine_exit and never returns.
-[[noreturn]] void program_main();
+// The program: start the display, clear the screen, lay `start_file` (open
+// for reading, or null) over it as F8 does, run the editor until F10. Ends
+// through machine_exit and never returns.
+[[noreturn]] void program_main(DosFile* start_file = nullptr);
+
+// Lays `file`, open for reading, over the started display as F8 does, with
+// the options the editor gives main_window, and closes it.
+void load_at_start(DosFile* file);
 
 // Puts every program variable of the editor, the drawing commands and the
 // screen-file commands back to its value at program start, and the window

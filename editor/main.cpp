@@ -1,7 +1,14 @@
+#include "editor/command_line.h"
 #include "editor/editor.h"
 #include "machine/terminal.h"
 
-int main() {
+int main(int argc, char** argv) {
+    const CommandLine line = parse_command_line(argc, argv);
+    if (line.action != CommandAction::paint) return run_without_terminal(line);
+    DosFile* start_file = nullptr;
+    // The file is opened before the terminal is touched, so that a file that
+    // cannot be read leaves the terminal as it was.
+    if (!line.file.empty() && (start_file = open_start_file(line.file)) == nullptr) return 1;
     terminal_start();
-    program_main();
+    program_main(start_file);
 }

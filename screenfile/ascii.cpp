@@ -52,6 +52,10 @@ void print_screen() {
 void ascii_load() {
     load_mode = 1;
     if (file_name_dialog() != 0) return;
+    load_screen_file();
+}
+
+void load_screen_file() {
     char carry = '\0';
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row <= LAST_ROW; ++row) {

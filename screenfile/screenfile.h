@@ -27,6 +27,10 @@ void trim_row_with_line_end(int16_t row);
 void write_c_procedure();
 void ascii_save();
 void ascii_load();
+// The reading half of ascii_load: lays the lines of screen_file, open for
+// reading, over rows 0 to 22 of current_window and closes it, reporting a
+// read error in a message as F8 does.
+void load_screen_file();
 void print_screen();
 
 extern int16_t field_position;

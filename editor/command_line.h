@@ -1,0 +1,44 @@
+// The command line: screenwright [OPTION]... [FILE]. Options and FILE come
+// in any order, as getopt_long takes them; "--" ends the options.
+#pragma once
+
+#include <string>
+
+#include "machine/dosio.h"
+
+enum class CommandAction {
+    paint,         // start the painter, with FILE laid over the screen when given
+    help,          // usage on standard output, status 0
+    version,       // name and version on standard output, status 0
+    c_procedure,   // the C procedure of FILE on standard output
+    usage_error,   // one line and a hint on standard error, status 2
+};
+
+struct CommandLine {
+    CommandAction action = CommandAction::paint;
+    std::string file;        // FILE; empty when none was given
+    std::string procedure;   // NAME of --c-procedure
+    std::string error;       // usage_error: what is wrong, without the program's name
+};
+
+// Reads argv (which getopt_long may reorder). Can be called more than once.
+CommandLine parse_command_line(int argc, char** argv);
+
+// Null when `name` may be a procedure's name (1 to 30 letters, digits and
+// underscores, not starting with a digit, not a keyword of C89), otherwise
+// what is wrong with it.
+const char* procedure_name_fault(const char* name);
+
+// Whether the file-name dialogs take `name` as it stands: 1 to 12 characters
+// of name_chars, so a file of the current directory.
+bool dialog_accepts_file_name(const char* name);
+
+// Runs every action but paint: prints what it has to and returns the exit
+// status. Needs no terminal.
+int run_without_terminal(const CommandLine& line);
+
+// For paint with a FILE: opens it for reading and, when the dialogs accept
+// its name, makes it their file name, as an F8 load would. Null, with one
+// line on standard error naming the file and the reason, when it cannot be
+// read.
+DosFile* open_start_file(const std::string& file);

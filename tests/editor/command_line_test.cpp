@@ -1,0 +1,178 @@
+#include "editor/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "screenfile/screenfile.h"
+
+namespace {
+
+const char* action_name(CommandAction action) {
+    switch (action) {
+    case CommandAction::paint: return "paint";
+    case CommandAction::help: return "help";
+    case CommandAction::version: return "version";
+    case CommandAction::c_procedure: return "c_procedure";
+    case CommandAction::usage_error: return "usage_error";
+    }
+    return "?";
+}
+
+CommandLine parse(std::vector<std::string> words) {
+    words.insert(words.begin(), "screenwright");
+    std::vector<char*> argv;
+    for (std::string& w : words) argv.push_back(w.data());
+    argv.push_back(nullptr);
+    return parse_command_line(static_cast<int>(words.size()), argv.data());
+}
+
+struct ParseCase {
+    std::vector<std::string> words;
+    CommandAction action;
+    const char* file;
+    const char* procedure;
+    const char* error;
+};
+
+std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
+    os << "screenwright";
+    for (const std::string& w : c.words) os << " '" << w << "'";
+    return os;
+}
+
+const ParseCase parse_cases[] = {
+    {{}, CommandAction::paint, "", "", ""},
+    {{"menu.txt"}, CommandAction::paint, "menu.txt", "", ""},
+    {{"--", "-odd"}, CommandAction::paint, "-odd", "", ""},
+    {{"-h"}, CommandAction::help, "", "", ""},
+    {{"--help"}, CommandAction::help, "", "", ""},
+    {{"--he"}, CommandAction::help, "", "", ""},
+    {{"-V"}, CommandAction::version, "", "", ""},
+    {{"--version"}, CommandAction::version, "", "", ""},
+    // Help wins over everything else on the line, as with the GNU tools.
+    {{"menu.txt", "-V", "--help"}, CommandAction::help, "", "", ""},
+    {{"--c-procedure", "menu", "menu.txt"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
+    {{"--c-procedure=menu", "menu.txt"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
+    {{"menu.txt", "--c-procedure", "menu"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
+    {{"--bogus"}, CommandAction::usage_error, "", "", "unrecognized option '--bogus'"},
+    {{"-x"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
+    {{"-hx"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
+    {{"--help=yes"}, CommandAction::usage_error, "", "", "option '--help' doesn't allow an argument"},
+    {{"--c-procedure"}, CommandAction::usage_error, "", "", "option '--c-procedure' requires an argument"},
+    {{"--c-procedure", "menu"}, CommandAction::usage_error, "", "", "option '--c-procedure' needs a FILE"},
+    {{"a.txt", "b.txt"}, CommandAction::usage_error, "", "", "extra operand 'b.txt'"},
+};
+
+TEST(CommandLineTest, ParsesOptionsAndFileAsGetoptLongDoes) {
+    for (const ParseCase& c : parse_cases) {
+        SCOPED_TRACE(::testing::PrintToString(c));
+        const CommandLine line = parse(c.words);
+        EXPECT_STREQ(action_name(line.action), action_name(c.action));
+        EXPECT_EQ(line.error, c.error);
+        if (c.action != CommandAction::usage_error) {
+            EXPECT_EQ(line.file, c.file);
+            EXPECT_EQ(line.procedure, c.procedure);
+        }
+    }
+}
+
+TEST(CommandLineTest, ProcedureNamesAreCIdentifiersThatAreNotKeywords) {
+    const struct {
+        const char* name;
+        bool valid;
+    } cases[] = {
+        {"menu", true},           {"_", true},         {"Main_Menu2", true},
+        {"a23456789012345678901234567890", true},    // 30 characters, what the dialog's field holds
+        {"a234567890123456789012345678901", false},  // 31
+        {"", false},              {"2menu", false},    {"a.b", false},
+        {"main-menu", false},     {"menu item", false}, {"m\xe9nu", false},
+        {"int", false},           {"while", false},    {"volatile", false},
+        {"signed", false},        {"Int", true},       {"inline", true},   // not a keyword of C89
+        {"integer", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(procedure_name_fault(c.name) == nullptr, c.valid) << procedure_name_fault(c.name);
+    }
+}
+
+TEST(CommandLineTest, TheDialogsTakeShortNamesOfTheCurrentDirectoryOnly) {
+    const struct {
+        const char* name;
+        bool accepted;
+    } cases[] = {
+        {"menu.txt", true},   {"ABCDEFGH.TXT", true}, {"a", true},         {"ABCDEFGHI.TXT", false},
+        {"", false},          {"sub/menu.txt", false}, {"./menu", false},   {"/tmp/m", false},
+        {"menu-1.txt", false}, {"m\xe9nu", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dialog_accepts_file_name(c.name), c.accepted);
+    }
+}
+
+class StartFileTest : public ::testing::Test {
+protected:
+    std::filesystem::path dir;
+    std::filesystem::path old_cwd;
+
+    void SetUp() override {
+        old_cwd = std::filesystem::current_path();
+        dir = std::filesystem::temp_directory_path() /
+              ("sw-start-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir / "sub");
+        std::filesystem::current_path(dir);
+        screenfile_reset();
+    }
+    void TearDown() override {
+        screenfile_reset();
+        std::filesystem::current_path(old_cwd);
+        std::filesystem::remove_all(dir);
+    }
+    static void write(const std::string& name) { std::ofstream(name) << "x\n"; }
+};
+
+TEST_F(StartFileTest, AReadableFileBecomesTheDialogsNameWhenTheyTakeIt) {
+    const struct {
+        const char* file;
+        const char* dialog_name;
+    } cases[] = {
+        {"menu.txt", "menu.txt"},
+        {"sub/menu.txt", ""},
+        {"a_long_name.txt", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        screenfile_reset();
+        write(c.file);
+        DosFile* const file = open_start_file(c.file);
+        ASSERT_NE(file, nullptr);
+        EXPECT_STREQ(file_name, c.dialog_name);
+        dos_fclose(file);
+    }
+}
+
+TEST_F(StartFileTest, AFileThatCannotBeReadIsNamedOnStandardErrorWithTheReason) {
+    const struct {
+        const char* file;
+        const char* message;
+    } cases[] = {
+        {"missing.txt", "screenwright: missing.txt: No such file or directory\n"},
+        {"sub", "screenwright: sub: Is a directory\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        ::testing::internal::CaptureStderr();
+        EXPECT_EQ(open_start_file(c.file), nullptr);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), c.message);
+        EXPECT_STREQ(file_name, "") << "a file that was not loaded is not offered in the dialogs";
+    }
+}
+
+}  // namespace
