@@ -22,7 +22,6 @@
 namespace {
 
 constexpr char PROGRAM[] = "screenwright";
-constexpr std::size_t MAX_PROCEDURE_NAME = sizeof procedure_name - 1;
 constexpr std::size_t MAX_FILE_NAME = sizeof file_name - 1;
 
 constexpr char usage_text[] =
@@ -36,13 +35,6 @@ constexpr char usage_text[] =
     "  -V, --version                show the version and exit\n"
     "\n"
     "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
-
-constexpr const char* c89_keywords[] = {
-    "auto",     "break",  "case",   "char",   "const",    "continue", "default",  "do",
-    "double",   "else",   "enum",   "extern", "float",    "for",      "goto",     "if",
-    "int",      "long",   "register", "return", "short",  "signed",   "sizeof",   "static",
-    "struct",   "switch", "typedef", "union", "unsigned", "void",     "volatile", "while",
-};
 
 enum : int { OPT_C_PROCEDURE = 256 };
 
@@ -142,6 +134,7 @@ std::pair<std::string, std::string> write_procedure_file(const CommandLine& line
 }
 
 int c_procedure(const CommandLine& line) {
+    // The rule of the procedure-name dialog, and its words.
     if (const char* fault = procedure_name_fault(line.procedure.c_str())) {
         print_error("'" + line.procedure + "'", fault);
         return 1;
@@ -213,22 +206,6 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.action = CommandAction::c_procedure;
     }
     return line;
-}
-
-const char* procedure_name_fault(const char* name) {
-    const std::size_t length = std::strlen(name);
-    if (length == 0) return "the procedure name is empty";
-    if (length > MAX_PROCEDURE_NAME) return "a procedure name has at most 30 characters";
-    for (const char* p = name; *p; ++p) {
-        const unsigned char c = static_cast<unsigned char>(*p);
-        const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-        const bool digit = c >= '0' && c <= '9';
-        if (!letter && !digit && c != '_') return "a procedure name holds only letters, digits and _";
-    }
-    if (name[0] >= '0' && name[0] <= '9') return "a procedure name does not start with a digit";
-    for (const char* keyword : c89_keywords)
-        if (std::strcmp(name, keyword) == 0) return "a C keyword is not a procedure name";
-    return nullptr;
 }
 
 bool dialog_accepts_file_name(const char* name) {

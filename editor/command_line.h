@@ -24,11 +24,6 @@ struct CommandLine {
 // Reads argv (which getopt_long may reorder). Can be called more than once.
 CommandLine parse_command_line(int argc, char** argv);
 
-// Null when `name` may be a procedure's name (1 to 30 letters, digits and
-// underscores, not starting with a digit, not a keyword of C89), otherwise
-// what is wrong with it.
-const char* procedure_name_fault(const char* name);
-
 // Whether the file-name dialogs take `name` as it stands: 1 to 12 characters
 // of name_chars, so a file of the current directory.
 bool dialog_accepts_file_name(const char* name);

@@ -196,8 +196,9 @@ def c_procedure_as_f7(work: str) -> None:
     assert os.listdir(scratch) == [], "the batch run left its scratch files behind"
 
     for words, message in (
-            (["--c-procedure", "2nd", "form.txt"], "screenwright: '2nd': a procedure name does not start with a digit\n"),
-            (["--c-procedure", "int", "form.txt"], "screenwright: 'int': a C keyword is not a procedure name\n"),
+            (["--c-procedure", "2nd", "form.txt"], "screenwright: '2nd': A C name cannot start with a digit.\n"),
+            (["--c-procedure", "int", "form.txt"], "screenwright: 'int': A C keyword cannot name the procedure.\n"),
+            (["--c-procedure", "menu.c", "form.txt"], "screenwright: 'menu.c': A C name holds only letters, digits and _.\n"),
             (["--c-procedure", "menu", "gone.txt"], "screenwright: gone.txt: No such file or directory\n")):
         r = run(*words, cwd=work)
         assert (r.returncode, r.stdout, r.stderr.decode()) == (1, b"", message), (words, r)
