@@ -134,6 +134,7 @@ std::pair<std::string, std::string> write_procedure_file(const CommandLine& line
 }
 
 int c_procedure(const CommandLine& line) {
+    // The rule of the procedure-name dialog, and its words.
     if (const char* fault = procedure_name_fault(line.procedure.c_str())) {
         print_error("'" + line.procedure + "'", fault);
         return 1;

@@ -198,6 +198,7 @@ def c_procedure_as_f7(work: str) -> None:
     for words, message in (
             (["--c-procedure", "2nd", "form.txt"], "screenwright: '2nd': A C name cannot start with a digit.\n"),
             (["--c-procedure", "int", "form.txt"], "screenwright: 'int': A C keyword cannot name the procedure.\n"),
+            (["--c-procedure", "menu.c", "form.txt"], "screenwright: 'menu.c': A C name holds only letters, digits and _.\n"),
             (["--c-procedure", "menu", "gone.txt"], "screenwright: gone.txt: No such file or directory\n")):
         r = run(*words, cwd=work)
         assert (r.returncode, r.stdout, r.stderr.decode()) == (1, b"", message), (words, r)

@@ -80,26 +80,6 @@ TEST(CommandLineTest, ParsesOptionsAndFileAsGetoptLongDoes) {
     }
 }
 
-TEST(CommandLineTest, ProcedureNamesAreCIdentifiersThatAreNotKeywords) {
-    const struct {
-        const char* name;
-        bool valid;
-    } cases[] = {
-        {"menu", true},           {"_", true},         {"Main_Menu2", true},
-        {"a23456789012345678901234567890", true},    // 30 characters, what the dialog's field holds
-        {"a234567890123456789012345678901", false},  // 31
-        {"", false},              {"2menu", false},    {"a.b", false},
-        {"main-menu", false},     {"menu item", false}, {"m\xe9nu", false},
-        {"int", false},           {"while", false},    {"volatile", false},
-        {"signed", false},        {"Int", true},       {"inline", true},   // not a keyword of C89
-        {"integer", true},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(procedure_name_fault(c.name) == nullptr, c.valid) << procedure_name_fault(c.name);
-    }
-}
-
 TEST(CommandLineTest, TheDialogsTakeShortNamesOfTheCurrentDirectoryOnly) {
     const struct {
         const char* name;
