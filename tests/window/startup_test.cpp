@@ -143,24 +143,40 @@ TEST(Startup, RunsOnceAndLazilyFromTheFirstScreenOperation) {
     EXPECT_EQ(screen_attr(0, 0), 0x07);   // mono palette entry 0, loaded before the write
 }
 
-TEST(Startup, OperationsThatTakeTheWindowAttributeStartTheDisplayFirst) {
+TEST(Startup, OperationsStartTheDisplayBeforeTheyReadAnything) {
+    // Each runs as the first operation of the run, on three cells in logical
+    // attribute 1: start-up must come before the palette, clear_attr or
+    // shadow_update is read, and a batch must not hide the shadow host from
+    // it.
     struct Case {
         const char* name;
         void (*run)(Window*);
+        uint8_t want_attr;
     } cases[] = {
-        {"write_line", [](Window* w) { write_line("QQQ", 3, w); }},
-        {"region_text", [](Window* w) { region_text(const_cast<char*>("QQQ"), w, region_row, 1); }},
-        {"set_region_attr", [](Window* w) { set_region_attr(1, region_row, w); }},
+        {"write_line", [](Window* w) { write_line("QQQ", 3, w); }, 0x17},
+        {"write_string", [](Window* w) { write_string("QQQ", w); }, 0x17},
+        {"region_text", [](Window* w) { region_text(const_cast<char*>("QQQ"), w, region_row, 1); }, 0x17},
+        {"set_region_attr", [](Window* w) { set_region_attr(1, region_row, w); }, 0x17},
+        {"repeat_across", [](Window* w) { repeat_across('Q', 3, w); }, 0x17},
+        {"repeat_down", [](Window* w) { repeat_down('Q', 3, w); }, 0x17},
+        {"clear_window", [](Window* w) { clear_window(w); }, 0x17},
+        {"scroll_window", [](Window* w) { scroll_window(0, SCROLL_UP, w); }, 0x17},
+        {"close_window blanking", [](Window* w) { close_window(w); }, 0x07},   // clear_attr 0
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        window_layer_reset();
-        headless_boot(MachineConfig{3, Adapter::ega_active, false});
-        Window w;
-        init_window(&w, 2, 2, 0, 2, 0, 0, nullptr);   // three cells, logical attribute 1
-        c.run(&w);
-        EXPECT_NE(display_ready, 0);
-        for (int col = 0; col < 3; ++col) EXPECT_EQ(screen_attr(2, col), 0x17) << "column " << col;
+        for (bool shadow : {false, true}) {
+            SCOPED_TRACE(::testing::Message() << c.name << ", shadow host " << shadow);
+            window_layer_reset();
+            headless_boot(MachineConfig{3, Adapter::ega_active, shadow});
+            Window w;
+            init_window(&w, 2, 2, 0, 2, 0, 0, nullptr);
+            c.run(&w);
+            EXPECT_NE(display_ready, 0);
+            EXPECT_EQ(shadow_update, shadow ? 1 : 0);
+            EXPECT_EQ(video_segment, shadow ? SHADOW_SEGMENT : COLOUR_SEGMENT);
+            EXPECT_TRUE(no_stale_cells());
+            for (int col = 0; col < 3; ++col) EXPECT_EQ(screen_attr(2, col), c.want_attr) << "column " << col;
+        }
     }
 }
 
