@@ -1,14 +1,9 @@
-#include <cstring>
-
+// program_reset: every layer's program variables back to their start values.
 #include "editor/editor.h"
 #include "screenfile/screenfile.h"
 
 void program_reset() {
-    current_window = &main_window;
-    std::strcpy(mode_text, "OVERTYPE");
-    // A run stopped with the status line open still holds its saved cells.
-    free_buffer(status_window.saved_by_open);
-    status_window = Window{};
+    canvas_reset();
     window_layer_reset();
     screenfile_reset();
 }
