@@ -1,3 +1,4 @@
+// The file-name and procedure-name dialogs and the choices after a name.
 #include <cstdio>
 #include <cstring>
 
