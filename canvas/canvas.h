@@ -12,8 +12,17 @@
 constexpr int16_t LAST_PAINT_ROW = 22;
 constexpr int16_t LAST_PAINT_COL = 78;
 
+// Program variables. Each subsystem keeps its variables as the fields of one
+// record with their start values (canvas/variables.cpp here); these names
+// refer to the fields, and canvas_reset puts the start values back.
+
 // The window every editing command works in; always &main_window.
-extern Window* current_window;
+extern Window*& current_window;
+
+// Puts current_window, mode_text and status_window back to their start
+// values, releasing the cells a status line left open still holds. For
+// harnesses that run the program more than once in a process.
+void canvas_reset();
 
 // Home, End, the arrows, PgUp and PgDn move the window's cursor within the
 // painted area without drawing and return true; any other key changes
@@ -25,8 +34,8 @@ bool move_cursor_key(Window* window, KeyCode key);
 // with the cells beneath saved.
 
 // The mode the editor's status line names: "OVERTYPE" or "DATA    ".
-extern char mode_text[9];
-extern Window status_window;
+extern char (&mode_text)[9];
+extern Window& status_window;
 
 // Opens status_window over row 0 when `position` is 1, over row 24 for any
 // other value, saving the cells beneath. Expects the status line closed.

@@ -1,10 +1,28 @@
-// The canvas's program variables: current_window, mode_text and status_window.
+// The canvas's program variables, their start values and canvas_reset.
 #include "canvas/canvas.h"
 
-// Points at main_window from the start, so that commands run on their own
-// (by tests or harnesses) find the window the editor would give them.
-Window* current_window = &main_window;
+namespace {
 
-char mode_text[9] = "OVERTYPE";
+// The one place the start values are written: the variables are the fields
+// of this record, and canvas_reset puts a fresh one in its place.
+struct CanvasVariables {
+    // Points at main_window from the start, so that commands run on their own
+    // (by tests or harnesses) find the window the editor would give them.
+    Window* current_window = &main_window;
+    char mode_text[9] = "OVERTYPE";
+    Window status_window = {};
+};
 
-Window status_window;
+CanvasVariables variables;
+
+}  // namespace
+
+Window*& current_window = variables.current_window;
+char (&mode_text)[9] = variables.mode_text;
+Window& status_window = variables.status_window;
+
+void canvas_reset() {
+    // A run stopped with the status line open still holds its saved cells.
+    free_buffer(status_window.saved_by_open);
+    variables = CanvasVariables{};
+}

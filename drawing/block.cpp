@@ -1,3 +1,4 @@
+// F6 move and Shift-F6 copy of a marked block.
 #include <algorithm>
 #include <vector>
 

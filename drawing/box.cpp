@@ -1,3 +1,4 @@
+// F5 box draw and Shift-F5 box erase.
 #include <algorithm>
 
 #include "canvas/canvas.h"

@@ -1,21 +1,39 @@
 // Drawing and block commands: marking positions with the cursor, then
 // drawing, erasing, moving, copying or shifting cells of current_window.
+// Each command runs its own modal loop on the keys and returns nothing.
 #pragma once
 
 #include "window/window.h"
 
-// Lets the user move the cursor of current_window over rows 0 to 22 and
+// The marking prompt: shows `mode` and `instruction` on the status line and
+// lets the user move the cursor of current_window over rows 0 to 22 and
 // columns 0 to 78 until `initiating_key` is pressed; the mark is the cursor.
 void mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
+// Gives the cell at current_window's cursor the highlight attribute 2.
 void highlight_mark();
+// Puts the cursor of current_window on (row, col) and gives that cell the
+// cleared attribute 1.
 void clear_mark(int16_t row, int16_t col);
 
+// F5 and Shift-F5: two marks, then a double-line box outline through them,
+// or the same outline in blanks; marks in the wrong order draw nothing.
 void box_draw();
 void box_erase();
+// Shift-F4: a start and an end mark and a character, then a horizontal or
+// vertical line of it from the start up to the end; a diagonal, a single
+// cell, marks in the wrong order or no character draw nothing.
 void line_draw();
+// F6 and Shift-F6: the corners of a block and its destination, then the
+// block moved there (its old cells blanked) or copied, cut at the window's
+// right and bottom edges.
 void move_block();
 void copy_block();
+// F3: the rows from the cursor's down to row 22 move one row down (row 23
+// takes the last), and the cursor's row is blanked. The cursor stays.
 void insert_row();
+// Shift-F3: the rows below the cursor's, to row 23, move one row up, and row
+// 23 is blanked. The cursor stays.
 void delete_row();
 
+// 78 blanks and a NUL: the text a blanked row is written with.
 extern const char blank_row_text[79];

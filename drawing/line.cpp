@@ -1,3 +1,4 @@
+// Shift-F4 line draw.
 #include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"

@@ -9,7 +9,8 @@ struct Mark {
     int16_t col;
 };
 
-// The cursor of current_window after a marking prompt.
+// Runs mark_corner and returns the cursor of current_window it ended on;
+// the cell is highlighted when `highlight` is true.
 Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
 
 // Both marks get the cleared attribute, the second first, so the cursor ends

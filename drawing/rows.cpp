@@ -1,3 +1,4 @@
+// F3 row insert and Shift-F3 row delete.
 #include <cstring>
 
 #include "canvas/canvas.h"

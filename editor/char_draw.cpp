@@ -1,3 +1,4 @@
+// F4 character draw.
 #include "editor/editor.h"
 
 namespace {

@@ -8,13 +8,19 @@
 #include "machine/dosio.h"
 #include "window/window.h"
 
+// The help screen's 20 rows of 80 characters (code page 437).
 extern const char help_text[20][81];
 
-// Runs until F7, F10 or Shift-F10 and returns that key code, with the status
-// line closed.
+// Opens the status line and runs the overtype editor on current_window:
+// typed characters overwrite cells, command keys run their commands. Returns
+// F7, F10 or Shift-F10 when one is pressed, with the status line closed.
 KeyCode overtype_editor();
 
+// Shows the help screen over rows 1 to 23 until a key is read, then gives
+// the screen beneath back.
 void show_help();
+// F4: draws with a pen character moved by the cursor keys until F4 again;
+// any typed or Alt character becomes the pen.
 void char_draw();
 
 // The program: start the display, clear the screen, lay `start_file` (open
@@ -26,7 +32,7 @@ void char_draw();
 // the options the editor gives main_window, and closes it.
 void load_at_start(DosFile* file);
 
-// Puts every program variable of the editor, the drawing commands and the
-// screen-file commands back to its value at program start, and the window
-// layer too. For harnesses that run the program more than once in a process.
+// Puts every program variable of the canvas, the screen-file commands and
+// the window layer back to its start value. For harnesses that run the
+// program more than once in a process.
 void program_reset();

@@ -1,3 +1,4 @@
+// The F1 help screen.
 #include <cstring>
 
 #include "editor/editor.h"

@@ -1,3 +1,4 @@
+// The rows of the F1 help screen.
 #include "editor/editor.h"
 
 // Code page 437; every row is padded with blanks to 80 characters.

@@ -1,3 +1,4 @@
+// The overtype editor and its table of command keys.
 #include <cstring>
 
 #include "drawing/drawing.h"
@@ -10,8 +11,9 @@ constexpr int16_t TAB_WIDTH = 5;
 constexpr const char* INSTRUCTION = "F1 FOR HELP";
 
 void set_mode_text(const char* text) {
-    std::strncpy(mode_text, text, sizeof mode_text - 1);
-    mode_text[sizeof mode_text - 1] = '\0';
+    const std::size_t length = strnlen(text, sizeof mode_text - 1);
+    std::memcpy(mode_text, text, length);
+    mode_text[length] = '\0';
 }
 
 // A drawing, block or row command: the mode goes back to overtype afterwards.

@@ -7,11 +7,17 @@ namespace {
 
 constexpr uint16_t STATUS_PORT = 0x3DA;
 
-bool next_status_bit = false;
-// After a status read that said "retrace", the next screen word is safe.
-bool in_retrace = false;
-bool interrupt_flag = true;
-MachineCounters counters{};
+// The adapter's and the CPU's state as a machine boots: the one place the
+// start values are written; reset_adapter puts a fresh record in place.
+struct AdapterState {
+    bool next_status_bit = false;
+    // After a status read that said "retrace", the next screen word is safe.
+    bool in_retrace = false;
+    bool interrupt_flag = true;
+    MachineCounters counters{};
+};
+
+AdapterState adapter;
 
 }  // namespace
 
@@ -19,49 +25,46 @@ namespace machine_detail {
 
 void note_access(const Area& area, bool write) {
     if (area.screen) {
-        if (snow_check == 1 && !in_retrace) ++counters.snow_accesses;
-        in_retrace = false;
+        if (snow_check == 1 && !adapter.in_retrace) ++adapter.counters.snow_accesses;
+        adapter.in_retrace = false;
     }
-    if (write && area.segment == visible_segment()) ++counters.screen_writes;
+    if (write && area.segment == visible_segment()) ++adapter.counters.screen_writes;
 }
 
 void note_host_writes(uint16_t segment, uint64_t words) {
-    if (segment == visible_segment()) counters.screen_writes += words;
+    if (segment == visible_segment()) adapter.counters.screen_writes += words;
 }
 
 void note_retrace_wait() {
-    ++counters.retrace_waits;
+    ++adapter.counters.retrace_waits;
 }
 
 void reset_adapter() {
-    next_status_bit = false;
-    in_retrace = false;
-    interrupt_flag = true;
-    counters = MachineCounters{};
+    adapter = AdapterState{};
 }
 
 }  // namespace machine_detail
 
 uint8_t read_port(uint16_t port) {
     if (port != STATUS_PORT) return 0xFF;   // nothing answers: an open bus
-    const bool retrace = next_status_bit;
-    next_status_bit = !next_status_bit;
-    in_retrace = retrace;
+    const bool retrace = adapter.next_status_bit;
+    adapter.next_status_bit = !adapter.next_status_bit;
+    adapter.in_retrace = retrace;
     return retrace ? 1 : 0;
 }
 
 void disable_interrupts() {
-    interrupt_flag = false;
+    adapter.interrupt_flag = false;
 }
 
 void enable_interrupts() {
-    interrupt_flag = true;
+    adapter.interrupt_flag = true;
 }
 
 bool interrupts_enabled() {
-    return interrupt_flag;
+    return adapter.interrupt_flag;
 }
 
 const MachineCounters& machine_counters() {
-    return counters;
+    return adapter.counters;
 }

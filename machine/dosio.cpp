@@ -1,3 +1,4 @@
+// The host's files as DOS C library text streams.
 #include "machine/dosio.h"
 
 #include <fcntl.h>

@@ -11,14 +11,16 @@ struct DosFile;
 DosFile* dos_fopen(const char* name, const char* mode);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
-// At most size - 1 bytes, up to and including a line end; null at the end.
+// Reads at most size - 1 bytes, up to and including a line end, and a NUL
+// into `buffer`; returns `buffer`, or null at the end of the file.
 char* dos_fgets(char* buffer, int size, DosFile* file);
 // Completes the file (for "w" the new contents take the old ones' place only
 // now) and releases the stream. EOF when anything written did not reach the
 // file, or when reading failed; a file written is then put back as it was
 // (a new one removed, an appended one cut back).
 int dos_fclose(DosFile* file);
-// Whether the file exists (mode 0), as POSIX access() says.
+// Whether the file exists (mode 0), as POSIX access() says: 0 when it does,
+// -1 when not.
 int dos_access(const char* name, int mode);
 // Whether dos_fopen(name, "w") or (name, "a") may be expected to work, found
 // with stat and access alone: no file is made, opened or changed. 0 when it

@@ -1,3 +1,4 @@
+// dos_can_write: whether a file could be written, from stat and access alone.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>

@@ -12,21 +12,25 @@ constexpr int ROWS = 25;
 
 class HeadlessFrontEnd final : public FrontEnd {
 public:
-    std::deque<uint16_t> queue;
-    bool console = true;
+    // What a test scripts, as headless_boot starts it afresh.
+    struct Script {
+        std::deque<uint16_t> queue;
+        bool console = true;
+    };
+    Script script;
 
     uint16_t take_key() override {
-        if (queue.empty()) throw KeysExhausted();
-        const uint16_t word = queue.front();
-        queue.pop_front();
+        if (script.queue.empty()) throw KeysExhausted();
+        const uint16_t word = script.queue.front();
+        script.queue.pop_front();
         return word;
     }
     bool peek_key(uint16_t* word) override {
-        if (queue.empty()) return false;
-        *word = queue.front();
+        if (script.queue.empty()) return false;
+        *word = script.queue.front();
         return true;
     }
-    bool stdout_is_console() override { return console; }
+    bool stdout_is_console() override { return script.console; }
     [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
 };
 
@@ -47,29 +51,28 @@ const uint8_t* program_memory() {
 }  // namespace
 
 void headless_boot(const MachineConfig& config) {
-    front_end.queue.clear();
-    front_end.console = true;
+    front_end.script = HeadlessFrontEnd::Script{};
     machine_boot(config, &front_end);
 }
 
 void headless_push_key(uint16_t word) {
-    front_end.queue.push_back(word);
+    front_end.script.queue.push_back(word);
 }
 
 void headless_push_keys(std::initializer_list<uint16_t> words) {
-    for (uint16_t w : words) front_end.queue.push_back(w);
+    for (uint16_t w : words) front_end.script.queue.push_back(w);
 }
 
 void headless_type(const std::string& text) {
-    for (char c : text) front_end.queue.push_back(key_word(0, static_cast<uint8_t>(c)));
+    for (char c : text) front_end.script.queue.push_back(key_word(0, static_cast<uint8_t>(c)));
 }
 
 std::size_t headless_keys_pending() {
-    return front_end.queue.size();
+    return front_end.script.queue.size();
 }
 
 void headless_set_stdout_console(bool console) {
-    front_end.console = console;
+    front_end.script.console = console;
 }
 
 uint8_t screen_char(int row, int col) {

@@ -25,15 +25,19 @@ struct KeysExhausted : std::runtime_error {
 // is emptied and standard output counts as the console.
 void headless_boot(const MachineConfig& config = {});
 
+// Queues key words behind those already waiting.
 void headless_push_key(uint16_t word);
 void headless_push_keys(std::initializer_list<uint16_t> words);
 // Each byte of `text` as the key word of that character (scan code 0).
 void headless_type(const std::string& text);
+// Key words queued and not yet read.
 std::size_t headless_keys_pending();
+// Whether the program's standard output counts as the console from now on.
 void headless_set_stdout_console(bool console);
 
 // The visible screen: page 0 of the memory the active display shows (with a
-// shadow host, what the host has copied there so far).
+// shadow host, what the host has copied there so far). A cell off the 25
+// rows or the visible columns throws std::out_of_range.
 uint8_t screen_char(int row, int col);
 uint8_t screen_attr(int row, int col);
 // The characters of one visible row, `visible_columns()` bytes.

@@ -21,9 +21,10 @@ constexpr uint16_t FLAG_ZERO = 0x0040;
 // (0x02, 0x0F, 0x12, 0xFE, 0xFF), 0x16 keyboard (0x00, 0x01). Any other
 // number or function leaves the registers as they were.
 uint16_t issue_interrupt(uint8_t number, const RegisterBlock* in, RegisterBlock* out);
+// issue_interrupt(0x10, in, out).
 uint16_t video_interrupt(const RegisterBlock* in, RegisterBlock* out);
 
-// The interrupt flag of the CPU.
+// The interrupt flag of the CPU: clear it, set it, and whether it is set.
 void disable_interrupts();
 void enable_interrupts();
 bool interrupts_enabled();
@@ -56,9 +57,12 @@ constexpr uint16_t EGA_INFO_OFFSET = 0x87;    // in BIOS_DATA_SEGMENT
 // reach program areas (checked against their size). They are set-up and
 // inspection access: unlike video_transfer they make no snow, end no retrace
 // and count no screen writes.
+// peek returns the byte at `a`, poke stores one; the word variants take the
+// character byte low and the attribute byte high. A program area's address
+// must leave room for the byte or word, else the machine stops.
 uint8_t peek(Address a);
 void poke(Address a, uint8_t value);
-uint16_t peek_word(Address a);        // character byte low, attribute byte high
+uint16_t peek_word(Address a);
 void poke_word(Address a, uint16_t value);
 
 // The 64 KiB behind one of the fixed segments above, for the front-ends.
@@ -71,6 +75,8 @@ uint8_t* fixed_area(uint16_t segment);
 // checked against its size: a run that leaves the area stops the machine
 // with a diagnostic instead of touching memory it does not own.
 void* program_alloc(std::size_t size);
+// Releases a block from program_alloc; null is ignored. Any other pointer,
+// or a block freed twice, stops the machine.
 void program_free(void* block);
 // Registers a buffer that the program owns itself (a static array) as an
 // area. Registering it again is harmless.
@@ -81,6 +87,7 @@ Address program_address(const void* p);
 // Limit of the program heap in bytes (default 512 KiB, restored by
 // machine_boot); tests lower it to make allocations fail.
 void set_heap_limit(std::size_t bytes);
+// Bytes of program_alloc blocks not yet freed.
 std::size_t heap_in_use();
 
 // Stops the machine: prints the diagnostic on standard error, gives the
@@ -124,6 +131,8 @@ uint16_t video_transfer(TransferCode code, int16_t count, Address source, Addres
 // teletype into video memory at the hardware cursor (page 0), keeping the
 // attributes of the cells; otherwise it goes to standard output unchanged.
 void console_write(const char* text, std::size_t length);
+// Formats like printf and writes the result with console_write; returns its
+// length, or a negative value when the format fails.
 int console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // Ends the program with `status`; the front-end gives the terminal back.
@@ -132,6 +141,7 @@ int console_printf(const char* format, ...) __attribute__((format(printf, 1, 2))
 // ---------------------------------------------------------------------------
 // Key words: scan code in the high byte, character in the low byte.
 
+// The key word of a scan code and a character.
 constexpr uint16_t key_word(uint8_t scan, uint8_t character) {
     return static_cast<uint16_t>(scan << 8 | character);
 }
@@ -177,8 +187,11 @@ public:
 // display flags above to a freshly booted machine of this configuration,
 // with `front_end` attached.
 void machine_boot(const MachineConfig& config, FrontEnd* front_end);
+// The configuration of the last boot.
 const MachineConfig& machine_config();
 
+// Where video service 0x02 last put the hardware cursor, or the teletype
+// left it.
 HardwareCursor hardware_cursor();
 
 // The segment the active display shows: MONO_SEGMENT in mode 7, otherwise
@@ -195,6 +208,7 @@ struct MachineCounters {
     uint64_t screen_writes;       // words written to visible video memory since boot, also
                                   // by the teletype and by the host's copies
 };
+// The counters since the last boot.
 const MachineCounters& machine_counters();
 
 struct Notification {
@@ -205,4 +219,5 @@ struct Notification {
 // call also copies the announced cells from the shadow buffer to the visible
 // memory, when ES is SHADOW_SEGMENT.
 const std::vector<Notification>& notifications();
+// Forgets the calls recorded so far.
 void clear_notifications();

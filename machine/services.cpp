@@ -13,9 +13,12 @@ constexpr uint8_t KEYBOARD_INTERRUPT = 0x16;
 constexpr uint16_t FLAG_RESERVED = 0x0002;   // always 1 on the 8086
 constexpr uint16_t FLAG_INTERRUPT = 0x0200;
 
+// The hardware cursor as a machine boots.
+constexpr HardwareCursor BOOT_CURSOR{0, 0, 0};
+
 MachineConfig config;
 FrontEnd* front_end = nullptr;
-HardwareCursor cursor{0, 0, 0};
+HardwareCursor cursor = BOOT_CURSOR;
 std::vector<Notification> notified;
 
 uint8_t high(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
@@ -121,7 +124,7 @@ void machine_boot(const MachineConfig& new_config, FrontEnd* new_front_end) {
     machine_detail::reset_adapter();
     machine_detail::reset_heap_limit();
     machine_detail::reset_display_flags();
-    cursor = HardwareCursor{0, 0, 0};
+    cursor = BOOT_CURSOR;
     notified.clear();
     // Bit 3 of the EGA information byte: the EGA is not the active display.
     fixed_area(BIOS_DATA_SEGMENT)[EGA_INFO_OFFSET] = config.adapter == Adapter::ega_inactive ? 0x08 : 0x00;

@@ -1,3 +1,4 @@
+// ASCII save, ASCII load and print screen.
 #include <cstring>
 
 #include "canvas/canvas.h"

@@ -1,3 +1,4 @@
+// The C procedure writer.
 #include <string>
 
 #include "screenfile/screenfile.h"

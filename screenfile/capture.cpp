@@ -1,9 +1,7 @@
+// The screen read back into screen_text.
 #include <cstring>
 
 #include "screenfile/screenfile.h"
-
-char screen_text[23][82];
-int16_t line_feed_cells = 0;
 
 namespace {
 

@@ -1,17 +1,12 @@
+// The file-name and procedure-name dialogs and the choices after a name.
 #include <cstdio>
 #include <cstring>
 
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
-Window dialog_window;
-char file_name[13];
-char procedure_name[31];
 const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
 const char procedure_name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
-int16_t load_mode = 0;
-DosFile* screen_file = nullptr;
-const char* chosen_mode = "w";
 
 namespace {
 
@@ -119,7 +114,6 @@ int16_t choose_read_file() {
             refuse_file();
             return RE_ENTER;
         }
-        load_mode = 0;
         return 1;
     }
     for (;;) {
@@ -127,7 +121,7 @@ int16_t choose_read_file() {
         place_cursor(6, 45, &dialog_window);
         switch (read_key()) {
         case '1': return RE_ENTER;
-        case '2': load_mode = 0; return ABORT;
+        case '2': return ABORT;
         default: break;
         }
     }
@@ -142,14 +136,15 @@ bool open_chosen_file() {
     return false;
 }
 
-int16_t file_name_dialog() {
+namespace {
+
+// The steps of the file-name dialog; file_name_dialog clears load_mode
+// after them, whichever way they end.
+int16_t run_file_name_dialog() {
     define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
     dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) {
-        // Without its window the dialog would write over the painted screen.
-        load_mode = 0;
-        return 1;
-    }
+    // Without its window the dialog would write over the painted screen.
+    if (open_window(&dialog_window) == 0) return 1;
     int16_t result = 1;
     for (;;) {
         write_at(1, 5, "Enter File Name: ", &dialog_window);
@@ -159,7 +154,6 @@ int16_t file_name_dialog() {
             const KeyCode answer = read_key();
             if (answer == 'Q' || answer == 'q') {
                 result = 1;
-                load_mode = 0;
                 break;
             }
             continue;
@@ -178,6 +172,16 @@ int16_t file_name_dialog() {
     }
     clear_window(&dialog_window);
     close_window(&dialog_window);
+    return result;
+}
+
+}  // namespace
+
+int16_t file_name_dialog() {
+    const int16_t result = run_file_name_dialog();
+    // The read variant lasts for one dialog: however it ended, the next one
+    // writes unless ascii_load asks again.
+    load_mode = 0;
     return result;
 }
 

@@ -1,10 +1,8 @@
+// The text entry field of the dialogs.
 #include <cstring>
 
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
-
-int16_t field_position = 0;
-int16_t field_length = 0;
 
 namespace {
 

@@ -1,3 +1,4 @@
+// The framed failure message and the closing of screen_file that reports one.
 #include <cstdio>
 #include <cstring>
 

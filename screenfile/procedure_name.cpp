@@ -1,3 +1,4 @@
+// procedure_name_fault: whether a name can name the C procedure.
 #include <cstring>
 
 #include "screenfile/screenfile.h"

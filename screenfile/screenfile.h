@@ -8,64 +8,107 @@
 #include "machine/dosio.h"
 #include "window/window.h"
 
+// ---------------------------------------------------------------------------
+// Program variables: the fields of one record with their start values
+// (screenfile/variables.cpp); screenfile_reset puts the start values back.
+
 // Rows 0 to 22 of the screen as text: up to 80 characters, a line end in the
 // capture_lines variant, a NUL.
-extern char screen_text[23][82];
+extern char (&screen_text)[23][82];
+// Cells holding character 10 that the last capture_lines gave as blanks.
+extern int16_t& line_feed_cells;
+// The text entry's cursor position and text length while edit_field runs.
+extern int16_t& field_position;
+extern int16_t& field_length;
+extern Window& dialog_window;
+// The last file name and procedure name given; empty at start.
+extern char (&file_name)[13];
+extern char (&procedure_name)[31];
+// 1 from ascii_load's start until file_name_dialog returns: the dialog then
+// asks for a file to read. 0 at every other time.
+extern int16_t& load_mode;
+// The stream being read or written, from its opening until the command
+// using it closes it.
+extern DosFile*& screen_file;
+// How the write variant of the file-name dialog chose to open file_name:
+// "w" (create or replace) or "a" (append).
+extern const char*& chosen_mode;
 
+// Puts every variable above back to its start value. Expects no stream open
+// in screen_file. For harnesses that run the program more than once.
+void screenfile_reset();
+
+// The 64 characters allowed in a file name: letters, digits, '_' and '.'.
+extern const char name_chars[];
+// The characters of a C name: letters, digits and _.
+extern const char procedure_name_chars[];
+
+// ---------------------------------------------------------------------------
+// Screen row capture
+
+// Reads rows 0 to 22 of main_window into screen_text and cuts the trailing
+// blanks of each row up to the last used one; returns that row (-1 when all
+// are blank).
 int16_t capture_rows();
 // As capture_rows, each kept row ending in a line end, and every cell holding
-// character 10 in the kept rows given as a blank.
+// character 10 in the kept rows given as a blank (counted in line_feed_cells).
 int16_t capture_lines();
-// Cells holding character 10 that the last capture_lines gave as blanks.
-extern int16_t line_feed_cells;
+// The last row of screen_text whose 80 characters are not all blanks, or -1.
 int16_t last_used_row();
+// Cuts the trailing blanks of screen_text[row] (at most 80 characters).
 void trim_row(int16_t row);
+// The same, then puts a '\n' after the text.
 void trim_row_with_line_end(int16_t row);
 
-// Writes the C procedure into screen_file, or, when none is open, into the
-// file the file-name dialog chose (open_chosen_file), and closes it.
+// ---------------------------------------------------------------------------
+// Commands. Each tells the user in a framed message when a file or the
+// printer failed.
+
+// Writes the C procedure drawing rows 0 to the last used one into
+// screen_file, or, when none is open, into the file the file-name dialog
+// chose (open_chosen_file), and closes it.
 void write_c_procedure();
+// Asks for a file name, then writes the used rows to it as lines.
 void ascii_save();
+// Asks for a file name to read, then writes its lines over rows 0 to 22 of
+// current_window; rows after the file's last line are left as they are.
 void ascii_load();
 // The reading half of ascii_load: lays the lines of screen_file, open for
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
 // read error in a message as F8 does.
 void load_screen_file();
+// Hands the used rows as lines to the printer as one job.
 void print_screen();
 
-extern int16_t field_position;
-extern int16_t field_length;
-// 13 for Enter, -27 for Esc, 0 when max < 1.
+// ---------------------------------------------------------------------------
+// Text entry and dialogs
+
+// Lets the user edit `text` (at most `max` characters, only characters of
+// `allowed`) in the cells from (row, col) of `window`; returns 13 for Enter,
+// -27 for Esc, 0 at once when max < 1. `text` needs max + 1 bytes.
 int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                    const char* allowed);
 
-extern Window dialog_window;
-extern char file_name[13];
-extern char procedure_name[31];
-extern const char name_chars[];
-// The characters of a C name: letters, digits and _.
-extern const char procedure_name_chars[];
-extern int16_t load_mode;
-extern DosFile* screen_file;
-// How the write variant of the file-name dialog chose to open file_name:
-// "w" (create or replace) or "a" (append).
-extern const char* chosen_mode;
-
-// 0 when a file was chosen, 1 when the user gave up. The read variant opens
-// the file into screen_file; the write variant only checks that it can be
-// written and sets chosen_mode: the file is first touched by open_chosen_file.
+// Asks for file_name in dialog_window over rows 14 to 23; returns 0 when a
+// file was chosen, 1 when the user gave up. The read variant (load_mode 1)
+// opens the file into screen_file; the write variant only checks that it can
+// be written and sets chosen_mode: the file is first touched by
+// open_chosen_file. load_mode is 0 when it returns, and the cells beneath
+// the dialog are given back.
 int16_t file_name_dialog();
+// The write step after a name: 1 create or append, 2 replace (chosen_mode
+// set), 3 re-enter the name, 4 abort.
 int16_t choose_write_file();
+// The read step after a name: 1 opened to read (screen_file set), 3 re-enter
+// the name, 4 abort.
 int16_t choose_read_file();
 // Opens file_name into screen_file as chosen_mode says, for a writer about to
 // start. False when that fails; the user has then been told which file and why.
 bool open_chosen_file();
-// 0 when a valid name was given, 1 when the user gave up with Esc (the name
-// given before is kept).
+// Asks for procedure_name in dialog_window over rows 20 to 23; returns 0 when
+// a valid name was given, 1 when the user gave up with Esc (the name given
+// before is kept) or the window could not open.
 int16_t procedure_name_dialog();
 // Null when `name` can name the C procedure: a C identifier of at most 30
 // characters that is not a C89 keyword. Otherwise why not, in one line.
 const char* procedure_name_fault(const char* name);
-
-// Puts the variables of this subsystem back to their values at program start.
-void screenfile_reset();

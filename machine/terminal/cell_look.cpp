@@ -1,3 +1,4 @@
+// A PC attribute byte as terminal colours and video attributes.
 #include "machine/terminal/cell_look.h"
 
 namespace {

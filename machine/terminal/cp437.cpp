@@ -1,3 +1,4 @@
+// The code page 437 glyph table and its look-alikes.
 #include "machine/terminal/cp437.h"
 
 #include <algorithm>

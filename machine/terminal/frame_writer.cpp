@@ -1,3 +1,4 @@
+// Changed cells turned into the fewest terminal bytes.
 #include "machine/terminal/frame_writer.h"
 
 #include <term.h>

@@ -1,3 +1,4 @@
+// The state machine from terminal key bytes to PC key words.
 #include "machine/terminal/key_decoder.h"
 
 #include <optional>

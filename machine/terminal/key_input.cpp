@@ -1,3 +1,4 @@
+// Terminal bytes read, decoded and queued as PC key words.
 #include "machine/terminal/key_input.h"
 
 #include <poll.h>

@@ -1,3 +1,4 @@
+// The table from a named key and its modifiers to the PC key word.
 #include "machine/terminal/pc_keys.h"
 
 #include <array>

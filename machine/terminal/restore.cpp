@@ -1,3 +1,4 @@
+// The undo stack that gives the terminal back, and the signal handlers.
 #include "machine/terminal/restore.h"
 
 #include <fcntl.h>

@@ -1,3 +1,4 @@
+// Video memory shown in the terminal, changed cells only.
 #include "machine/terminal/screen_output.h"
 
 #define NCURSES_WIDECHAR 1

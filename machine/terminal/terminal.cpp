@@ -1,3 +1,4 @@
+// The terminal front-end: terminal_start, and the keys and signals served while the program waits.
 #include "machine/terminal.h"
 
 #define NCURSES_WIDECHAR 1

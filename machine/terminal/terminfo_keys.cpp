@@ -1,3 +1,4 @@
+// The key strings of the terminfo entry, for the key decoder.
 #include "machine/terminal/terminfo_keys.h"
 
 #define NCURSES_WIDECHAR 1

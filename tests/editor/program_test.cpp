@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "editor_fixture.h"
+#include "screenfile/screenfile.h"
 #include "window/window.h"
 
 namespace {
@@ -59,6 +60,35 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     });
     EXPECT_EQ(run_program(), 0);
     expect_cleared_screen();
+}
+
+// A run stopped inside ASCII load, with the status line and the dialog open
+// and the name half typed: program_reset gives every program variable its
+// start value and releases the cells the status line saved.
+TEST_F(ProgramTest, ResetAfterARunStoppedInADialogGivesTheStartValues) {
+    headless_push_keys({keys::ch('a'), keys::f(2), keys::f(8)});
+    headless_type("in.txt");
+    EXPECT_THROW(run_program(), KeysExhausted);
+    current_window = &full_window;
+    ASSERT_NE(status_window.saved_by_open, nullptr);
+    ASSERT_STREQ(mode_text, "DATA    ");
+    ASSERT_EQ(load_mode, 1);
+    ASSERT_STREQ(file_name, "in.txt");
+    ASSERT_EQ(field_length, 6);
+    const std::size_t held = heap_in_use();
+
+    program_reset();
+    EXPECT_EQ(current_window, &main_window);
+    EXPECT_STREQ(mode_text, "OVERTYPE");
+    EXPECT_EQ(status_window.saved_by_open, nullptr);
+    EXPECT_EQ(status_window.bottom, 0);
+    EXPECT_EQ(load_mode, 0);
+    EXPECT_STREQ(file_name, "");
+    EXPECT_EQ(field_position, 0);
+    EXPECT_EQ(field_length, 0);
+    EXPECT_EQ(dialog_window.bottom, 0);
+    EXPECT_EQ(screen_file, nullptr);
+    EXPECT_LT(heap_in_use(), held) << "the status line's saved cells were not released";
 }
 
 // F7 writes files into the working directory: give each test its own.

@@ -1,3 +1,4 @@
+// The marking prompt, marks taken and cleared, and cells put at fixed places.
 #include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
@@ -39,4 +40,11 @@ Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool hi
 void clear_marks(Mark first, Mark second) {
     clear_mark(second.row, second.col);
     clear_mark(first.row, first.col);
+}
+
+void put_char_at(int16_t row, int16_t col, uint8_t character) {
+    Window* window = current_window;
+    if (col < 0 || col > window->right - window->left) return;
+    set_cursor(row, col, window);
+    put_char(character, window);
 }

@@ -1,3 +1,4 @@
+// program_main: the main loop from start-up to F10.
 #include "editor/editor.h"
 #include "screenfile/screenfile.h"
 

@@ -1,0 +1,9 @@
+// program_reset: every layer's program variables back to their start values.
+#include "editor/editor.h"
+#include "screenfile/screenfile.h"
+
+void program_reset() {
+    canvas_reset();
+    window_layer_reset();
+    screenfile_reset();
+}
