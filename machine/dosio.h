@@ -1,22 +1,31 @@
 // The host's files and printer as a DOS C library shows them: text streams in
 // which "\n" reaches the file as CR LF, appending first drops one 0x1A that
 // stands as the file's last byte, and reading drops a CR directly before LF
-// and ends at a 0x1A. Bytes are code page 437, exactly as the program holds them.
+// and ends at the 0x1A padding of old files. Bytes are code page 437, exactly
+// as the program holds them.
+//
+// A file written never stands half written under its name: new contents go
+// to a file without a name that gets one only when complete, an append is a
+// replace of the old contents followed by the new lines, and a regular file
+// that must be written in place (a hard link) gets a backup copy NAME~ (or
+// NAME~1 ...) first, removed once the new contents are safe.
 #pragma once
 
 struct DosFile;
 
 // mode "r", "w" or "a". Null when the file cannot be opened; dos_error() then
-// says why.
+// says why. "r" opens regular files only, and never waits (a FIFO or a
+// device is refused with a reason).
 DosFile* dos_fopen(const char* name, const char* mode);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // At most size - 1 bytes, up to and including a line end; null at the end.
+// A 0x1A ends the file only when nothing but 0x1A follows it (or more than
+// 64 KiB of it); any other 0x1A is an ordinary character.
 char* dos_fgets(char* buffer, int size, DosFile* file);
-// Completes the file (for "w" the new contents take the old ones' place only
-// now) and releases the stream. EOF when anything written did not reach the
-// file, or when reading failed; a file written is then put back as it was
-// (a new one removed, an appended one cut back).
+// Completes the file (the new contents take the old ones' place only now)
+// and releases the stream. EOF when anything written did not reach the
+// file, or when reading failed; a file written is then put back as it was.
 int dos_fclose(DosFile* file);
 // Whether the file exists (mode 0), as POSIX access() says.
 int dos_access(const char* name, int mode);
@@ -28,9 +37,32 @@ int dos_can_write(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
 
+// Whether a stream opened for writing is not closed yet.
+bool dos_save_in_progress();
+// Puts the file of the save in progress back as its failure would (no
+// temporary file left, the old contents back under the name) and forgets the
+// save. Async-signal-safe: for termination handlers, which then end the
+// process.
+void dos_emergency_roll_back();
+
 // The standard printer stream: always open. dos_fputs collects the lines;
-// dos_printer_flush hands them to the system's print spooler (lp, else lpr)
-// as one job and says whether that worked (EOF when not). With nothing
-// collected no job is started.
+// the spooler (lp, else lpr) takes them as one job, in its own session and
+// with nothing of the terminal. With nothing collected no job is started.
 DosFile* dos_printer();
+// Results of the printer calls besides 0 (done) and EOF (failed; dos_error
+// says why).
+constexpr int DOS_PRINTING = 1;       // the spooler still runs; dos_error says so for the user
+constexpr int DOS_LEFT_TO_SPOOLER = 2;   // waiting stopped; dos_error says so
+// How long the spooler may take before the painter stops waiting for it.
+constexpr int DOS_PRINT_TIMEOUT_MS = 10000;
+// Starts the job: 0 with nothing collected, DOS_PRINTING, or EOF.
+int dos_printer_start();
+// Waits at most `timeout_ms` for the job started last: 0 when the spooler
+// took it, DOS_PRINTING while it runs, DOS_LEFT_TO_SPOOLER once it has run
+// DOS_PRINT_TIMEOUT_MS, EOF when it failed. Returns early when a signal
+// arrives.
+int dos_printer_wait(int timeout_ms);
+// Stops waiting for the job, which is left to the spooler: DOS_LEFT_TO_SPOOLER.
+int dos_printer_abandon();
+// dos_printer_start, then dos_printer_wait until the job is done or left.
 int dos_printer_flush();

@@ -2,6 +2,7 @@
 // streams and the printer stream.
 #pragma once
 
+#include <signal.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -11,35 +12,54 @@
 
 enum class DosKind { reader, writer, printer };
 
-// How a stream opened for writing reaches its file, and so how a failure is
-// undone.
+// How a stream opened for writing reaches its file.
 enum class WriteHow {
-    created,    // a new file: removed on failure
-    replace,    // a temporary file renamed over the target when complete
-    in_place,   // the target itself, truncated: its old contents put back on failure
-    append,     // cut back to its old length on failure
+    created,    // a new file: written unnamed, given its name when complete
+    replace,    // an unnamed file given a temporary name and renamed over the target when complete
+    in_place,   // a regular file written where it stands, behind a backup copy where one can be made
+    device,     // not a regular file: written as it is, with nothing to put back
+};
+
+// What a failure or a termination signal has to undo, at each step of a
+// save. Every step that makes a name to undo is taken with signals blocked,
+// so that the step and its phase change together.
+enum SavePhase : int {
+    phase_none,           // nothing on disk yet (an unnamed file vanishes by itself)
+    phase_temp_named,     // temp_name holds the new contents (or part of them)
+    phase_created_named,  // path is a new file being written (no unnamed files here)
+    phase_backup_named,   // backup_name holds the old contents; the target is untouched
+    phase_in_place,       // the target is being changed; its old contents are in the backup or in memory
+    phase_done,           // the new contents are in place
 };
 
 struct DosFile {
     DosKind kind = DosKind::reader;
     int fd = -1;
-    std::string name;
+    std::string name;           // as the caller gave it
     int error = 0;              // errno of the first failure on this stream
 
-    // Writing.
+    // Writing. The fields the roll-back reads are set before the phase that
+    // needs them and not changed while it lasts: the roll-back may run in a
+    // signal handler.
     WriteHow how = WriteHow::created;
-    std::string temp_name;      // replace
-    std::string made_path;      // created through a link: the file the link named
-    bool regular = false;       // the file written is a regular file
-    bool has_old = false;       // in_place: old_contents holds the whole old file
+    bool append = false;
+    bool named_temp = false;    // created/replace on a file system without unnamed files
+    std::string path;           // the file written: the name with symbolic links followed
+    std::string temp_name;
+    std::string backup_name;
+    int backup_fd = -1;         // the backup copy, open for reading it back
+    bool has_old = false;       // in_place without backup: old_contents holds the whole old file
     std::string old_contents;
-    off_t old_length = 0;       // append: the length before anything was written
+    off_t old_length = 0;       // in_place append: the length before anything was written
     bool dropped_eof_mark = false;
+    volatile sig_atomic_t phase = phase_none;
 
     // Reading.
     char buffer[4096];
     std::size_t start = 0;
     std::size_t end = 0;
+    off_t read_offset = 0;      // file offset just past the buffer's contents
+    std::size_t literal_marks = 0;   // 0x1A bytes ahead known to be characters
     bool at_end = false;
 
     // The printer's collected bytes.

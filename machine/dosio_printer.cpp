@@ -1,15 +1,22 @@
 // The printer stream: lines are collected and handed to the system's print
-// spooler as one job on its standard input.
+// spooler as one job on its standard input. The spooler runs in a session of
+// its own with no descriptor of the terminal, and the painter waits for it
+// only for a while.
 #include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "machine/dosio.h"
 #include "machine/dosio_internal.h"
@@ -17,6 +24,10 @@
 extern char** environ;
 
 namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int POLL_SLICE_MS = 10;
 
 DosFile& printer_stream() {
     static DosFile printer = [] {
@@ -27,6 +38,20 @@ DosFile& printer_stream() {
     return printer;
 }
 
+struct Job {
+    pid_t pid = 0;
+    std::string program;   // its base name, for messages
+    Clock::time_point started;
+};
+
+Job job;
+// Spoolers no longer waited for, reaped when they end.
+std::vector<pid_t> left_running;
+
+void reap_left_running() {
+    std::erase_if(left_running, [](pid_t pid) { return ::waitpid(pid, nullptr, WNOHANG) != 0; });
+}
+
 // The first executable regular file called `program` in a directory of PATH.
 std::string find_on_path(const std::string& program) {
     const char* path = std::getenv("PATH");
@@ -34,8 +59,8 @@ std::string find_on_path(const std::string& program) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t colon = dirs.find(':', from);
-        std::string dir = dirs.substr(from, colon == std::string::npos ? std::string::npos : colon - from);
-        if (dir.empty()) dir = ".";
+        const std::size_t length = colon == std::string::npos ? dirs.size() - from : colon - from;
+        const std::string dir = length == 0 ? std::string(".") : dirs.substr(from, length);
         const std::string candidate = dir + "/" + program;
         struct stat st;
         if (::stat(candidate.c_str(), &st) == 0 && S_ISREG(st.st_mode) &&
@@ -64,40 +89,37 @@ int job_input(const std::string& data) {
     return fd;
 }
 
-int run_spooler(const std::string& program, const std::string& data) {
-    const int input = job_input(data);
-    if (input < 0) {
-        dos_set_error(errno);
-        return EOF;
-    }
+// The spooler starts as a new session leader, with the default action for
+// every signal and none blocked, whatever the painter itself has set.
+int spawn_spooler(const std::string& program, int input, pid_t* pid) {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, input, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, 1, 2);
+    posix_spawnattr_t attr;
+    posix_spawnattr_init(&attr);
+    sigset_t all;
+    sigfillset(&all);
+    posix_spawnattr_setsigdefault(&attr, &all);
+    sigset_t none;
+    sigemptyset(&none);
+    posix_spawnattr_setsigmask(&attr, &none);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSID);
     std::string argv0 = program;
     char* argv[] = {argv0.data(), nullptr};
-    pid_t pid = 0;
-    const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv, environ);
+    const int spawned = posix_spawn(pid, program.c_str(), &actions, &attr, argv, environ);
+    posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
-    ::close(input);
-    if (spawned != 0) {
-        dos_set_error(spawned);
-        return EOF;
-    }
-    int status = 0;
-    while (::waitpid(pid, &status, 0) < 0) {
-        if (errno != EINTR) {
-            dos_set_error(errno);
-            return EOF;
-        }
-    }
+    return spawned;
+}
+
+int job_result(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
-    const std::string base = program.substr(program.rfind('/') + 1);
     if (WIFEXITED(status))
-        dos_set_error_text(base + " ended with status " + std::to_string(WEXITSTATUS(status)));
+        dos_set_error_text(job.program + " ended with status " + std::to_string(WEXITSTATUS(status)));
     else
-        dos_set_error_text(base + " was stopped by signal " + std::to_string(WTERMSIG(status)));
+        dos_set_error_text(job.program + " was stopped by signal " + std::to_string(WTERMSIG(status)));
     return EOF;
 }
 
@@ -107,7 +129,9 @@ DosFile* dos_printer() {
     return &printer_stream();
 }
 
-int dos_printer_flush() {
+int dos_printer_start() {
+    reap_left_running();
+    if (job.pid != 0) dos_printer_abandon();
     std::string data;
     data.swap(printer_stream().collected);
     if (data.empty()) return 0;
@@ -117,5 +141,63 @@ int dos_printer_flush() {
         dos_set_error_text("no print spooler (lp or lpr) was found");
         return EOF;
     }
-    return run_spooler(program, data);
+    const int input = job_input(data);
+    if (input < 0) {
+        dos_set_error(errno);
+        return EOF;
+    }
+    pid_t pid = 0;
+    const int spawned = spawn_spooler(program, input, &pid);
+    ::close(input);
+    if (spawned != 0) {
+        dos_set_error(spawned);
+        return EOF;
+    }
+    job = {pid, program.substr(program.rfind('/') + 1), Clock::now()};
+    dos_set_error_text("Printing the screen: waiting for " + job.program + " to take it. Esc stops waiting.");
+    return DOS_PRINTING;
+}
+
+int dos_printer_wait(int timeout_ms) {
+    if (job.pid == 0) return 0;
+    const Clock::time_point now = Clock::now();
+    const Clock::time_point given_up = job.started + std::chrono::milliseconds(DOS_PRINT_TIMEOUT_MS);
+    const Clock::time_point until = std::min(now + std::chrono::milliseconds(timeout_ms), given_up);
+    for (;;) {
+        int status = 0;
+        const pid_t r = ::waitpid(job.pid, &status, WNOHANG);
+        if (r == job.pid) {
+            job.pid = 0;
+            return job_result(status);
+        }
+        if (r < 0 && errno != EINTR) {
+            dos_set_error(errno);
+            job.pid = 0;
+            return EOF;
+        }
+        const Clock::time_point t = Clock::now();
+        if (t >= given_up) {
+            dos_printer_abandon();
+            dos_set_error_text(job.program + " has not finished after " +
+                               std::to_string(DOS_PRINT_TIMEOUT_MS / 1000) + " seconds; the job is left to it.");
+            return DOS_LEFT_TO_SPOOLER;
+        }
+        if (t >= until) return DOS_PRINTING;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - t).count();
+        // A signal ends the wait early: the caller looks at it.
+        if (::poll(nullptr, 0, static_cast<int>(std::min<long long>(left + 1, POLL_SLICE_MS))) < 0) return DOS_PRINTING;
+    }
+}
+
+int dos_printer_abandon() {
+    if (job.pid != 0) left_running.push_back(job.pid);
+    job.pid = 0;
+    dos_set_error_text("Stopped waiting for " + job.program + "; the job is left to it.");
+    return DOS_LEFT_TO_SPOOLER;
+}
+
+int dos_printer_flush() {
+    int result = dos_printer_start();
+    while (result == DOS_PRINTING) result = dos_printer_wait(DOS_PRINT_TIMEOUT_MS);
+    return result;
 }

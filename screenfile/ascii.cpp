@@ -1,3 +1,4 @@
+#include <cstdio>
 #include <cstring>
 
 #include "canvas/canvas.h"
@@ -31,6 +32,23 @@ bool read_row(char* row, char& carry) {
     return true;
 }
 
+// Shows what the spooler is waiting for on the status line until it is done,
+// Esc is pressed or it has taken too long; other keys are dropped meanwhile.
+int wait_for_printer() {
+    if (status_window.saved_by_open != nullptr) {
+        char line[81];
+        const int width = window_width(&status_window);
+        std::snprintf(line, sizeof line, "%-*.*s", width, width, dos_error());
+        write_at(0, 0, line, &status_window);
+        move_hardware_cursor(current_window);
+    }
+    for (;;) {
+        const int result = dos_printer_wait(50);
+        if (result != DOS_PRINTING) return result;
+        if (poll_key() != 0 && read_key() == KEY_ESC) return dos_printer_abandon();
+    }
+}
+
 }  // namespace
 
 void ascii_save() {
@@ -45,7 +63,10 @@ void print_screen() {
     const int16_t last = capture_lines();
     DosFile* const printer = dos_printer();
     for (int16_t row = 0; row <= last; ++row) dos_fputs(screen_text[row], printer);
-    if (dos_printer_flush() != 0) report_failure("Could not print the screen.", dos_error());
+    int result = dos_printer_start();
+    if (result == DOS_PRINTING) result = wait_for_printer();
+    if (result == DOS_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
+    else if (result != 0) report_failure("Could not print the screen.", dos_error());
     else report_line_feed_cells();
 }
 

@@ -19,13 +19,29 @@ Undo undo_stack[MAX_UNDO];
 volatile sig_atomic_t undo_count = 0;
 volatile sig_atomic_t restored = 0;
 
-constexpr int termination_signals[] = {SIGTERM, SIGHUP, SIGQUIT, SIGINT, SIGPIPE};
+// The signals whose default action ends the process, crash signals apart
+// (signal(7)); the real-time signals are added where they are installed.
+constexpr int termination_signals[] = {
+    SIGTERM, SIGHUP,  SIGQUIT, SIGINT,  SIGPIPE,  SIGALRM, SIGUSR1, SIGUSR2,
+    SIGVTALRM, SIGPROF, SIGXCPU, SIGSYS, SIGTRAP, SIGPWR,  SIGIO,
+#ifdef SIGSTKFLT
+    SIGSTKFLT,
+#endif
+};
 constexpr int crash_signals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr int redraw_signals[] = {SIGWINCH, SIGCONT};
+
+template <typename F>
+void for_each_termination_signal(F f) {
+    for (int sig : termination_signals) f(sig);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) f(sig);
+}
 
 struct sigaction previous[NSIG];
+bool installed[NSIG];
 volatile sig_atomic_t termination = 0;
 volatile sig_atomic_t redraw = 0;
+volatile sig_atomic_t resumed = 0;
+bool (*urgent)() = nullptr;
 int wake_pipe[2] = {-1, -1};
 
 void wake() {
@@ -50,9 +66,10 @@ void default_and_raise(int sig) {
 }
 
 void on_termination(int sig) {
-    if (termination != 0) {
-        // Asked twice while the program did not come back to the key wait:
-        // do not wait for it any longer.
+    if (termination != 0 || (urgent != nullptr && urgent())) {
+        // Asked twice while the program did not come back to the key wait,
+        // or in the middle of something that must be undone at once (the
+        // emergency actions do that): do not wait for it any longer.
         emergency_restore_terminal();
         default_and_raise(sig);
         _exit(128 + sig);
@@ -74,12 +91,26 @@ void on_redraw(int) {
     wake();
 }
 
-void install(int sig, void (*handler)(int), int flags) {
+void on_continue(int) {
+    resumed = 1;
+    redraw = 1;
+    wake();
+}
+
+// `mask`: the signals held while the handler runs besides its own.
+void install(int sig, void (*handler)(int), int flags, const sigset_t& mask) {
     struct sigaction sa {};
     sa.sa_handler = handler;
-    sigemptyset(&sa.sa_mask);
+    sa.sa_mask = mask;
     sa.sa_flags = flags;
-    sigaction(sig, &sa, &previous[sig]);
+    if (sigaction(sig, &sa, &previous[sig]) == 0) installed[sig] = true;
+}
+
+void put_back_handlers() {
+    for (int sig = 1; sig < NSIG; ++sig) {
+        if (installed[sig]) sigaction(sig, &previous[sig], nullptr);
+        installed[sig] = false;
+    }
 }
 
 }  // namespace
@@ -106,19 +137,38 @@ void emergency_restore_terminal() {
     }
 }
 
-void install_signal_handlers() {
+void install_signal_handlers(bool (*act_at_once)()) {
+    urgent = act_at_once;
     if (wake_pipe[0] < 0 && pipe2(wake_pipe, O_CLOEXEC | O_NONBLOCK) != 0) {
         wake_pipe[0] = wake_pipe[1] = -1;
     }
-    for (int sig : termination_signals) install(sig, on_termination, SA_RESTART);
-    for (int sig : crash_signals) install(sig, on_crash, 0);
-    for (int sig : redraw_signals) install(sig, on_redraw, SA_RESTART);
-    push_undo(
-        [] {
-            for (int sig : termination_signals) sigaction(sig, &previous[sig], nullptr);
-            for (int sig : redraw_signals) sigaction(sig, &previous[sig], nullptr);
-        },
-        nullptr);
+    // A termination handler that acts at once must not be cut short by
+    // another termination signal: they all wait until it is done.
+    sigset_t hold;
+    sigfillset(&hold);
+    for (int sig : crash_signals) sigdelset(&hold, sig);
+    sigset_t none;
+    sigemptyset(&none);
+    for_each_termination_signal([&](int sig) {
+        struct sigaction old {};
+        // Ignored by whoever started us (nohup, a background job): kept so.
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) return;
+        install(sig, on_termination, SA_RESTART, hold);
+    });
+    for (int sig : crash_signals) {
+        struct sigaction sa {};
+        sa.sa_handler = on_crash;
+        sigemptyset(&sa.sa_mask);
+        // Not put back on exit: a crash during the ending must still restore.
+        sigaction(sig, &sa, &previous[sig]);
+    }
+    install(SIGWINCH, on_redraw, SA_RESTART, none);
+    install(SIGCONT, on_continue, SA_RESTART, none);
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (sigaction(SIGXFSZ, &ignore, &previous[SIGXFSZ]) == 0) installed[SIGXFSZ] = true;
+    push_undo(put_back_handlers, nullptr);
 }
 
 int wakeup_fd() { return wake_pipe[0]; }
@@ -134,6 +184,12 @@ int pending_termination() { return termination; }
 bool take_redraw_request() {
     if (!redraw) return false;
     redraw = 0;
+    return true;
+}
+
+bool take_resume_request() {
+    if (!resumed) return false;
+    resumed = 0;
     return true;
 }
 

@@ -15,14 +15,20 @@ void restore_terminal();
 // Async-signal-safe.
 void emergency_restore_terminal();
 
-// Termination signals (TERM, HUP, QUIT, INT, PIPE) only record the signal
-// and wake the key wait, which then restores and ends by that signal; should
-// a second one come before the wait has acted, its handler restores and ends
-// at once. Crash signals
-// (SEGV, BUS, FPE, ILL, ABRT) restore at once, put the previous handler back
-// and raise again. SIGWINCH and SIGCONT record a redraw request.
+// Termination signals (every signal whose default action ends the process
+// other than the crash signals: HUP, INT, QUIT, TERM, PIPE, ALRM, USR1, USR2,
+// VTALRM, PROF, XCPU, SYS, TRAP, PWR, IO, STKFLT and the real-time signals)
+// only record the signal and wake the key wait, which then restores and ends
+// by that signal. Their handler acts at once instead, through the emergency
+// actions, when a second one comes before the wait has acted or while
+// `act_at_once` says so (a save in progress). Crash signals (SEGV, BUS, FPE,
+// ILL, ABRT) run the emergency actions, put the previous handler back and
+// raise again. SIGWINCH records a redraw request, SIGCONT a resume request
+// and a redraw. SIGXFSZ is ignored, so that writing past the file size
+// limit fails with EFBIG. A termination signal ignored when the program
+// started stays ignored.
 // Pre: the terminal's own undo actions are pushed.
-void install_signal_handlers();
+void install_signal_handlers(bool (*act_at_once)());
 
 // A descriptor that becomes readable when a signal above arrived; poll it
 // with the terminal and call drain_wakeups() after it fired.
@@ -33,6 +39,9 @@ void drain_wakeups();
 int pending_termination();
 // Whether the terminal needs its size read and a full redraw since the last call.
 bool take_redraw_request();
+// Whether the process was continued after a stop since the last call: the
+// terminal modes may have been changed meanwhile.
+bool take_resume_request();
 
 // Restores the terminal, then ends the process by `sig` with its default action.
 [[noreturn]] void end_by_signal(int sig);

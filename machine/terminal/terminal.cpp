@@ -17,6 +17,7 @@
 #include <cstring>
 #include <string>
 
+#include "machine/dosio.h"
 #include "machine/machine.h"
 #include "machine/terminal/key_input.h"
 #include "machine/terminal/restore.h"
@@ -36,17 +37,42 @@ FILE* tty_in = nullptr;
 // leaving the alternate screen, prepared while it is safe to call terminfo.
 char emergency_bytes[512];
 std::size_t emergency_length = 0;
+// What puts the program's screen modes back after a stop: the alternate
+// screen and keypad mode. Together with program_modes.
+std::string resume_bytes;
+struct termios program_modes;
+bool have_program_modes = false;
+
+std::string* collecting = nullptr;
 
 int collect_byte(int c) {
-    if (emergency_length < sizeof emergency_bytes) emergency_bytes[emergency_length++] = static_cast<char>(c);
+    if (collecting != nullptr) {
+        *collecting += static_cast<char>(c);
+    } else if (emergency_length < sizeof emergency_bytes) {
+        emergency_bytes[emergency_length++] = static_cast<char>(c);
+    }
     return c;
 }
 
-void prepare_emergency_bytes() {
-    for (const char* cap : {"rmkx", "sgr0", "op", "cnorm", "rmcup"}) {
+void collect(std::initializer_list<const char*> caps) {
+    for (const char* cap : caps) {
         const char* s = tigetstr(cap);
         if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, collect_byte);
     }
+}
+
+void prepare_emergency_bytes() {
+    collect({"rmkx", "sgr0", "op", "cnorm", "rmcup"});
+    collecting = &resume_bytes;
+    collect({"smcup", "smkx"});
+    collecting = nullptr;
+}
+
+// A stop (SIGSTOP, or anything else) lets the shell take the terminal back
+// into its own modes: put ours back, then redraw everything.
+void resume_modes() {
+    if (have_program_modes) tcsetattr(tty_fd, TCSADRAIN, &program_modes);
+    [[maybe_unused]] ssize_t n = write(tty_fd, resume_bytes.data(), resume_bytes.size());
 }
 
 [[noreturn]] void fail(const char* what) {
@@ -62,6 +88,7 @@ void read_terminal_size() {
 // Acts on what signals asked for since the last key call.
 void serve_signals() {
     if (int sig = pending_termination()) end_by_signal(sig);
+    if (take_resume_request()) resume_modes();
     if (take_redraw_request()) {
         read_terminal_size();
         clearok(curscr, TRUE);
@@ -128,7 +155,8 @@ void open_terminal() {
 void start_curses() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') fail("needs a terminal: TERM is not set");
-    const int in_fd = dup(tty_fd);
+    // Close-on-exec like tty_fd: no program started later may hold the terminal.
+    const int in_fd = fcntl(tty_fd, F_DUPFD_CLOEXEC, 0);
     tty_out = fdopen(tty_fd, "w");
     tty_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
     if (tty_out == nullptr || tty_in == nullptr) fail("needs a terminal: /dev/tty cannot be opened");
@@ -171,6 +199,7 @@ void start_curses() {
     keypad(stdscr, TRUE);
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
+    have_program_modes = tcgetattr(tty_fd, &program_modes) == 0;
 }
 
 }  // namespace
@@ -195,7 +224,9 @@ void terminal_start() {
 
     screen_start(depth, unicode, tty_fd);
     key_input_start(tty_fd, terminfo_decoder_config());
-    install_signal_handlers();
+    install_signal_handlers(dos_save_in_progress);
+    // Newest first: a save cut short by a signal is undone before anything else.
+    push_undo(dos_emergency_roll_back, dos_emergency_roll_back);
     std::atexit(restore_terminal);
     machine_boot(config, &front_end);
 }

@@ -1,6 +1,7 @@
 // The host text streams: line ends, the DOS end-of-file mark, and what a
 // failing write leaves behind.
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <unistd.h>
 
 #include "screenfile_fixture.h"
@@ -73,8 +74,14 @@ TEST_F(DosioTest, ReadingDropsCarriageReturnBeforeLineFeedAndEndsAtTheMark) {
         {"a\r\nb\r\n", {"a\n", "b\n"}},
         {"a\rb\r\r\n", {"a\rb\r\n"}},
         {"a\nb", {"a\n", "b"}},
-        {"one\r\ntwo\x1Athree\r\n", {"one\n", "two"}},
-        {"\x1A\r\n", {}},
+        // 0x1A ends the file only as padding: nothing but 0x1A after it.
+        {"one\r\ntwo\x1Athree\r\n", {"one\n", "two\x1Athree\n"}},
+        {"\x1A\r\n", {"\x1A\n"}},
+        {"end\r\n\x1A", {"end\n"}},
+        {"end\r\n\x1A\x1A\x1A", {"end\n"}},
+        {"a\x1A\x1A\r\n\x1A\x1A", {"a\x1A\x1A\n"}},
+        {"\x1A", {}},
+        {y + "\x1A\x1A\x1Az", {y + "\x1A\x1A\x1Az"}},
         {"end\r", {"end\r"}},
         // The pair split across the stream's internal buffer of 4096 bytes.
         {y + "\r\nz", {y + "\n", "z"}},
@@ -84,6 +91,25 @@ TEST_F(DosioTest, ReadingDropsCarriageReturnBeforeLineFeedAndEndsAtTheMark) {
         SCOPED_TRACE(readable(c.bytes.substr(0, 40)));
         make_file("r.txt", c.bytes);
         EXPECT_EQ(read_lines("r.txt", 10000), c.lines);
+    }
+}
+
+// How far the reader looks past a 0x1A: a run of more than 64 KiB counts as
+// padding even with text after it, a shorter one does not.
+TEST_F(DosioTest, ALongRunOfMarksIsPaddingAShorterOneIsText) {
+    struct Case {
+        std::size_t run;
+        std::size_t want;
+    };
+    for (const Case c : {Case{65536, 65537}, Case{65537, 0}, Case{9000, 9001}}) {
+        SCOPED_TRACE(c.run);
+        make_file("r.txt", std::string(3, 'a') + std::string(c.run, '\x1A') + "z");
+        std::string all;
+        for (const std::string& line : read_lines("r.txt", 1000)) all += line;
+        EXPECT_EQ(all.size(), 3 + c.want);
+        if (c.want > 0) {
+            EXPECT_EQ(all.back(), 'z');
+        }
     }
 }
 
@@ -225,6 +251,114 @@ TEST_F(DosioTest, AnUnwritableDirectoryTakesNoNewFileButItsFilesCanBeReplaced) {
     ASSERT_EQ(write_through("locked/old.txt", "w", {"new\n"}), 0);
     EXPECT_EQ(file_bytes("locked/old.txt"), "new\r\n");
     EXPECT_EQ(file_mode("locked/old.txt"), 0666u);
+}
+
+// Nothing of a load waits: a FIFO without a writer, or a device, is refused
+// with the reason before anything is read.
+TEST_F(DosioTest, OnlyRegularFilesAreLoaded) {
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    ASSERT_EQ(::symlink("/dev/zero", "zero"), 0);
+    struct Case {
+        const char* name;
+        const char* reason;
+    };
+    const Case cases[] = {{"fifo", "It is a FIFO, not a regular file."},
+                          {"zero", "It is a character device, not a regular file."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(dos_fopen(c.name, "r"), nullptr);
+        EXPECT_STREQ(dos_error(), c.reason);
+    }
+}
+
+TEST_F(DosioTest, AFifoWithoutReaderIsRefusedForWriting) {
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    EXPECT_EQ(dos_fopen("fifo", "w"), nullptr);
+    EXPECT_STREQ(dos_error(), "No program reads from this FIFO.");
+}
+
+// Until the stream is closed the name shows the old contents and nothing else
+// stands in the directory: the new ones are written to a file without a name.
+TEST_F(DosioTest, NewContentsAppearOnlyWhenComplete) {
+    struct Case {
+        const char* mode;
+        const char* old_bytes;   // null: no file yet
+        const char* want;
+    };
+    const Case cases[] = {
+        {"w", nullptr, "new\r\n"},
+        {"w", "old\r\n", "new\r\n"},
+        {"a", "old\r\n\x1A", "old\r\nnew\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + (c.old_bytes ? " over a file" : " new"));
+        ::unlink("f.txt");
+        if (c.old_bytes) make_file("f.txt", c.old_bytes, 0640);
+        DosFile* f = dos_fopen("f.txt", c.mode);
+        ASSERT_NE(f, nullptr) << dos_error();
+        ASSERT_GE(dos_fputs("new\n", f), 0);
+        if (c.old_bytes) {
+            EXPECT_EQ(readable(file_bytes("f.txt")), readable(c.old_bytes));
+            EXPECT_EQ(directory_names(), std::vector<std::string>{"f.txt"});
+        } else {
+            EXPECT_TRUE(directory_names().empty());
+        }
+        ASSERT_EQ(dos_fclose(f), 0) << dos_error();
+        EXPECT_EQ(readable(file_bytes("f.txt")), readable(c.want));
+        EXPECT_EQ(file_mode("f.txt"), c.old_bytes ? 0640u : file_mode("f.txt"));
+        EXPECT_EQ(directory_names(), std::vector<std::string>{"f.txt"});
+    }
+}
+
+// A hard-linked file is written in place behind a backup copy under the first
+// free name of NAME~, NAME~1 ...; a user's file of that name is left alone, and
+// the backup goes once the new contents are safe.
+TEST_F(DosioTest, AnInPlaceWriteKeepsABackupUntilItIsDone) {
+    make_file("one.txt", "old\r\n");
+    ASSERT_EQ(::link("one.txt", "two.txt"), 0);
+    make_file("one.txt~", "the user's own\r\n");
+    for (const char* mode : {"w", "a"}) {
+        SCOPED_TRACE(mode);
+        make_file("one.txt", "old\r\n");
+        DosFile* f = dos_fopen("one.txt", mode);
+        ASSERT_NE(f, nullptr) << dos_error();
+        EXPECT_EQ(file_bytes("one.txt~1"), "old\r\n");
+        ASSERT_GE(dos_fputs("new\n", f), 0);
+        ASSERT_EQ(dos_fclose(f), 0) << dos_error();
+        EXPECT_EQ(file_bytes("two.txt"), std::string(mode[0] == 'a' ? "old\r\n" : "") + "new\r\n");
+        EXPECT_EQ(file_bytes("one.txt~"), "the user's own\r\n");
+        EXPECT_EQ(directory_names(), (std::vector<std::string>{"one.txt", "one.txt~", "two.txt"}));
+    }
+}
+
+// What a termination handler does with a save cut short: the old contents
+// back under the name and nothing else left.
+TEST_F(DosioTest, TheEmergencyRollBackPutsTheOldFileBack) {
+    struct Case {
+        const char* what;
+        const char* mode;
+        bool hard_link;
+    };
+    const Case cases[] = {{"replace", "w", false}, {"append", "a", false},
+                          {"in place", "w", true}, {"append in place", "a", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        for (const std::string& name : directory_names()) ::unlink(name.c_str());
+        make_file("f.txt", "old\r\n\x1A");
+        if (c.hard_link) {
+            ASSERT_EQ(::link("f.txt", "g.txt"), 0);
+        }
+        const auto before = directory_names();
+        DosFile* f = dos_fopen("f.txt", c.mode);
+        ASSERT_NE(f, nullptr) << dos_error();
+        ASSERT_GE(dos_fputs("new\n", f), 0);
+        EXPECT_TRUE(dos_save_in_progress());
+        dos_emergency_roll_back();
+        EXPECT_FALSE(dos_save_in_progress());
+        EXPECT_EQ(readable(file_bytes("f.txt")), readable("old\r\n\x1A"));
+        EXPECT_EQ(directory_names(), before);
+        dos_fclose(f);
+    }
 }
 
 TEST_F(DosioTest, AStreamOpenedForReadingTakesNoWrites) {

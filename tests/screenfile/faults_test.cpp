@@ -1,9 +1,11 @@
 // Write and print failures as the user meets them: a framed message naming
 // the file and the reason, then the screen given back and nothing lost.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 
 #include "screenfile_fixture.h"
 
@@ -193,6 +195,65 @@ TEST_F(FaultTest, AFileThatCannotBeOpenedWhenTheWriterStartsIsReported) {
     ASSERT_TRUE(run(write_c_procedure));
     EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
     expect_no_keys_left();
+}
+
+// A spooler that never ends: the status line says the screen is being printed
+// and that Esc stops waiting; Esc gives the painter back at once, leaving the
+// job to the spooler, which runs in its own session with default signal
+// handling and nothing blocked.
+TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
+    make_file("bin/lp",
+              "#!/bin/sh\nPATH=/usr/bin:/bin\n"
+              "grep -E '^Sig(Blk|Ign)' /proc/$$/status > " + scratch_ + "/signals\n"
+              "cut -d' ' -f6 /proc/$$/stat > " + scratch_ + "/session\n"
+              "echo $$ > " + scratch_ + "/pid.tmp && mv " + scratch_ + "/pid.tmp " + scratch_ + "/pid\n"
+              "exec sleep 1000\n",
+              0755);
+    // What the painter itself sets must not reach the spooler.
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGUSR1);
+    sigset_t old_mask;
+    ::pthread_sigmask(SIG_BLOCK, &block, &old_mask);
+    struct sigaction ignore {}, old_action {};
+    ignore.sa_handler = SIG_IGN;
+    ::sigaction(SIGXFSZ, &ignore, &old_action);
+
+    restart();
+    keys({keys::ch('x'), keys::esc});
+    EXPECT_FALSE(run(print_screen));
+    ::sigaction(SIGXFSZ, &old_action, nullptr);
+    ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
+
+    EXPECT_EQ(cells_text(24, 1, 66), "Printing the screen: waiting for lp to take it. Esc stops waiting.");
+    expect_message("Stopped waiting for the printer.", "Stopped waiting for lp; the job is left to it.");
+    for (int i = 0; i < 5000 && !file_exists("pid"); ++i) ::usleep(1000);
+    ASSERT_TRUE(file_exists("pid"));
+    const pid_t spooler = std::stoi(file_bytes("pid"));
+    EXPECT_EQ(std::stoi(file_bytes("session")), spooler);
+    // Signals 32 and 33 belong to the C library, which keeps them to itself.
+    const std::string sig = file_bytes("signals");
+    ASSERT_EQ(sig.size(), 50u) << sig;
+    constexpr unsigned long long library_own = 3ull << 31;
+    EXPECT_EQ(std::stoull(sig.substr(8, 16), nullptr, 16) & ~library_own, 0u) << "blocked: " << sig;
+    EXPECT_EQ(std::stoull(sig.substr(33, 16), nullptr, 16) & ~library_own, 0u) << "ignored: " << sig;
+    ::kill(spooler, SIGKILL);
+}
+
+TEST_F(PrintFaultTest, ASpoolerTakingLongerThanTenSecondsIsLeftToItself) {
+    make_file("bin/lp", "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > " + scratch_ + "/pid\nexec sleep 1000\n", 0755);
+    dos_fputs("x\n", dos_printer());
+    int result = dos_printer_start();
+    ASSERT_EQ(result, DOS_PRINTING) << dos_error();
+    int waits = 0;
+    while (result == DOS_PRINTING) {
+        result = dos_printer_wait(1000);
+        ++waits;
+    }
+    EXPECT_EQ(result, DOS_LEFT_TO_SPOOLER);
+    EXPECT_GE(waits, 10);
+    EXPECT_STREQ(dos_error(), "lp has not finished after 10 seconds; the job is left to it.");
+    ::kill(std::stoi(file_bytes("pid")), SIGKILL);
 }
 
 TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
