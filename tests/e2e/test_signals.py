@@ -1,0 +1,172 @@
+#!/usr/bin/env python3
+"""Signals, limits and things that could hang, on the real painter: every
+signal whose default action ends a process gives the terminal back and ends
+the painter by that signal; a file size limit makes a save fail with its
+message instead of killing the painter; a stop and a continue leave the
+keys working at once; F8 of a FIFO and a print spooler that never ends give
+the painter back."""
+
+import os
+import shutil
+import signal
+import subprocess
+import tempfile
+import unittest
+
+import harness
+from harness import Session
+
+UTF8 = {"LANG": "C.UTF-8"}
+
+
+def terminating_signals():
+    names = ["SIGHUP", "SIGINT", "SIGQUIT", "SIGTERM", "SIGPIPE", "SIGALRM", "SIGUSR1", "SIGUSR2",
+             "SIGVTALRM", "SIGPROF", "SIGXCPU", "SIGSYS", "SIGTRAP", "SIGPWR", "SIGIO", "SIGSTKFLT"]
+    sigs = [getattr(signal, n) for n in names if hasattr(signal, n)]
+    return sigs + [signal.SIGRTMIN, signal.SIGRTMIN + 1, signal.SIGRTMAX]
+
+
+def wait_editor(s: Session) -> None:
+    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
+                 "the editor")
+
+
+def proc_stat(pid: int):
+    with open(f"/proc/{pid}/stat") as f:
+        text = f.read()
+    # The fields after the command name, which may hold spaces.
+    return text[text.rindex(")") + 2:].split()
+
+
+class Signals(unittest.TestCase):
+    def start(self, argv=None, **kw) -> Session:
+        s = Session(argv or harness.painter(), env=kw.pop("env", UTF8), **kw)
+        self.addCleanup(s.close)
+        s.wait_row(24, "F1 FOR HELP")
+        return s
+
+    def test_every_terminating_signal_restores_the_terminal(self):
+        for sig in terminating_signals():
+            with self.subTest(signal=int(sig)):
+                s = self.start()
+                s.type("painted")
+                s.wait_row(0, "painted")
+                s.kill(sig)
+                self.assertEqual(s.wait_exit(), 128 + sig)
+                s.assert_restored()
+
+    def test_a_file_size_limit_fails_the_save_and_keeps_the_old_file(self):
+        s = Session(["sh", "-c", 'ulimit -f 1 && exec "$0"', *harness.painter()], env=UTF8)
+        self.addCleanup(s.close)
+        work = s.workdir
+        with open(os.path.join(work, "big.txt"), "wb") as f:
+            for i in range(23):
+                f.write(f"{i:02} ".encode() + b"x" * 70 + b"\r\n")
+        old = b"the old file\r\n"
+        with open(os.path.join(work, "old.txt"), "wb") as f:
+            f.write(old)
+        s.wait_row(24, "F1 FOR HELP")
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:")
+        s.type("big.txt")
+        s.keys("Enter")
+        s.wait_row(22, "22 xxx")
+        s.keys("F9")
+        s.wait_row(16, "Enter File Name:")
+        s.type("old.txt")
+        s.keys("Enter")
+        s.wait_row(17, "File exists.")
+        s.type("2")
+        s.wait_row(17, 'Could not write "old.txt".')
+        self.assertIn("File too large", s.row(18))
+        with open(os.path.join(work, "old.txt"), "rb") as f:
+            self.assertEqual(f.read(), old)
+        self.assertEqual(sorted(os.listdir(work)), ["big.txt", "old.txt"])
+        s.type("x")
+        wait_editor(s)
+        s.keys("F10")
+        self.assertEqual(s.wait_exit(), 0)
+        s.assert_restored()
+
+    def test_keys_act_at_once_after_a_stop_and_continue(self):
+        s = self.start()
+        s.kill(signal.SIGSTOP)
+        s.wait_until(lambda: proc_stat(s.pid)[0] == "T", "the painter stopped")
+        # What a job-control shell does while the painter is stopped.
+        tty = s.pane_format("#{pane_tty}")
+        subprocess.run(["stty", "-F", tty, "sane"], check=True)
+        s.kill(signal.SIGCONT)
+        s.type("typed")
+        s.wait_row(0, "typed")
+        # Ctrl-C is a key again (it clears the screen), not a signal.
+        s.keys("C-c")
+        s.wait_until(lambda: "typed" not in s.row(0), "Ctrl-C clearing the screen")
+        s.keys("F10")
+        self.assertEqual(s.wait_exit(), 0)
+        s.assert_restored()
+
+    def test_loading_a_fifo_is_refused_at_once(self):
+        s = self.start()
+        os.mkfifo(os.path.join(s.workdir, "fifo"))
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:")
+        s.type("fifo")
+        s.keys("Enter")
+        s.wait_row(17, 'Cannot open "fifo".')
+        self.assertIn("It is a FIFO, not a regular file.", s.row(18))
+        s.type("x")
+        s.wait_row(16, "Enter File Name:")
+        s.keys("Escape")
+        s.wait_row(21, "Press Q to quit")
+        s.type("q")
+        wait_editor(s)
+        s.keys("F10")
+        self.assertEqual(s.wait_exit(), 0)
+        s.assert_restored()
+
+    def test_a_spooler_that_never_ends_is_left_to_itself(self):
+        bin_dir = os.path.join(tempfile.mkdtemp(prefix="sw-lp-"), "bin")
+        os.mkdir(bin_dir)
+        pid_file = os.path.join(bin_dir, "pid")
+        with open(os.path.join(bin_dir, "lp"), "w") as f:
+            f.write(f"#!/bin/sh\necho $$ > {pid_file}.tmp && mv {pid_file}.tmp {pid_file}\nexec sleep 100000\n")
+        os.chmod(os.path.join(bin_dir, "lp"), 0o755)
+        s = self.start(env={**UTF8, "PATH": f"{bin_dir}:/usr/bin:/bin"})
+
+        def end_spooler():
+            if os.path.exists(pid_file):
+                with open(pid_file) as f:
+                    try:
+                        os.kill(int(f.read()), signal.SIGKILL)
+                    except ProcessLookupError:
+                        pass
+            shutil.rmtree(os.path.dirname(bin_dir), ignore_errors=True)
+        self.addCleanup(end_spooler)
+
+        s.type("to print")
+        s.keys("S-F2")
+        s.wait_row(24, "Printing the screen: waiting for lp to take it. Esc stops waiting.")
+        s.wait_until(lambda: os.path.exists(pid_file), "the spooler to start")
+        with open(pid_file) as f:
+            spooler = int(f.read())
+        fields = proc_stat(spooler)
+        # Its own session, with no controlling terminal and no descriptor of it.
+        self.assertEqual(int(fields[3]), spooler, "session")
+        self.assertEqual(int(fields[4]), 0, "controlling terminal")
+        tty = os.path.realpath(s.pane_format("#{pane_tty}"))
+        for fd in os.listdir(f"/proc/{spooler}/fd"):
+            self.assertNotEqual(os.path.realpath(f"/proc/{spooler}/fd/{fd}"), tty)
+
+        s.keys("Escape")
+        s.wait_row(17, "Stopped waiting for the printer.")
+        self.assertIn("Stopped waiting for lp; the job is left to it.", s.row(18))
+        s.type("x")
+        wait_editor(s)
+        s.wait_row(0, "to print")
+        s.kill(signal.SIGTERM)
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGTERM)
+        s.assert_restored()
+
+
+if __name__ == "__main__":
+    unittest.main()
