@@ -45,6 +45,27 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+// A pipe or socket whose reader has gone makes the write fail with EPIPE, as
+// any other failing write does, instead of ending the program by SIGPIPE.
+bool write_to_device(int fd, const char* data, std::size_t size) {
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
+    sigset_t pending;
+    const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    const bool ok = write_all(fd, data, size);
+    const int error = errno;
+    if (!ok && error == EPIPE && !was_pending) {
+        const struct timespec now {};
+        (void)::sigtimedwait(&pipe_only, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return ok;
+}
+
 int open_file(const char* name, int flags, mode_t mode = 0) {
     int fd;
     do {
@@ -640,7 +661,9 @@ int dos_fputs(const char* text, DosFile* file) {
     }
     std::string bytes;
     dos_translate(text, bytes);
-    if (!write_all(file->fd, bytes.data(), bytes.size())) {
+    const bool written = file->how == WriteHow::device ? write_to_device(file->fd, bytes.data(), bytes.size())
+                                                       : write_all(file->fd, bytes.data(), bytes.size());
+    if (!written) {
         file->error = errno;
         dos_set_error(errno);
         return EOF;

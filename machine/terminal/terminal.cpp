@@ -40,6 +40,9 @@ std::size_t emergency_length = 0;
 // What puts the program's screen modes back after a stop: the alternate
 // screen and keypad mode. Together with program_modes.
 std::string resume_bytes;
+// A terminal without an alternate screen keeps the painting on its screen
+// after the end: the terminal's clear, sent last, takes it away.
+std::string exit_clear;
 struct termios program_modes;
 bool have_program_modes = false;
 
@@ -61,10 +64,21 @@ void collect(std::initializer_list<const char*> caps) {
     }
 }
 
+bool has_capability(const char* cap) {
+    const char* s = tigetstr(cap);
+    return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0';
+}
+
 void prepare_emergency_bytes() {
     collect({"rmkx", "sgr0", "op", "cnorm", "rmcup"});
     collecting = &resume_bytes;
     collect({"smcup", "smkx"});
+    if (!has_capability("rmcup")) {
+        collecting = &exit_clear;
+        collect({"clear"});
+        collecting = nullptr;
+        collect({"clear"});
+    }
     collecting = nullptr;
 }
 
@@ -181,6 +195,8 @@ void start_curses() {
     }
     set_term(screen);
     prepare_emergency_bytes();
+    // Runs after ncurses' ending, once the attributes are reset.
+    push_undo([] { [[maybe_unused]] ssize_t n = write(tty_fd, exit_clear.data(), exit_clear.size()); }, nullptr);
     push_undo(
         [] {
             endwin();

@@ -55,6 +55,21 @@ class Signals(unittest.TestCase):
                 self.assertEqual(s.wait_exit(), 128 + sig)
                 s.assert_restored()
 
+    def test_a_terminal_without_alternate_screen_is_cleared(self):
+        # F10 clears the screen itself; a signal ends the painter with the
+        # painting still shown.
+        for sig in (signal.SIGTERM, signal.SIGUSR1):
+            with self.subTest(signal=sig.name):
+                s = self.start(env={**UTF8, "TERM": "vt100"})
+                s.type("painted")
+                s.wait_row(0, "painted")
+                s.kill(sig)
+                self.assertEqual(s.wait_exit(), 128 + sig)
+                s.wait_for("e2e: after")
+                with open(os.path.join(s.dir, "stty.before")) as f, open(os.path.join(s.dir, "stty.after")) as g:
+                    self.assertEqual(f.read(), g.read())
+                self.assertFalse(any("painted" in row or "INSTRUCT" in row for row in s.screen()), s.dump())
+
     def test_a_file_size_limit_fails_the_save_and_keeps_the_old_file(self):
         s = Session(["sh", "-c", 'ulimit -f 1 && exec "$0"', *harness.painter()], env=UTF8)
         self.addCleanup(s.close)
@@ -127,28 +142,32 @@ class Signals(unittest.TestCase):
     def test_a_spooler_that_never_ends_is_left_to_itself(self):
         bin_dir = os.path.join(tempfile.mkdtemp(prefix="sw-lp-"), "bin")
         os.mkdir(bin_dir)
-        pid_file = os.path.join(bin_dir, "pid")
+        pids = os.path.join(bin_dir, "pids")
         with open(os.path.join(bin_dir, "lp"), "w") as f:
-            f.write(f"#!/bin/sh\necho $$ > {pid_file}.tmp && mv {pid_file}.tmp {pid_file}\nexec sleep 100000\n")
+            f.write(f"#!/bin/sh\necho $$ >> {pids}\nexec sleep 100000\n")
         os.chmod(os.path.join(bin_dir, "lp"), 0o755)
         s = self.start(env={**UTF8, "PATH": f"{bin_dir}:/usr/bin:/bin"})
 
-        def end_spooler():
-            if os.path.exists(pid_file):
-                with open(pid_file) as f:
-                    try:
-                        os.kill(int(f.read()), signal.SIGKILL)
-                    except ProcessLookupError:
-                        pass
+        def spoolers():
+            if not os.path.exists(pids):
+                return []
+            with open(pids) as f:
+                return [int(line) for line in f.read().split()]
+
+        def end_spoolers():
+            for pid in spoolers():
+                try:
+                    os.kill(pid, signal.SIGKILL)
+                except ProcessLookupError:
+                    pass
             shutil.rmtree(os.path.dirname(bin_dir), ignore_errors=True)
-        self.addCleanup(end_spooler)
+        self.addCleanup(end_spoolers)
 
         s.type("to print")
         s.keys("S-F2")
         s.wait_row(24, "Printing the screen: waiting for lp to take it. Esc stops waiting.")
-        s.wait_until(lambda: os.path.exists(pid_file), "the spooler to start")
-        with open(pid_file) as f:
-            spooler = int(f.read())
+        s.wait_until(lambda: len(spoolers()) == 1, "the spooler to start")
+        spooler = spoolers()[0]
         fields = proc_stat(spooler)
         # Its own session, with no controlling terminal and no descriptor of it.
         self.assertEqual(int(fields[3]), spooler, "session")
@@ -163,10 +182,14 @@ class Signals(unittest.TestCase):
         s.type("x")
         wait_editor(s)
         s.wait_row(0, "to print")
-        s.kill(signal.SIGTERM)
-        self.assertEqual(s.wait_exit(), 128 + signal.SIGTERM)
-        s.assert_restored()
 
+        # A termination signal while waiting ends the painter at once.
+        s.keys("S-F2")
+        s.wait_row(24, "Printing the screen")
+        s.wait_until(lambda: len(spoolers()) == 2, "the second spooler to start")
+        s.kill(signal.SIGTERM)
+        self.assertEqual(s.wait_exit(timeout=5), 128 + signal.SIGTERM)
+        s.assert_restored()
 
 if __name__ == "__main__":
     unittest.main()

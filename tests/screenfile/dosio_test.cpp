@@ -1,5 +1,7 @@
 // The host text streams: line ends, the DOS end-of-file mark, and what a
 // failing write leaves behind.
+#include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -275,6 +277,22 @@ TEST_F(DosioTest, AFifoWithoutReaderIsRefusedForWriting) {
     ASSERT_EQ(::mkfifo("fifo", 0644), 0);
     EXPECT_EQ(dos_fopen("fifo", "w"), nullptr);
     EXPECT_STREQ(dos_error(), "No program reads from this FIFO.");
+}
+
+// A reader that goes away fails the write; it does not end the program.
+TEST_F(DosioTest, AFifoWhoseReaderLeavesFailsTheWrite) {
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    DosFile* f = dos_fopen("fifo", "w");
+    ASSERT_NE(f, nullptr) << dos_error();
+    ::close(reader);
+    EXPECT_EQ(dos_fputs("x\n", f), EOF);
+    EXPECT_STREQ(dos_error(), "Broken pipe");
+    EXPECT_EQ(dos_fclose(f), EOF);
+    sigset_t pending;
+    ASSERT_EQ(::sigpending(&pending), 0);
+    EXPECT_FALSE(sigismember(&pending, SIGPIPE));
 }
 
 // Until the stream is closed the name shows the old contents and nothing else
