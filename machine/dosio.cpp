@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <climits>
@@ -396,6 +397,7 @@ int open_in_place(DosFile& file) {
 }
 
 int open_write(DosFile& file) {
+    if (file.name.empty()) return ENOENT;
     if (const int error = follow_links(file.name.c_str(), file.path)) return error;
     struct stat st;
     if (::stat(file.path.c_str(), &st) != 0) return errno == ENOENT ? open_created(file) : errno;
