@@ -66,6 +66,16 @@ struct DosFile {
     std::string collected;
 };
 
+// Writing (dosio_save.cpp). Opens file.name for writing ("a" when
+// file.append) and makes it the save in progress: 0, an errno, or -1 when
+// dos_error() already says why; on failure nothing is left behind.
+int save_open(DosFile& file);
+// False with errno.
+bool save_write(DosFile& file, const char* data, std::size_t size);
+// Puts the new contents in place, or on failure the old ones back: 0 or an
+// errno. Ends the save in progress and closes the descriptors.
+int save_close(DosFile& file);
+
 // Appends `text` to `out` with every "\n" as CR LF.
 void dos_translate(const char* text, std::string& out);
 void dos_set_error(int error);

@@ -192,7 +192,7 @@ int dos_printer_wait(int timeout_ms) {
 int dos_printer_abandon() {
     if (job.pid != 0) left_running.push_back(job.pid);
     job.pid = 0;
-    dos_set_error_text("Stopped waiting for " + job.program + "; the job is left to it.");
+    dos_set_error_text(job.program + " has not finished; the job is left to it.");
     return DOS_LEFT_TO_SPOOLER;
 }
 

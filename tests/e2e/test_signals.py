@@ -178,7 +178,7 @@ class Signals(unittest.TestCase):
 
         s.keys("Escape")
         s.wait_row(17, "Stopped waiting for the printer.")
-        self.assertIn("Stopped waiting for lp; the job is left to it.", s.row(18))
+        self.assertIn("lp has not finished; the job is left to it.", s.row(18))
         s.type("x")
         wait_editor(s)
         s.wait_row(0, "to print")

@@ -134,6 +134,26 @@ TEST_F(DosioTest, OpeningForReadingFailsWithTheReason) {
     }
 }
 
+TEST_F(DosioTest, OpeningForWritingFailsAtOnceWithTheReason) {
+    ::mkdir("sub", 0755);
+    struct Case {
+        const char* name;
+        const char* mode;
+        const char* reason;
+    };
+    const Case cases[] = {{"", "w", "No such file or directory"},
+                          {"sub", "w", "Is a directory"},
+                          {"sub", "a", "Is a directory"},
+                          {"missing/new.txt", "w", "No such file or directory"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.name) + " " + c.mode);
+        EXPECT_EQ(dos_fopen(c.name, c.mode), nullptr);
+        EXPECT_STREQ(dos_error(), c.reason);
+        EXPECT_FALSE(dos_save_in_progress());
+    }
+    EXPECT_EQ(directory_names(), std::vector<std::string>{"sub"});
+}
+
 TEST_F(DosioTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     make_file("keep.txt", "old contents\r\n", 0640);
     ASSERT_EQ(write_through("keep.txt", "w", {"new\n"}), 0);

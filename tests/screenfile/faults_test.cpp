@@ -226,7 +226,7 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
     ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
 
     EXPECT_EQ(cells_text(24, 1, 66), "Printing the screen: waiting for lp to take it. Esc stops waiting.");
-    expect_message("Stopped waiting for the printer.", "Stopped waiting for lp; the job is left to it.");
+    expect_message("Stopped waiting for the printer.", "lp has not finished; the job is left to it.");
     for (int i = 0; i < 5000 && !file_exists("pid"); ++i) ::usleep(1000);
     ASSERT_TRUE(file_exists("pid"));
     const pid_t spooler = std::stoi(file_bytes("pid"));

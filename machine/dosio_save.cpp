@@ -1,0 +1,505 @@
+// Writing a file so that no failure and no abrupt end leaves it half
+// written: the strategies of dosio.h's header comment, the roll-back of each
+// step, and the registration of the save in progress for the termination
+// handlers.
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/random.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "machine/dosio.h"
+#include "machine/dosio_internal.h"
+
+namespace {
+
+constexpr char EOF_MARK = 0x1A;
+// Without a backup copy an in-place write keeps the old contents in memory
+// to put them back on failure; a larger file is written without that net.
+constexpr off_t MAX_KEPT_CONTENTS = 64L * 1024 * 1024;
+constexpr int MAX_SYMLINKS = 40;
+constexpr int MAX_BACKUP_NAMES = 1000;
+
+// The stream being written, for the roll-back of a termination signal.
+std::atomic<DosFile*> active_save{nullptr};
+
+bool write_all(int fd, const char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        data += n;
+        size -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// A pipe or socket whose reader has gone makes the write fail with EPIPE, as
+// any other failing write does, instead of ending the program by SIGPIPE.
+bool write_to_device(int fd, const char* data, std::size_t size) {
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigset_t old;
+    ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
+    sigset_t pending;
+    const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    const bool ok = write_all(fd, data, size);
+    const int error = errno;
+    if (!ok && error == EPIPE && !was_pending) {
+        const struct timespec now {};
+        (void)::sigtimedwait(&pipe_only, nullptr, &now);
+    }
+    ::pthread_sigmask(SIG_SETMASK, &old, nullptr);
+    errno = error;
+    return ok;
+}
+
+int open_file(const char* name, int flags, mode_t mode = 0) {
+    int fd;
+    do {
+        fd = ::open(name, flags | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+// Signals other than the crash signals wait while a name is made or removed
+// together with the phase that says so.
+class SignalsHeld {
+public:
+    SignalsHeld() {
+        sigset_t all;
+        sigfillset(&all);
+        for (int sig : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS}) sigdelset(&all, sig);
+        ::pthread_sigmask(SIG_BLOCK, &all, &old_);
+    }
+    ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &old_, nullptr); }
+    SignalsHeld(const SignalsHeld&) = delete;
+    SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+private:
+    sigset_t old_;
+};
+
+void set_phase(DosFile& file, SavePhase phase) {
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    file.phase = phase;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+}
+
+std::string directory_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return name.substr(0, slash);
+}
+
+std::string base_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
+
+// The file a name leads to once symbolic links are followed: `path` is
+// what the last link names, whether or not that exists. 0 or an errno.
+int follow_links(const char* name, std::string& path) {
+    path = name;
+    for (int i = 0; i < MAX_SYMLINKS; ++i) {
+        struct stat st;
+        if (::lstat(path.c_str(), &st) != 0) return errno == ENOENT ? 0 : errno;
+        if (!S_ISLNK(st.st_mode)) return 0;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+        if (n < 0) return errno;
+        target[n] = '\0';
+        path = target[0] == '/' ? std::string(target) : directory_of(path) + "/" + target;
+    }
+    return ELOOP;
+}
+
+// The directory entry of a new name lasts only once the directory itself is
+// on disk. Nothing is undone when this fails: the contents are in place.
+void sync_directory(const std::string& dir) {
+    const int fd = open_file(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (fd < 0) return;
+    (void)::fsync(fd);
+    ::close(fd);
+}
+
+// A file without a name in `dir`; -1 with errno. EOPNOTSUPP or EISDIR: the
+// file system or kernel has none.
+int open_unnamed(const std::string& dir, mode_t mode) {
+    int fd;
+    do {
+        fd = ::open(dir.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+bool lacks_unnamed_files(int error) {
+    return error == EOPNOTSUPP || error == EISDIR;
+}
+
+// Gives the unnamed file `fd` the name `to`; false with errno (EEXIST when
+// the name is taken: nothing is replaced).
+bool name_unnamed(int fd, const std::string& to) {
+    char proc[40];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, to.c_str(), AT_SYMLINK_FOLLOW) == 0) return true;
+    const int error = errno;
+    if (error == ENOENT && ::linkat(fd, "", AT_FDCWD, to.c_str(), AT_EMPTY_PATH) == 0) return true;
+    errno = error;
+    return false;
+}
+
+// ".NAME.xxxxxx" beside `path`, with six random letters or digits.
+std::string temporary_name(const std::string& path) {
+    static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    unsigned char random[6];
+    if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
+        for (unsigned char& r : random) r = static_cast<unsigned char>(std::rand());
+    }
+    std::string name = directory_of(path) + "/." + base_of(path) + ".";
+    for (unsigned char r : random) name += letters[r % (sizeof letters - 1)];
+    return name;
+}
+
+// Copies the first `length` bytes of `from` to the end of `to`. 0 or an errno.
+int copy_contents(int from, off_t length, int to) {
+    char chunk[65536];
+    off_t offset = 0;
+    while (offset < length) {
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - offset, sizeof chunk));
+        const ssize_t n = ::pread(from, chunk, want, offset);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) return errno;
+        if (n == 0) break;
+        if (!write_all(to, chunk, static_cast<std::size_t>(n))) return errno;
+        offset += n;
+    }
+    return 0;
+}
+
+// Gives `fd` the permissions and owner of `target`; false when it cannot.
+bool take_mode_and_owner(int fd, const struct stat& target) {
+    struct stat made;
+    if (::fchmod(fd, target.st_mode & 07777) != 0 || ::fstat(fd, &made) != 0) return false;
+    if (made.st_uid != target.st_uid || made.st_gid != target.st_gid)
+        return ::fchown(fd, target.st_uid, target.st_gid) == 0;
+    return true;
+}
+
+// The old file's size without one 0x1A standing last, for appending; `fd`
+// is open for reading.
+off_t length_without_mark(int fd, off_t size) {
+    char last = 0;
+    if (size > 0 && ::pread(fd, &last, 1, size - 1) == 1 && last == EOF_MARK) return size - 1;
+    return size;
+}
+
+// Async-signal-safe: writes the old contents back over the target.
+bool put_back_old_contents(const DosFile& file) {
+    if (file.append) {
+        const int fd = open_file(file.path.c_str(), O_WRONLY);
+        if (fd < 0) return false;
+        bool ok = ::ftruncate(fd, file.old_length) == 0;
+        if (ok && file.dropped_eof_mark)
+            ok = ::lseek(fd, file.old_length - 1, SEEK_SET) >= 0 && write_all(fd, &EOF_MARK, 1);
+        ::close(fd);
+        return ok;
+    }
+    if (file.backup_fd < 0 && !file.has_old) return false;
+    const int fd = open_file(file.path.c_str(), O_WRONLY | O_TRUNC);
+    if (fd < 0) return false;
+    bool ok = true;
+    if (file.backup_fd >= 0) {
+        char chunk[4096];
+        ok = ::lseek(file.backup_fd, 0, SEEK_SET) == 0;
+        while (ok) {
+            const ssize_t n = ::read(file.backup_fd, chunk, sizeof chunk);
+            if (n < 0 && errno == EINTR) continue;
+            if (n <= 0) {
+                ok = n == 0;
+                break;
+            }
+            ok = write_all(fd, chunk, static_cast<std::size_t>(n));
+        }
+    } else {
+        ok = write_all(fd, file.old_contents.data(), file.old_contents.size());
+    }
+    ::close(fd);
+    return ok;
+}
+
+// Undoes what the save's phase says is on disk. Async-signal-safe. A
+// backup whose contents could not be put back stays: it holds them.
+void undo_save(DosFile& file) {
+    switch (file.phase) {
+    case phase_temp_named: ::unlink(file.temp_name.c_str()); break;
+    case phase_created_named: ::unlink(file.path.c_str()); break;
+    case phase_backup_named: ::unlink(file.backup_name.c_str()); break;
+    case phase_in_place:
+        if (put_back_old_contents(file) && !file.backup_name.empty()) ::unlink(file.backup_name.c_str());
+        break;
+    case phase_none:
+    case phase_done: break;
+    }
+    file.phase = phase_none;
+}
+
+// --- Opening for writing ---------------------------------------------------
+
+// The new file at `file.path`, written without a name until it is complete.
+int open_created(DosFile& file) {
+    file.how = WriteHow::created;
+    int fd = open_unnamed(directory_of(file.path), 0666);
+    if (fd < 0 && lacks_unnamed_files(errno)) {
+        SignalsHeld held;
+        fd = open_file(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
+        if (fd >= 0) {
+            file.named_temp = true;
+            set_phase(file, phase_created_named);
+        }
+    }
+    if (fd < 0) return errno;
+    file.fd = fd;
+    return 0;
+}
+
+// Not a regular file: written as it stands. A FIFO without a reader is
+// refused rather than waited for.
+int open_device(DosFile& file, const struct stat& st) {
+    file.how = WriteHow::device;
+    const int fd = open_file(file.path.c_str(), O_WRONLY | O_NONBLOCK | (file.append ? O_APPEND : 0));
+    if (fd < 0) {
+        if (errno == ENXIO && S_ISFIFO(st.st_mode)) {
+            dos_set_error_text("No program reads from this FIFO.");
+            return -1;
+        }
+        return errno;
+    }
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    file.fd = fd;
+    return 0;
+}
+
+// The new contents in a file beside the target, renamed over it when
+// complete; an append starts them with the old contents. False when no such
+// file can be had: the caller then writes in place.
+bool open_replacement(DosFile& file, const struct stat& target) {
+    const std::string dir = directory_of(file.path);
+    int fd = open_unnamed(dir, 0600);
+    if (fd < 0 && lacks_unnamed_files(errno)) {
+        SignalsHeld held;
+        file.temp_name = directory_of(file.path) + "/." + base_of(file.path) + ".XXXXXX";
+        fd = ::mkostemp(file.temp_name.data(), O_CLOEXEC);
+        if (fd >= 0) {
+            file.named_temp = true;
+            set_phase(file, phase_temp_named);
+        }
+    }
+    if (fd < 0) return false;
+    int old_fd = -1;
+    bool ok = take_mode_and_owner(fd, target);
+    if (ok && file.append) {
+        old_fd = open_file(file.path.c_str(), O_RDONLY);
+        ok = old_fd >= 0;
+    }
+    if (!ok) {
+        ::close(fd);
+        undo_save(file);
+        file.named_temp = false;
+        return false;
+    }
+    file.fd = fd;
+    file.how = WriteHow::replace;
+    if (old_fd >= 0) {
+        // A failure here is a failure of the save: reported when it closes.
+        file.error = copy_contents(old_fd, length_without_mark(old_fd, target.st_size), fd);
+        ::close(old_fd);
+    }
+    return true;
+}
+
+// A copy of the first `size` bytes of `fd` under the first free name of
+// NAME~, NAME~1, NAME~2 ..., on disk before it is named. False when none can
+// be made.
+bool make_backup(DosFile& file, int fd, const struct stat& st) {
+    const int backup = open_unnamed(directory_of(file.path), 0600);
+    if (backup < 0) return false;
+    if ((::fchmod(backup, st.st_mode & 0777) != 0) || copy_contents(fd, st.st_size, backup) != 0 ||
+        ::fsync(backup) != 0) {
+        ::close(backup);
+        return false;
+    }
+    for (int i = 0; i < MAX_BACKUP_NAMES; ++i) {
+        const std::string name = file.path + "~" + (i == 0 ? std::string() : std::to_string(i));
+        SignalsHeld held;
+        if (name_unnamed(backup, name)) {
+            file.backup_name = name;
+            file.backup_fd = backup;
+            set_phase(file, phase_backup_named);
+            break;
+        }
+        if (errno != EEXIST) break;
+    }
+    if (file.backup_fd < 0) {
+        ::close(backup);
+        return false;
+    }
+    sync_directory(directory_of(file.path));
+    return true;
+}
+
+// A regular file written where it stands: hard links, and directories that
+// take no new file.
+int open_in_place(DosFile& file) {
+    file.how = WriteHow::in_place;
+    bool readable = true;
+    int fd = open_file(file.path.c_str(), O_RDWR);
+    if (fd < 0 && errno == EACCES) {
+        fd = open_file(file.path.c_str(), O_WRONLY);
+        readable = false;
+    }
+    if (fd < 0) return errno;
+    file.fd = fd;
+    struct stat st;
+    if (::fstat(fd, &st) != 0) return errno;
+    if (readable && !make_backup(file, fd, st) && st.st_size <= MAX_KEPT_CONTENTS) {
+        std::string old;
+        old.resize(static_cast<std::size_t>(st.st_size));
+        if (::pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size())) {
+            file.old_contents = std::move(old);
+            file.has_old = true;
+        }
+    }
+    off_t keep = 0;
+    if (file.append) {
+        file.old_length = st.st_size;
+        keep = readable ? length_without_mark(fd, st.st_size) : st.st_size;
+        file.dropped_eof_mark = keep != st.st_size;
+    }
+    set_phase(file, phase_in_place);
+    if ((keep != st.st_size && ::ftruncate(fd, keep) != 0) || ::lseek(fd, keep, SEEK_SET) < 0) return errno;
+    return 0;
+}
+
+int open_write(DosFile& file) {
+    if (file.name.empty()) return ENOENT;
+    if (const int error = follow_links(file.name.c_str(), file.path)) return error;
+    struct stat st;
+    if (::stat(file.path.c_str(), &st) != 0) return errno == ENOENT ? open_created(file) : errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    if (!S_ISREG(st.st_mode)) return open_device(file, st);
+    // The replacement would take the place of a file we may not write.
+    if (::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
+    if (st.st_nlink == 1 && open_replacement(file, st)) return 0;
+    return open_in_place(file);
+}
+
+// --- Closing ---------------------------------------------------------------
+
+// Puts the new contents under their name; 0 or an errno. Pre: the contents
+// are on disk.
+int complete_write(DosFile& file) {
+    switch (file.how) {
+    case WriteHow::created:
+        if (!file.named_temp) {
+            SignalsHeld held;
+            if (!name_unnamed(file.fd, file.path)) return errno;
+            set_phase(file, phase_done);
+        }
+        return 0;
+    case WriteHow::replace:
+        if (!file.named_temp) {
+            for (int tries = 0;; ++tries) {
+                SignalsHeld held;
+                file.temp_name = temporary_name(file.path);
+                if (name_unnamed(file.fd, file.temp_name)) {
+                    set_phase(file, phase_temp_named);
+                    break;
+                }
+                if (errno != EEXIST || tries == 100) return errno;
+            }
+        }
+        return 0;
+    case WriteHow::in_place:
+    case WriteHow::device: return 0;
+    }
+    return 0;
+}
+
+int finish_write(DosFile& file) {
+    int error = file.error;
+    const bool regular = file.how != WriteHow::device;
+    if (error == 0 && regular && ::fsync(file.fd) != 0) error = errno;
+    if (error == 0) error = complete_write(file);
+    if (::close(file.fd) != 0 && error == 0 && errno != EINTR) error = errno;
+    file.fd = -1;
+    if (error == 0 && file.how == WriteHow::replace) {
+        SignalsHeld held;
+        if (::rename(file.temp_name.c_str(), file.path.c_str()) != 0) error = errno;
+        else set_phase(file, phase_done);
+    }
+    if (error != 0) {
+        undo_save(file);
+        return error;
+    }
+    {
+        SignalsHeld held;
+        if (!file.backup_name.empty()) ::unlink(file.backup_name.c_str());
+        set_phase(file, phase_done);
+    }
+    if (regular) sync_directory(directory_of(file.path));
+    return 0;
+}
+
+void release(DosFile& file) {
+    if (active_save.load() == &file) active_save.store(nullptr);
+    if (file.fd >= 0) ::close(file.fd);
+    if (file.backup_fd >= 0) ::close(file.backup_fd);
+    file.fd = file.backup_fd = -1;
+}
+
+}  // namespace
+
+int save_open(DosFile& file) {
+    active_save.store(&file);
+    const int error = open_write(file);
+    if (error != 0) {
+        const int saved = errno;
+        undo_save(file);
+        release(file);
+        errno = saved;
+    }
+    return error;
+}
+
+bool save_write(DosFile& file, const char* data, std::size_t size) {
+    return file.how == WriteHow::device ? write_to_device(file.fd, data, size) : write_all(file.fd, data, size);
+}
+
+int save_close(DosFile& file) {
+    const int error = finish_write(file);
+    release(file);
+    return error;
+}
+
+bool dos_save_in_progress() {
+    return active_save.load() != nullptr;
+}
+
+void dos_emergency_roll_back() {
+    DosFile* const file = active_save.exchange(nullptr);
+    if (file != nullptr) undo_save(*file);
+}
