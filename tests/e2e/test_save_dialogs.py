@@ -2,7 +2,8 @@
 """F7 and F9 through their dialogs in a real terminal: ended with Esc or by
 a hang-up at any prompt, they leave the working directory byte for byte as
 it was, whether the name is a file, a symbolic link or a new name; a
-character in column 79 survives F9, Ctrl-C and F8."""
+character in column 79 and → cells survive F9, Ctrl-C and F8, and the 0x1A
+padding of an old file is not loaded as cells."""
 
 import os
 import signal
@@ -146,6 +147,47 @@ def column_79_round_trip() -> None:
         assert s.wait_exit() == 0
 
 
+def arrow_and_padding_round_trip() -> None:
+    """→ cells (0x1A) inside the text are characters; only the 0x1A padding
+    at the end of an old file is not."""
+    with Session(harness.painter()) as s:
+        work = s.workdir
+        lines = [b"a\x1ab", b"\x1a", b"end\x1a"]
+        text = b"".join(line + b"\r\n" for line in lines)
+        with open(os.path.join(work, "old.txt"), "wb") as f:
+            f.write(text + b"\x1a" * 3)
+        s.wait_row(24, "F1 FOR HELP")
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:")
+        s.type("old.txt")
+        s.keys("Enter")
+        wait_editor(s)
+        s.wait_until(lambda: s.screen()[:4] == ["a→b".ljust(80), "→".ljust(80), "end→".ljust(80), " " * 80],
+                     "the → cells, and no padding")
+        painted = s.screen()[:23]
+
+        s.keys("F9")
+        s.wait_row(16, "Enter File Name:   old.txt")
+        s.type("new.txt")
+        s.keys("Enter")
+        s.wait_row(17, "File not found.")
+        s.type("1")
+        wait_editor(s)
+        with open(os.path.join(work, "new.txt"), "rb") as f:
+            saved = f.read()
+        assert saved == text, saved
+
+        s.keys("C-c")
+        s.wait_until(lambda: all(r == " " * 80 for r in s.screen()[:23]), "a cleared screen")
+        s.keys("F8")
+        s.wait_row(16, "Enter File Name:   new.txt")
+        s.keys("Enter")
+        wait_editor(s)
+        s.wait_until(lambda: s.screen()[:23] == painted, "every cell back after F8")
+        s.keys("F10")
+        assert s.wait_exit() == 0
+
+
 def main() -> int:
     for command in ("F7", "F9"):
         for kind in ("file", "link", "new"):
@@ -153,6 +195,7 @@ def main() -> int:
                 for ending in ("Esc", "SIGHUP"):
                     check(command, kind, prompt, ending)
     column_79_round_trip()
+    arrow_and_padding_round_trip()
     return 0
 
 

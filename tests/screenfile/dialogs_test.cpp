@@ -386,6 +386,20 @@ TEST_F(DialogTest, ANewFileInAnUnwritableDirectoryIsRefusedWithTheReason) {
     EXPECT_FALSE(file_exists("new.txt"));
 }
 
+TEST_F(DialogTest, AReadOnlyFileIsRefusedForAppendAndReplace) {
+    make_file("ro.txt", "kept", 0444);
+    Unprivileged as_user;
+    for (const char key : {'1', '2'}) {
+        SCOPED_TRACE(key);
+        restart();
+        std::strcpy(file_name, "ro.txt");
+        keys({keys::enter, keys::ch(key)});
+        file_dialog_until_waiting();
+        expect_texts({{17, 7, "Cannot open \"ro.txt\"."}, {18, 7, "Permission denied"}});
+        EXPECT_EQ(file_bytes("ro.txt"), "kept");
+    }
+}
+
 class ProcedureDialogTest : public DialogTest {};
 
 TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
