@@ -125,6 +125,9 @@ uint16_t video_transfer(TransferCode code, int16_t count, Address source, Addres
 // attributes of the cells; otherwise it goes to standard output unchanged.
 void console_write(const char* text, std::size_t length);
 int console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether the program's standard output is the console (the screen), as the
+// front-end reports it; false with no front-end attached.
+bool stdout_is_console();
 
 // Ends the program with `status`; the front-end gives the terminal back.
 [[noreturn]] void machine_exit(int status);
