@@ -17,8 +17,8 @@ constexpr uint8_t HIGHLIGHT_ATTR = 2;
 // the last text row tells the keys.
 constexpr int16_t LIST_ROWS = 20;
 constexpr int16_t LIST_COLUMNS = 3;
+// An entry is 24 cells: the name in 12, a blank, the size in 11.
 constexpr int16_t COLUMN_WIDTH = 25;
-constexpr int16_t ENTRY_WIDTH = 24;   // 12 for the name, a blank, 11 for the size
 constexpr int16_t FOOTER_ROW = LIST_ROWS;
 constexpr std::size_t PAGE_SIZE = std::size_t{LIST_ROWS} * LIST_COLUMNS;
 
