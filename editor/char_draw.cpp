@@ -73,7 +73,7 @@ void char_draw() {
         }
         if (key > 31) {
             pen = static_cast<uint8_t>(key);
-            begin_step(&strokes);
+            begin_cursor_row_step(&strokes);
             put_pen(pen);
             end_step(&strokes);
             move_hardware_cursor(w);

@@ -137,7 +137,7 @@ KeyCode overtype_editor() {
         // leaves none. Cursor keys are no step, but they end a typing run.
         const bool typing = types(key);
         if (typing) {
-            begin_step(&edit_history);
+            begin_cursor_row_step(&edit_history);
         } else {
             end_step(&edit_history);
         }

@@ -33,22 +33,23 @@ uint8_t* row_0_beneath_status_line() {
                                                                             : nullptr;
 }
 
-// Rows 0 to 23 as the user painted them, UNDO_COLS cells a row; the cells
-// past a narrower screen's last column are 0.
-void read_painting(std::vector<uint16_t>& cells) {
+// Rows first to last of the painting as the user painted them, UNDO_COLS
+// cells a row, in their places of `cells`; every other cell, and those past
+// a narrower screen's last column, are 0.
+void read_painting(std::vector<uint16_t>& cells, int16_t first, int16_t last) {
     init_display();
     cells.assign(PAINTING_CELLS, 0);
-    const int16_t rows = painting_rows();
+    last = std::min(last, static_cast<int16_t>(painting_rows() - 1));
     const int16_t cols = painting_cols();
-    if (rows <= 0 || cols <= 0) return;
+    if (first > last || cols <= 0) return;
     program_register(transfer_cells, sizeof transfer_cells);
     Window area;
-    init_window(&area, 0, static_cast<int16_t>(rows - 1), 0, static_cast<int16_t>(cols - 1), 0, 0, &frame_none);
+    init_window(&area, first, last, 0, static_cast<int16_t>(cols - 1), 0, 0, &frame_none);
     transfer_region(transfer_cells, &area, region_window, 0);
-    for (std::size_t r = 0; r < static_cast<std::size_t>(rows); ++r)
+    for (std::size_t r = 0; r <= static_cast<std::size_t>(last - first); ++r)
         for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c)
-            cells[r * UNDO_COLS + c] = cell_at(transfer_cells, r * static_cast<std::size_t>(cols) + c);
-    if (const uint8_t* beneath = row_0_beneath_status_line())
+            cells[(first + r) * UNDO_COLS + c] = cell_at(transfer_cells, r * static_cast<std::size_t>(cols) + c);
+    if (const uint8_t* beneath = row_0_beneath_status_line(); beneath != nullptr && first == 0)
         for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c) cells[c] = cell_at(beneath, c);
 }
 
@@ -96,8 +97,8 @@ UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint1
 }
 
 // Writes `cells`, the cells of the step's runs in order, into the painting:
-// each row that has runs is read and written back once, from its first run
-// to the end of its last.
+// each row that has runs is written once, from its first run to the end of
+// its last.
 void put_cells(const UndoStep& step, const std::vector<uint16_t>& cells) {
     init_display();
     program_register(transfer_cells, sizeof transfer_cells);
@@ -119,9 +120,14 @@ void put_cells(const UndoStep& step, const std::vector<uint16_t>& cells) {
         const bool covered = row == 0 && beneath != nullptr;
         uint8_t* const target = covered ? beneath : transfer_cells;
         const int16_t target_col = covered ? int16_t{0} : first_col;
+        std::size_t changed = 0;
+        for (std::size_t k = run; k <= last; ++k) changed += step.runs[2 * k + 1];
+        // The unchanged cells between runs are read first, so that the row
+        // goes back in one write; a span without gaps needs no read.
+        const bool gaps = changed < static_cast<std::size_t>(end_col - first_col);
         Window span;
         init_window(&span, row, row, first_col, static_cast<int16_t>(end_col - 1), 0, 0, &frame_none);
-        if (on_screen && !covered) transfer_region(transfer_cells, &span, region_window, 0);
+        if (on_screen && !covered && gaps) transfer_region(transfer_cells, &span, region_window, 0);
         for (std::size_t k = run; k <= last; ++k) {
             const std::size_t start = step.runs[2 * k] % UNDO_COLS;
             for (std::size_t j = 0; j < step.runs[2 * k + 1]; ++j, ++next_cell)
@@ -144,17 +150,29 @@ std::vector<uint16_t> current_cells;
 }  // namespace
 
 void begin_step(UndoHistory* history) {
+    begin_step_on_rows(history, 0, UNDO_ROWS - 1);
+}
+
+void begin_step_on_rows(UndoHistory* history, int16_t first_row, int16_t last_row) {
     if (history->open) return;
-    read_painting(history->start_cells);
+    history->first_row = std::max(first_row, int16_t{0});
+    history->last_row = std::min(last_row, static_cast<int16_t>(UNDO_ROWS - 1));
+    read_painting(history->start_cells, history->first_row, history->last_row);
     history->start_row = current_window->row;
     history->start_col = current_window->col;
     history->open = true;
 }
 
+void begin_cursor_row_step(UndoHistory* history) {
+    const Window* const w = current_window;
+    const int width = std::max(1, int{window_width(w)});
+    begin_step_on_rows(history, w->row, static_cast<int16_t>(w->row + 1 + std::max(0, int{w->col}) / width));
+}
+
 bool end_step(UndoHistory* history) {
     if (!history->open) return false;
     history->open = false;
-    read_painting(current_cells);
+    read_painting(current_cells, history->first_row, history->last_row);
     UndoStep step = difference(history->start_cells, current_cells);
     if (step.runs.empty()) return false;
     step.row_before = history->start_row;

@@ -41,6 +41,8 @@ struct UndoHistory {
     // The step that has begun and not yet ended: the painting and the cursor
     // as it found them.
     bool open = false;
+    int16_t first_row = 0;   // the rows the open step may change
+    int16_t last_row = UNDO_ROWS - 1;
     std::vector<uint16_t> start_cells;
     int16_t start_row = 0;
     int16_t start_col = 0;
@@ -52,6 +54,13 @@ extern UndoHistory edit_history;
 // Notes the painting and the cursor as a step begins; does nothing while a
 // step is open already.
 void begin_step(UndoHistory* history);
+// The same for a step that changes cells of rows first_row to last_row only
+// (the caller's promise), which then costs only those rows to note.
+void begin_step_on_rows(UndoHistory* history, int16_t first_row, int16_t last_row);
+// The same for a step that writes at the cursor of current_window and keeps
+// to its row (typing, a pen character): that row, and the next one, which
+// put_char reaches from column 79 or from past the row's end.
+void begin_cursor_row_step(UndoHistory* history);
 // Ends the open step. A step that changed cells becomes the newest one and
 // drops every step that could have been redone; one that changed no cell
 // leaves the history as it was. True when a step was recorded.
