@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "screenfile/screenfile.h"
 #include "window/window.h"
 
 namespace {
@@ -154,6 +155,144 @@ TEST_F(DirectoryTest, SizesBeyondElevenDigitsAreShownInGiB) {
         headless_push_keys({keys::esc, keys::f(10)});
     });
     overtype_editor();
+}
+
+}  // namespace
+
+namespace {
+
+constexpr int FIELD_ROW = 16;   // the file-name field of the dialog, on the screen
+constexpr int FIELD_COL = 26;
+
+// The attribute of the 24 cells of an entry.
+uint8_t entry_attr(int slot) {
+    const Position p = entry_cell(slot);
+    const uint8_t attr = screen_attr(p.row, p.col);
+    for (int c = 1; c < 24; ++c)
+        if (screen_attr(p.row, p.col + c) != attr) return 0;
+    return attr;
+}
+
+class DirectoryFieldTest : public DirectoryTest {};
+
+TEST_F(DirectoryFieldTest, ShiftF1InTheFileNameFieldPicksANameForF8) {
+    dir_.write("a.txt", "first\r\n");
+    dir_.write("b.txt", "SECOND ROW\r\n");
+    dir_.write("c", "");
+    headless_push_keys({keys::f(8), keys::shift_f(1)});
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(2, 2, 24), entry("a.txt", "7"));
+        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_2) << "the highlight starts on the first name";
+        EXPECT_EQ(entry_attr(1), COLOUR_ATTR_1);
+        EXPECT_EQ(hardware_position(), entry_cell(0));
+        headless_push_keys({keys::down, keys::down, keys::up});
+    });
+    at_next_wait([] {
+        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_1);
+        EXPECT_EQ(entry_attr(1), COLOUR_ATTR_2);
+        EXPECT_EQ(entry_attr(2), COLOUR_ATTR_1);
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(14, 0, 1), "\xC9") << "the dialog is back";
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "b.txt       ");
+        EXPECT_EQ(hardware_position(), (Position{FIELD_ROW, FIELD_COL + 5}));
+        EXPECT_EQ(screen_char(2, 2), ' ') << "the list is closed";
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(0, 0, 10), "SECOND ROW");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+TEST_F(DirectoryFieldTest, EscClosesTheListAndKeepsTheField) {
+    dir_.write("a.txt", "first\r\n");
+    headless_push_keys({keys::f(9), keys::ch('z'), keys::ch('z'), keys::shift_f(1)});
+    at_next_wait([&] {
+        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_2);
+        headless_push_keys({keys::esc});
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "zz          ");
+        EXPECT_EQ(hardware_position(), (Position{FIELD_ROW, FIELD_COL + 2}));
+        headless_push_keys({keys::ch('y'), keys::enter});
+    });
+    at_next_wait([] {
+        // zzy is new: the dialog asks how to save it.
+        EXPECT_EQ(cells_text(17, 7, 15), "File not found.");
+        headless_push_keys({keys::ch('3'), keys::f(10)});
+    });
+    overtype_editor();
+    EXPECT_FALSE(std::filesystem::exists("zzy"));
+}
+
+TEST_F(DirectoryFieldTest, TheArrowsHomeEndPgUpAndPgDnMoveTheHighlightOverThePages) {
+    for (int i = 0; i < 65; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%02d", i);
+        dir_.write(name, "x");
+    }
+    // Each move, then the page it shows and the slot highlighted there.
+    struct Move {
+        uint16_t key;
+        const char* first_on_page;
+        int slot;
+    };
+    const Move moves[] = {
+        {keys::end, "f60", 4},   {keys::home, "f00", 0},  {keys::pgdn, "f60", 0},
+        {keys::up, "f00", 59},   {keys::left, "f00", 39}, {keys::right, "f00", 59},
+        {keys::right, "f00", 59}, {keys::down, "f60", 0}, {keys::pgup, "f00", 0},
+        {keys::up, "f00", 0},
+    };
+    headless_push_keys({keys::f(8), keys::shift_f(1)});
+    for (const Move& m : moves) {
+        at_next_wait([&] { headless_push_key(m.key); });
+        at_next_wait([&] {
+            SCOPED_TRACE("after key word " + std::to_string(m.key));
+            EXPECT_EQ(cells_text(2, 2, 3), m.first_on_page);
+            EXPECT_EQ(entry_attr(m.slot), COLOUR_ATTR_2);
+            EXPECT_EQ(hardware_position(), entry_cell(m.slot));
+        });
+    }
+    at_next_wait([] { headless_push_keys({keys::pgdn, keys::up, keys::enter}); });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "f59         ");
+        headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
+    });
+    overtype_editor();
+}
+
+TEST_F(DirectoryFieldTest, AnEmptyListGoesBackOnAnyKey) {
+    headless_push_keys({keys::f(8), keys::ch('q'), keys::shift_f(1)});
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(2, 2, 30), "This directory holds no files.");
+        EXPECT_EQ(cells_text(22, 2, 18), "Any key goes back.");
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "q           ");
+        headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
+    });
+    overtype_editor();
+}
+
+// Only the file-name field lists files: in the procedure-name field Shift-F1
+// does nothing.
+TEST_F(DirectoryFieldTest, TheProcedureNameFieldHasNoList) {
+    dir_.write("a.txt", "x");
+    headless_push_key(keys::f(7));
+    EXPECT_EQ(overtype_editor(), KEY_F7);
+    headless_type("out.c");
+    headless_push_keys({keys::enter, keys::ch('1'), keys::ch('p'), keys::shift_f(1)});
+    at_next_wait([] {
+        EXPECT_NE(screen_char(1, 0), 0xC9) << "a list window opened";
+        EXPECT_EQ(cells_text(22, 32, 2), "p ");
+        headless_push_key(keys::esc);
+    });
+    EXPECT_EQ(file_name_dialog(), 0);
+    procedure_name_dialog();
 }
 
 }  // namespace
