@@ -1,5 +1,6 @@
 // F4 character draw.
 #include "editor/editor.h"
+#include "editor/undo.h"
 
 namespace {
 
@@ -26,17 +27,29 @@ void put_pen(uint8_t pen) {
     --current_window->col;
 }
 
+bool is_arrow(KeyCode key) {
+    return key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT;
+}
+
 }  // namespace
 
 void char_draw() {
     uint8_t pen = 32;
     current_window = &main_window;
     Window* const w = current_window;
+    // One step per pen stroke: a typed pen character, or a run of arrow
+    // steps. The editor makes the whole session one step of its own.
+    UndoHistory strokes;
     show_status("CHAR DRAW", "", pen);
     KeyCode key;
     do {
         key = read_key();
         if (const uint8_t character = alt_key_character(key)) key = character;
+        if (is_arrow(key)) {
+            begin_step(&strokes);
+        } else {
+            end_step(&strokes);
+        }
         switch (key) {
         case KEY_UP:
             if (w->row > 0) { --w->row; put_pen(pen); }
@@ -55,11 +68,15 @@ void char_draw() {
         case KEY_PGUP: w->row = 0; break;
         case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
         case KEY_F1: show_alt_table(); break;
+        case KEY_CTRL_Z: undo_step(&strokes); break;
+        case KEY_CTRL_Y: redo_step(&strokes); break;
         default: break;
         }
         if (key > 31) {
             pen = static_cast<uint8_t>(key);
+            begin_cursor_row_step(&strokes);
             put_pen(pen);
+            end_step(&strokes);
             move_hardware_cursor(w);
         } else {
             if (w->row == LAST_PAINT_ROW) move_status_line(1);

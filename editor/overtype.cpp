@@ -3,6 +3,8 @@
 
 #include "drawing/drawing.h"
 #include "editor/editor.h"
+#include "editor/undo.h"
+#include "screenfile/directory_list.h"
 #include "screenfile/screenfile.h"
 
 namespace {
@@ -26,6 +28,30 @@ bool ends_editor(KeyCode key) {
     return key == KEY_F7 || key == KEY_F10 || key == KEY_SHIFT_F10;
 }
 
+// Characters, the Alt keys that type box characters, and Backspace: a run of
+// them with no other key between is one step of the history.
+bool types(KeyCode key) {
+    return key >= 32 || key == KEY_BACKSPACE || alt_key_character(key) != 0;
+}
+
+bool is_cursor_key(KeyCode key) {
+    switch (key) {
+    case KEY_HOME: case KEY_END: case KEY_UP: case KEY_DOWN:
+    case KEY_LEFT: case KEY_RIGHT: case KEY_PGUP: case KEY_PGDN:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The cell under the cursor becomes a blank in the window attribute.
+void blank_cell(Window* w) {
+    const int16_t col = w->col;
+    const int16_t row = w->row;
+    put_char(' ', w);
+    set_cursor(row, col, w);
+}
+
 // Acts on a negative key code; an Alt key comes back as the character it
 // types, every other key as itself.
 KeyCode run_command(KeyCode key) {
@@ -45,10 +71,11 @@ KeyCode run_command(KeyCode key) {
     case KEY_SHIFT_F4: run_drawing_command(line_draw); break;
     case KEY_SHIFT_F5: run_drawing_command(box_erase); break;
     case KEY_SHIFT_F6: run_drawing_command(copy_block); break;
+    case KEY_SHIFT_F1: show_directory(); break;
+    case KEY_DEL: blank_cell(w); break;
     case KEY_F7:
     case KEY_F10:
     case KEY_SHIFT_F10:
-    case KEY_SHIFT_F1:
     case KEY_SHIFT_F7:
     case KEY_SHIFT_F8:
     case KEY_SHIFT_F9:
@@ -57,9 +84,10 @@ KeyCode run_command(KeyCode key) {
     case KEY_CTRL_BREAK: clear_window(w); break;
     default:
         if (const uint8_t character = alt_key_character(key)) return character;
-        // With standard output on the console the digits land in the cells
-        // at the hardware cursor, which stands at the editor's cursor.
-        console_printf("%d", key);
+        // The code of a key without a command goes to a redirected standard
+        // output. On the console its digits would land in the painted cells
+        // at the hardware cursor, and be saved with them.
+        if (!stdout_is_console()) console_printf("%d", key);
         break;
     }
     return key;
@@ -83,6 +111,8 @@ void type_character(KeyCode key) {
         w->col = 0;
         if (w->row < LAST_PAINT_ROW) ++w->row;
         break;
+    case KEY_CTRL_Z: undo_step(&edit_history); break;
+    case KEY_CTRL_Y: redo_step(&edit_history); break;
     default:
         if (key >= 32) {
             put_char(static_cast<uint8_t>(key), w);
@@ -105,8 +135,19 @@ KeyCode overtype_editor() {
     KeyCode key = 0;
     while (!ends_editor(key)) {
         key = read_key();
+        // Every command is a step of its own: one that changes no cell
+        // leaves none. Cursor keys are no step, but they end a typing run.
+        const bool typing = types(key);
+        if (typing) {
+            begin_cursor_row_step(&edit_history);
+        } else {
+            end_step(&edit_history);
+        }
         if (key < 0) {
+            const bool command = !typing && !is_cursor_key(key);
+            if (command) begin_step(&edit_history);
             key = run_command(key);
+            if (command) end_step(&edit_history);
             move_hardware_cursor(current_window);
         }
         if (key > 0) {

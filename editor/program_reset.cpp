@@ -1,8 +1,10 @@
 // program_reset: every layer's program variables back to their start values.
 #include "editor/editor.h"
+#include "editor/undo.h"
 #include "screenfile/screenfile.h"
 
 void program_reset() {
+    clear_history(&edit_history);
     canvas_reset();
     window_layer_reset();
     screenfile_reset();

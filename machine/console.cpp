@@ -94,9 +94,13 @@ void teletype(const char* text, std::size_t length) {
 
 }  // namespace
 
-void console_write(const char* text, std::size_t length) {
+bool stdout_is_console() {
     FrontEnd* front_end = machine_detail::attached_front_end();
-    if (front_end && front_end->stdout_is_console()) {
+    return front_end != nullptr && front_end->stdout_is_console();
+}
+
+void console_write(const char* text, std::size_t length) {
+    if (stdout_is_console()) {
         teletype(text, length);
         return;
     }

@@ -134,6 +134,9 @@ void console_write(const char* text, std::size_t length);
 // Formats like printf and writes the result with console_write; returns its
 // length, or a negative value when the format fails.
 int console_printf(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Whether the program's standard output is the console (the screen), as the
+// front-end reports it; false with no front-end attached.
+bool stdout_is_console();
 
 // Ends the program with `status`; the front-end gives the terminal back.
 [[noreturn]] void machine_exit(int status);

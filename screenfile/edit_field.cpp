@@ -1,6 +1,7 @@
 // The text entry field of the dialogs.
 #include <cstring>
 
+#include "screenfile/directory_list.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -97,6 +98,22 @@ void unselect(Field& f) {
     if (f.selected) show_selection(f, false);
 }
 
+// The list of the files the field could name; the name picked there takes
+// the place of the text, with the cursor after it.
+void pick_listed_name(Field& f) {
+    char name[13];
+    if (!choose_file_name(name)) return;
+    changing(f);
+    for (int16_t i = 0; i < field_length; ++i) show_at(f, i, ' ');
+    const std::size_t length = strnlen(name, static_cast<std::size_t>(f.max));
+    std::memcpy(f.text, name, length);
+    f.text[length] = '\0';
+    f.selected = false;
+    field_length = static_cast<int16_t>(length);
+    field_position = field_length;
+    show_rest(f, 0);
+}
+
 }  // namespace
 
 int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
@@ -157,6 +174,9 @@ int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, 
             if (f.selected) remove_selection(f);
             else if (field_position == max) remove_at(f, static_cast<int16_t>(max - 1));
             else if (field_position < field_length) remove_at(f, field_position);
+            break;
+        case KEY_SHIFT_F1:
+            if (text == file_name) pick_listed_name(f);
             break;
         default:
             if (key > 0 && std::strchr(allowed, key) != nullptr) type(f, static_cast<char>(key));

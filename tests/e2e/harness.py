@@ -20,6 +20,7 @@ status. Nothing waits with long fixed sleeps: every wait polls the pane.
         s.style(0, 5)                          # Style of one cell: fg, bg, bold, blink,
                                                #   underline, reverse, dim (None = default colour)
         s.styled_row(18)                       # [(character, Style)] of one row
+        s.styled_screen()                      # the same for all 25 rows, in one capture
         s.cursor()                             # (row, col, visible)
         s.wait_until(lambda: ..., "what")      # any condition, polled
         s.resize(100, 30)
@@ -274,6 +275,13 @@ exec sleep 86400
     def styled_row(self, n: int) -> List[Tuple[str, Style]]:
         out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e", "-S", str(n), "-E", str(n))
         return parse_styled_row(out.rstrip("\n"), self.cols)
+
+    def styled_screen(self) -> List[List[Tuple[str, Style]]]:
+        """[(character, Style)] of every row, from one capture of the pane."""
+        out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e")
+        lines = out.split("\n")[: self.rows]
+        lines += [""] * (self.rows - len(lines))
+        return [parse_styled_row(line, self.cols) for line in lines]
 
     def style(self, row: int, col: int) -> Style:
         return self.styled_row(row)[col][1]

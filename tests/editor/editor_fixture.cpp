@@ -2,6 +2,11 @@
 
 #include <cctype>
 #include <deque>
+#include <filesystem>
+#include <fstream>
+#include <stdexcept>
+
+#include <stdlib.h>
 
 #include "window/window.h"
 
@@ -76,6 +81,25 @@ void at_next_wait(std::function<void()> step) {
     idle_hook = run_wait_step;
 }
 
+ScratchDirectory::ScratchDirectory() : old_dir_(std::filesystem::current_path()) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "editor_test_XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+}
+
+ScratchDirectory::~ScratchDirectory() {
+    std::filesystem::current_path(old_dir_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+}
+
+void ScratchDirectory::write(const std::string& name, const std::string& bytes) const {
+    std::ofstream file(std::filesystem::path(dir_) / name, std::ios::binary);
+    file << bytes;
+    if (!file) throw std::runtime_error("cannot write " + name);
+}
+
 void EditorTest::SetUp() {
     wait_steps.clear();
     program_reset();
@@ -94,7 +118,7 @@ KeyCode EditorTest::run_editor(std::initializer_list<uint16_t> keys) {
     return overtype_editor();
 }
 
-void EditorTest::start_at(Position start, std::initializer_list<uint16_t> keys) {
+void EditorTest::start_at(Position start, const std::vector<uint16_t>& keys) {
     std::vector<uint16_t> queued(keys);
     at_next_wait([start, queued] {
         current_window->row = static_cast<int16_t>(start.row);

@@ -50,6 +50,22 @@ struct CaseName {
 // and queues the next keys.
 void at_next_wait(std::function<void()> step);
 
+// A fresh directory made the working directory for the life of the record;
+// the old one comes back and the new one is removed afterwards.
+class ScratchDirectory {
+public:
+    ScratchDirectory();
+    ~ScratchDirectory();
+    ScratchDirectory(const ScratchDirectory&) = delete;
+    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+    // Writes `bytes` into a file of the scratch directory.
+    void write(const std::string& name, const std::string& bytes) const;
+
+private:
+    std::string old_dir_;
+    std::string dir_;
+};
+
 class EditorTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -59,5 +75,5 @@ protected:
     KeyCode run_editor(std::initializer_list<uint16_t> keys = {});
     // Puts the editor's cursor at `start` when it first waits for a key,
     // then queues the keys.
-    void start_at(Position start, std::initializer_list<uint16_t> keys);
+    void start_at(Position start, const std::vector<uint16_t>& keys);
 };

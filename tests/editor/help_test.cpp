@@ -41,6 +41,14 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
     EXPECT_EQ(during.ch(9, 76), 0xDB);
     EXPECT_EQ(during.ch(18, 1), 'F') << "the centred row 16 starts at the left of the text area";
     for (int c = 1; c < 79; ++c) EXPECT_EQ(during.ch(22, c), ' ') << "text row 20 is blank";
+    // The keys beyond the PC's set, in the free third column of rows 8 and 10.
+    auto shown = [&](int r, int c, int n) {
+        std::string text;
+        for (int i = 0; i < n; ++i) text += static_cast<char>(during.ch(HELP_TOP + r, HELP_LEFT + c + i));
+        return text;
+    };
+    EXPECT_EQ(shown(8, 43, 28), "DEL          BLANKS ONE CELL");
+    EXPECT_EQ(shown(10, 43, 24), "CTRL-Z UNDO  CTRL-Y REDO");
 }
 
 TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {

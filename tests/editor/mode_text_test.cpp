@@ -38,7 +38,10 @@ const ModeCase mode_cases[] = {
     {"Shift-F2 print", {keys::shift_f(2)}, DATA},
     {"cursor keys and typing", {keys::down, keys::ch('w'), keys::alt_key(2), keys::enter}, DATA, false},
     {"Ctrl-Break", {keys::ctrl_break}, DATA},
-    {"unassigned keys", {keys::ins, keys::shift_f(1), keys::shift_f(7), keys::shift_f(9)}, DATA},
+    {"unassigned keys", {keys::ins, keys::shift_f(7), keys::shift_f(9), key_word(133, 0)}, DATA},
+    {"Shift-F1 directory", {keys::shift_f(1), keys::esc}, DATA},
+    {"Del", {keys::del}, DATA},
+    {"typing undone and redone", {keys::ch('a'), keys::ch('\x1a'), keys::ch('\x19'), keys::ch('\x1a')}, DATA},
 };
 
 class ModeTextCaseTest : public ModeTextTest, public ::testing::WithParamInterface<ModeCase> {};

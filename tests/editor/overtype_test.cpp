@@ -44,7 +44,6 @@ const MoveCase move_cases[] = {
     {"Ins", {5, 5}, keys::ins, {5, 5}},
     {"Esc", {5, 5}, keys::esc, {5, 5}},
     {"Ctrl-A", {5, 5}, keys::ch('\x01'), {5, 5}},
-    {"Shift-F1", {5, 5}, keys::shift_f(1), {5, 5}},
     {"Shift-F7", {5, 5}, keys::shift_f(7), {5, 5}},
     {"Shift-F8", {5, 5}, keys::shift_f(8), {5, 5}},
     {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},
@@ -150,33 +149,29 @@ TEST_F(OvertypeTest, CtrlBreakBlanksTheWholeWindowAndRewritesTheStatusLine) {
     for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(24, c), before.ch(24, c));
 }
 
-TEST_F(OvertypeTest, DelPrintsItsCodeIntoTheCellsAtTheCursor) {
+TEST_F(OvertypeTest, DelBlanksTheCellUnderTheCursorInTheWindowAttribute) {
     Snapshot expected = paint_pattern();
     start_at({3, 10}, {keys::del});
     at_next_wait([] {
-        EXPECT_EQ(cells_text(3, 10, 3), "-83");
         EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
         EXPECT_EQ(hardware_position(), (Position{3, 10}));
         EXPECT_EQ(cells_text(24, 46, 27), "ROW:  3   COL: 10   CHAR:  ");
         headless_push_key(keys::f(10));
     });
     overtype_editor();
-    // The console keeps the attributes of the cells it writes.
-    expected.set(3, 10, '-', expected.attr(3, 10));
-    expected.set(3, 11, '8', expected.attr(3, 11));
-    expected.set(3, 12, '3', expected.attr(3, 12));
+    expected.set(3, 10, ' ', COLOUR_ATTR_0);
     EXPECT_TRUE(same_screen(expected, Snapshot::take()));
 }
 
 TEST_F(OvertypeTest, KeysWithoutCommandGoToRedirectedStandardOutput) {
     const Snapshot before = paint_pattern();
     headless_set_stdout_console(false);
-    start_at({3, 10}, {keys::del, key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */,
-                       keys::f(10)});
+    start_at({3, 10}, {key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */,
+                       key_word(133, 0) /* F11 */, key_word(115, 0) /* Ctrl-Left */, keys::f(10)});
     CaptureStdout();
     overtype_editor();
     std::fflush(stdout);
-    EXPECT_EQ(GetCapturedStdout(), "-83-30-104");
+    EXPECT_EQ(GetCapturedStdout(), "-30-104-133-115");
     EXPECT_TRUE(same_screen(before, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
 }

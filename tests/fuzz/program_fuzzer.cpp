@@ -49,7 +49,7 @@ constexpr uint16_t special_keys[64] = {
     keys::enter, keys::esc, keys::backspace, keys::tab, keys::ctrl_break, keys::ch('\x0b'),
     keys::ch('1'), keys::ch('2'), keys::ch('3'), keys::ch('4'), keys::ch('q'), keys::ch('Q'),
     keys::ch(' '), keys::ch('.'), keys::ch('_'), keys::ch('"'), keys::ch('\\'), keys::ch('%'),
-    key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */, keys::ch('\n'), keys::ch('\r'),
+    key_word(30, 0) /* Alt-A */, key_word(21, 0x19) /* Ctrl-Y */, keys::ch('\n'), key_word(44, 0x1A) /* Ctrl-Z */,
 };
 
 uint16_t key_for_byte(uint8_t b) {

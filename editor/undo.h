@@ -1,0 +1,76 @@
+// Undo and redo of the painting. A step records the cells of rows 0 to 23
+// that it changed, character and attribute as they were before and after it,
+// and the cursor of current_window before and after; undoing and redoing put
+// exactly those back.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <vector>
+
+#include "window/window.h"
+
+constexpr KeyCode KEY_CTRL_Y = 25;   // redo
+constexpr KeyCode KEY_CTRL_Z = 26;   // undo
+
+// Rows 0 to 22 are painted; row 23 takes what a row insert pushes out of
+// them and the bottom edge of a box drawn on row 22.
+constexpr int16_t UNDO_ROWS = 24;
+constexpr int16_t UNDO_COLS = 80;
+// A history holds its newest steps within this many bytes, dropping the
+// oldest first; a full-screen step takes about 8 KiB, one typed word 30 bytes.
+constexpr std::size_t UNDO_MEMORY_LIMIT = std::size_t{4} << 20;
+
+struct UndoStep {
+    // Per run of changed cells: its first cell (row * UNDO_COLS + column) and
+    // its length. A run never crosses the end of a row.
+    std::vector<uint16_t> runs;
+    // The cells of all runs in order (character low byte, attribute high),
+    // as the step found them and as it left them.
+    std::vector<uint16_t> before;
+    std::vector<uint16_t> after;
+    int16_t row_before, col_before;
+    int16_t row_after, col_after;
+};
+
+struct UndoHistory {
+    std::deque<UndoStep> steps;
+    std::size_t applied = 0;   // steps [0, applied) can be undone, the rest redone
+    std::size_t memory = 0;    // bytes held by the steps
+    // The step that has begun and not yet ended: the painting and the cursor
+    // as it found them.
+    bool open = false;
+    int16_t first_row = 0;   // the rows the open step may change
+    int16_t last_row = UNDO_ROWS - 1;
+    std::vector<uint16_t> start_cells;
+    int16_t start_row = 0;
+    int16_t start_col = 0;
+};
+
+// The overtype editor's history; it lasts from program start to program end.
+extern UndoHistory edit_history;
+
+// Notes the painting and the cursor as a step begins; does nothing while a
+// step is open already.
+void begin_step(UndoHistory* history);
+// The same for a step that changes cells of rows first_row to last_row only
+// (the caller's promise), which then costs only those rows to note.
+void begin_step_on_rows(UndoHistory* history, int16_t first_row, int16_t last_row);
+// The same for a step that writes at the cursor of current_window and keeps
+// to its row (typing, a pen character): that row, and the next one, which
+// put_char reaches from column 79 or from past the row's end.
+void begin_cursor_row_step(UndoHistory* history);
+// Ends the open step. A step that changed cells becomes the newest one and
+// drops every step that could have been redone; one that changed no cell
+// leaves the history as it was. True when a step was recorded.
+bool end_step(UndoHistory* history);
+// Ends an open step, then puts back the cells and the cursor of the newest
+// step as it found them. False, changing nothing, when there is none.
+bool undo_step(UndoHistory* history);
+// Ends an open step, then puts the cells and the cursor of the step undone
+// last back as the step left them. False, changing nothing, when there is
+// none (an open step that changed cells leaves none).
+bool redo_step(UndoHistory* history);
+// Forgets every step, the open one too.
+void clear_history(UndoHistory* history);

@@ -1,0 +1,188 @@
+#include "screenfile/directory_list.h"
+
+#include <algorithm>
+#include <cinttypes>
+#include <cstdio>
+#include <cstring>
+
+#include "screenfile/screenfile.h"
+
+namespace {
+
+constexpr std::size_t MAX_NAME = 12;
+constexpr uint8_t HIGHLIGHT_ATTR = 2;
+
+// The text area of the list window: rows 2 to 22, columns 2 to 77 of the
+// screen. Names fill the 20 rows of a column, then the next of three columns;
+// the last text row tells the keys.
+constexpr int16_t LIST_ROWS = 20;
+constexpr int16_t LIST_COLUMNS = 3;
+// An entry is 24 cells: the name in 12, a blank, the size in 11.
+constexpr int16_t COLUMN_WIDTH = 25;
+constexpr int16_t FOOTER_ROW = LIST_ROWS;
+constexpr std::size_t PAGE_SIZE = std::size_t{LIST_ROWS} * LIST_COLUMNS;
+
+bool field_accepts(const std::string& name) {
+    if (name.empty() || name.size() > MAX_NAME) return false;
+    return std::all_of(name.begin(), name.end(),
+                       [](char c) { return c != '\0' && std::strchr(name_chars, c) != nullptr; });
+}
+
+struct ListWindow {
+    Window window;
+    const DirectoryListing* listing;
+    std::size_t pages;
+    std::size_t page = 0;
+};
+
+void open_list(ListWindow& list, const DirectoryListing& listing) {
+    define_window(&list.window, 1, 0, 23, 80, &frame_double);
+    list.window.save_under = 1;
+    list.window.title = " Files of the current directory ";
+    list.window.options |= OPT_NO_FILL;
+    list.listing = &listing;
+    list.pages = std::max<std::size_t>(1, (listing.files.size() + PAGE_SIZE - 1) / PAGE_SIZE);
+}
+
+void write_entry(ListWindow& list, std::size_t index, bool highlighted) {
+    const HostFile& file = list.listing->files[index];
+    const std::size_t slot = index % PAGE_SIZE;
+    const auto row = static_cast<int16_t>(slot % LIST_ROWS);
+    const auto col = static_cast<int16_t>(slot / LIST_ROWS * COLUMN_WIDTH);
+    char size[24];
+    // Beyond 11 digits (100 GB) the size is given in GiB.
+    if (file.size <= UINT64_C(99999999999)) {
+        std::snprintf(size, sizeof size, "%" PRIu64, file.size);
+    } else {
+        std::snprintf(size, sizeof size, "%" PRIu64 "G", file.size >> 30);
+    }
+    char text[48];
+    std::snprintf(text, sizeof text, "%-12s %11s", file.name.c_str(), size);
+    Window* const w = &list.window;
+    const uint8_t attr = w->attr;
+    if (highlighted) w->attr = HIGHLIGHT_ATTR;
+    write_at(row, col, text, w);
+    w->attr = attr;
+}
+
+void write_page(ListWindow& list, const char* keys_text, std::size_t highlighted) {
+    Window* const w = &list.window;
+    clear_window(w);
+    const DirectoryListing& listing = *list.listing;
+    if (!listing.readable) {
+        const std::string text = "The directory cannot be read: " + listing.reason;
+        write_at(0, 0, text.c_str(), w);
+    } else if (listing.files.empty()) {
+        write_at(0, 0,
+                 listing.host_files == 0 ? "This directory holds no files."
+                                         : "No file here has a name of at most 12 letters, digits, _ and .",
+                 w);
+    }
+    const std::size_t first = list.page * PAGE_SIZE;
+    const std::size_t end = std::min(listing.files.size(), first + PAGE_SIZE);
+    for (std::size_t i = first; i < end; ++i) write_entry(list, i, i == highlighted);
+    char footer[100];
+    if (list.pages > 1) {
+        std::snprintf(footer, sizeof footer, "Page %zu of %zu.  %s", list.page + 1, list.pages, keys_text);
+    } else {
+        std::snprintf(footer, sizeof footer, "%s", keys_text);
+    }
+    write_at(FOOTER_ROW, 0, footer, w);
+}
+
+void place_on_entry(ListWindow& list, std::size_t index) {
+    const std::size_t slot = index % PAGE_SIZE;
+    place_cursor(static_cast<int16_t>(slot % LIST_ROWS), static_cast<int16_t>(slot / LIST_ROWS * COLUMN_WIDTH),
+                 &list.window);
+}
+
+}  // namespace
+
+DirectoryListing list_directory() {
+    DirectoryListing listing{};
+    std::vector<HostFile> all;
+    listing.readable = list_current_directory(all, listing.reason);
+    listing.host_files = all.size();
+    for (HostFile& file : all)
+        if (field_accepts(file.name)) listing.files.push_back(std::move(file));
+    std::sort(listing.files.begin(), listing.files.end(),
+              [](const HostFile& a, const HostFile& b) { return a.name < b.name; });
+    return listing;
+}
+
+void show_directory() {
+    const DirectoryListing listing = list_directory();
+    ListWindow list;
+    open_list(list, listing);
+    // A window that did not open would write over the painted cells.
+    const bool open = open_window(&list.window) == 1;
+    const char* const keys_text =
+        list.pages > 1 ? "PgUp and PgDn turn the page, any other key closes the list." : "Any key closes the list.";
+    constexpr std::size_t NONE = static_cast<std::size_t>(-1);
+    for (;;) {
+        if (open) {
+            write_page(list, keys_text, NONE);
+            place_cursor(FOOTER_ROW, 0, &list.window);
+        }
+        const KeyCode key = read_key();
+        if (list.pages > 1 && key == KEY_PGUP) {
+            if (list.page > 0) --list.page;
+        } else if (list.pages > 1 && key == KEY_PGDN) {
+            if (list.page + 1 < list.pages) ++list.page;
+        } else {
+            break;
+        }
+    }
+    close_window(&list.window);
+}
+
+bool choose_file_name(char* name) {
+    const DirectoryListing listing = list_directory();
+    ListWindow list;
+    open_list(list, listing);
+    if (open_window(&list.window) != 1) return false;
+    const std::size_t count = listing.files.size();
+    const char* const keys_text =
+        count == 0 ? "Any key goes back." : "Arrows choose, Enter takes the name, Esc goes back.";
+    std::size_t at = 0;
+    bool chosen = false;
+    write_page(list, keys_text, at);
+    for (;;) {
+        if (count == 0) {
+            place_cursor(FOOTER_ROW, 0, &list.window);
+            read_key();
+            break;
+        }
+        place_on_entry(list, at);
+        const KeyCode key = read_key();
+        if (key == KEY_ENTER) {
+            std::snprintf(name, MAX_NAME + 1, "%s", listing.files[at].name.c_str());
+            chosen = true;
+            break;
+        }
+        if (key == KEY_ESC) break;
+        std::size_t next = at;
+        switch (key) {
+        case KEY_UP: if (next > 0) --next; break;
+        case KEY_DOWN: if (next + 1 < count) ++next; break;
+        case KEY_LEFT: if (next >= LIST_ROWS) next -= LIST_ROWS; break;
+        case KEY_RIGHT: if (next + LIST_ROWS < count) next += LIST_ROWS; break;
+        case KEY_HOME: next = 0; break;
+        case KEY_END: next = count - 1; break;
+        case KEY_PGUP: next = next >= PAGE_SIZE ? next - PAGE_SIZE : 0; break;
+        case KEY_PGDN: next = std::min(next + PAGE_SIZE, count - 1); break;
+        default: break;
+        }
+        if (next == at) continue;
+        if (next / PAGE_SIZE != at / PAGE_SIZE) {
+            list.page = next / PAGE_SIZE;
+            write_page(list, keys_text, next);
+        } else {
+            write_entry(list, at, false);
+            write_entry(list, next, true);
+        }
+        at = next;
+    }
+    close_window(&list.window);
+    return chosen;
+}

@@ -1,0 +1,31 @@
+// The files of the current directory that the file-name field accepts,
+// listed in a framed window over the painting: Shift-F1 in the editor, and in
+// the file-name field of the dialogs to pick a name.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "machine/directory.h"
+
+struct DirectoryListing {
+    bool readable;
+    std::string reason;            // why not, when the directory cannot be read
+    std::size_t host_files;        // regular files in the directory, listed or not
+    std::vector<HostFile> files;   // those of at most 12 name_chars, in byte order
+};
+
+// Reads the current directory.
+DirectoryListing list_directory();
+
+// Shows the list over rows 1 to 23 until a key other than PgUp and PgDn
+// (which turn the page while there is more than one) and takes that key; the
+// screen is as before.
+void show_directory();
+
+// The same list with a highlight on the first name, moved with the arrow
+// keys, Home, End, PgUp and PgDn. Enter copies the highlighted name into
+// `name` (room for 13 bytes) and returns true; Esc, or any key while the list
+// is empty, returns false with `name` untouched. The screen is as before.
+bool choose_file_name(char* name);
