@@ -137,6 +137,8 @@ TEST(FrameWriter, StringsThatAreNotSgrAreSentAsTheyStand) {
 TEST(FrameWriter, PaddingIsDropped) {
     FrameWriter w = xterm_writer();
     w.caps.clear_all = "\x1b[H\x1b[J$<50>";
+    writer_cell(w, 0, 0, "a", grey_on_black());
+    w.out.clear();
     writer_clear(w);
     EXPECT_EQ(w.out, "\x1b[H\x1b[J");
 }
