@@ -87,11 +87,15 @@ class Run:
         self.screen.feed(bytes(self.p.output))
 
     def key(self, data):
-        """Sends one key; returns (bytes sent back, screen before, screen after)."""
+        """Sends one key; returns the bytes sent back and the floor of the change."""
         before = self.screen.keys()
+        p = self.screen.pen
+        pen = (p.fg, p.bg, p.bold, p.blink, p.ul, p.rev)
+        cur = (self.screen.row, self.screen.col)
         answer = self.p.send_key(data, self.quiet, 1.0)
         self.screen.feed(answer.data)
-        return len(answer.data), before, self.screen.keys()
+        cursor = (self.screen.row, self.screen.col)
+        return len(answer.data), floor.floor(before, self.screen.keys(), pen, cur, cursor)
 
     def finish(self):
         self.p.send(F10)
@@ -108,8 +112,7 @@ def measure(binary, quiet):
             run.key(ch.encode())
 
         def action(name, data):
-            sent, before, after = run.key(data)
-            reference, how = floor.floor(before, after)
+            sent, (reference, how) = run.key(data)
             results.append({"action": name, "bytes": sent, "floor": reference, "floor_by": how,
                             "ratio": sent / reference if reference else None})
 

@@ -9,7 +9,6 @@ Screens are lists of rows of cell keys from vt.Screen.keys(): (ch, fg, bg,
 bold, blink, underline, reverse), with blanks' fg and weight left out.
 """
 
-UNKNOWN = None
 CLEAR = len(b"\x1b[H\x1b[2J")
 EL = len(b"\x1b[K")
 
@@ -108,15 +107,15 @@ def row_cost(r, want, have, cur, pen, cols):
     return total, cur, pen
 
 
-def incremental(before, after):
+def incremental(before, after, pen, cur, cursor):
+    """Bytes for the changes and to leave the cursor at `cursor`, from the
+    attributes `pen` and the cursor position `cur` (None: not known)."""
     rows, cols = len(after), len(after[0])
     total = 0
-    cur = None
-    pen = None
     for r in range(rows):
         cost, cur, pen = row_cost(r, after[r], before[r], cur, pen, cols)
         total += cost
-    return total
+    return total + motion(cur, *cursor)
 
 
 def scroll_cost(top, bottom, down, rows):
@@ -147,7 +146,8 @@ def scrolled(before, after, direction):
     a, b, _ = best
     top, bottom = (a - 1, b) if direction > 0 else (a, b + 1)
     moved = [list(row) for row in before]
-    blank_row = [UNKNOWN] * len(after[0])
+    # The new row is blank in the default background, which is set first.
+    blank_row = [DEFAULT_BLANK] * len(after[0])
     if direction > 0:
         moved[top + 1:bottom + 1] = before[top:bottom]
         moved[top] = blank_row
@@ -157,13 +157,19 @@ def scrolled(before, after, direction):
     return scroll_cost(top, bottom, direction > 0, rows), moved
 
 
-def floor(before, after):
-    """The reference byte count, and which way it was reached."""
-    best = (incremental(before, after), "changes")
+DEFAULT_BLANK = (" ", None, 0, False, False, False, False)
+
+
+def floor(before, after, pen=None, cur=None, cursor=(0, 0)):
+    """The reference byte count, and which way it was reached. `pen`: the
+    attributes set before, as (fg, bg, bold, blink, underline, reverse);
+    `cur`: where the cursor stood; `cursor`: where it must be left."""
+    best = (incremental(before, after, pen, cur, cursor), "changes")
     for direction in (1, -1):
         s = scrolled(before, after, direction)
         if s:
-            cost = s[0] + incremental(s[1], after)
+            colour, scrolled_pen = sgr(pen, DEFAULT_BLANK)
+            cost = colour + s[0] + incremental(s[1], after, scrolled_pen, None, cursor)
             if cost < best[0]:
                 best = (cost, "scroll")
     blanks = {}
@@ -174,7 +180,8 @@ def floor(before, after):
     if blanks:
         key = max(blanks, key=blanks.get)
         cleared = [[key] * len(after[0]) for _ in after]
-        cost = CLEAR + sgr(None, key)[0] + incremental(cleared, after)
+        colour, cleared_pen = sgr(pen, key)
+        cost = CLEAR + colour + incremental(cleared, after, cleared_pen, (0, 0), cursor)
         if cost < best[0]:
             best = (cost, "clear")
     return best

@@ -321,6 +321,10 @@ bool scroll_band(FrameWriter& w, const Band& b, int cols) {
         if (!whole) region += formatted(c.csr, 0, w.rows - 1);
     }
     if (by_lines.empty() && region.empty()) return false;
+    // The new row, and with il1 / dl1 a row below the band for a moment,
+    // fill with the current background: the default one, so that the new row
+    // is known and nothing outside the frame takes a colour.
+    prepare_erase(w, DEFAULT_BLANK, CellLook{});
     w.out += !by_lines.empty() && (region.empty() || by_lines.size() <= region.size()) ? by_lines : region;
     w.cursor_row = -1;
     w.cursor_col = -1;
@@ -328,11 +332,11 @@ bool scroll_band(FrameWriter& w, const Band& b, int cols) {
     if (b.direction > 0) {
         std::memmove(cells + (b.top + 1) * cols, cells + b.top * cols,
                      static_cast<std::size_t>(b.bottom - b.top) * cols * sizeof *cells);
-        std::fill(cells + b.top * cols, cells + (b.top + 1) * cols, UNKNOWN);
+        std::fill(cells + b.top * cols, cells + (b.top + 1) * cols, DEFAULT_BLANK);
     } else {
         std::memmove(cells + b.top * cols, cells + (b.top + 1) * cols,
                      static_cast<std::size_t>(b.bottom - b.top) * cols * sizeof *cells);
-        std::fill(cells + b.bottom * cols, cells + (b.bottom + 1) * cols, UNKNOWN);
+        std::fill(cells + b.bottom * cols, cells + (b.bottom + 1) * cols, DEFAULT_BLANK);
     }
     return true;
 }

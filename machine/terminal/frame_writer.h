@@ -51,7 +51,7 @@ struct TerminalCaps {
 // One cell of a frame. Cells with equal keys look the same on the terminal:
 // every blank of one background (and underline and reverse) has one key.
 struct FrameCell {
-    uint32_t key = 0;
+    uint32_t key = 0x80000000u;   // a blank of the default look, as below
     CellLook look;
     char glyph[4] = {' ', '\0', '\0', '\0'};   // UTF-8, one column wide
 };
