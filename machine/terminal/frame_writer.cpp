@@ -412,10 +412,16 @@ void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols) {
     for (int i = 0; i < count; ++i) changed += frame[i].key != w.shown[static_cast<std::size_t>(i)];
     if (changed == 0) return;
 
+    // A change of fewer cells than a row holds goes out as it stands: the
+    // other ways pay only for larger changes.
+    if (changed <= cols) {
+        frame_changes(w, frame, rows, cols);
+        return;
+    }
     // Each way is tried on a copy; the shortest is kept.
     FrameWriter best = w;
     frame_changes(best, frame, rows, cols);
-    if (changed > cols) {
+    {
         for (int direction : {1, -1}) {
             const Band band = moved_band(w, frame, rows, cols, direction);
             if (band.gained == 0) continue;

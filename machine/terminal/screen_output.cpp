@@ -195,22 +195,28 @@ void read_row(const uint8_t* memory, int stride, int row, int rows, uint16_t* no
     for (int c = 0; c < SCREEN_COLS; ++c) now[c] = static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
 }
 
-// Sends what changed through our own writer.
+// Sends what changed through our own writer. Rows whose PC cells are as at
+// the last frame keep their frame cells; with none changed nothing is done.
 void send_frame(int rows) {
     const uint8_t* memory = fixed_area(visible_segment());
     if (memory == nullptr) return;
     const int stride = visible_columns() * 2;
     static FrameCell frame[SCREEN_ROWS * SCREEN_COLS];
+    bool changed = !state.shown_valid;
     for (int r = 0; r < rows; ++r) {
         uint16_t now[SCREEN_COLS];
         read_row(memory, stride, r, rows, now);
+        if (state.shown_valid && std::memcmp(now, state.shown[r], sizeof now) == 0) continue;
+        changed = true;
         for (int c = 0; c < SCREEN_COLS; ++c) {
             const uint8_t ch = static_cast<uint8_t>(now[c] & 0xFF);
             const CellLook look = cell_look(static_cast<uint8_t>(now[c] >> 8), state.depth);
             frame[r * SCREEN_COLS + c] = frame_cell(ch, state.utf8_glyph[ch], look);
         }
+        std::memcpy(state.shown[r], now, sizeof now);
     }
-    writer_frame(state.writer, frame, rows, SCREEN_COLS);
+    state.shown_valid = true;
+    if (changed) writer_frame(state.writer, frame, rows, SCREEN_COLS);
 }
 
 // Whether the cells differ from what was sent; sends the changed runs
