@@ -34,10 +34,14 @@ bool types(KeyCode key) {
     return key >= 32 || key == KEY_BACKSPACE || alt_key_character(key) != 0;
 }
 
-bool is_cursor_key(KeyCode key) {
+// The commands that change cells: each is one step of the history. The
+// others (help, the file list, save, print, the mode) give the screen back
+// as they found it.
+bool changes_cells(KeyCode key) {
     switch (key) {
-    case KEY_HOME: case KEY_END: case KEY_UP: case KEY_DOWN:
-    case KEY_LEFT: case KEY_RIGHT: case KEY_PGUP: case KEY_PGDN:
+    case KEY_CTRL_BREAK: case KEY_DEL:
+    case KEY_F3: case KEY_F4: case KEY_F5: case KEY_F6: case KEY_F8:
+    case KEY_SHIFT_F3: case KEY_SHIFT_F4: case KEY_SHIFT_F5: case KEY_SHIFT_F6:
         return true;
     default:
         return false;
@@ -135,8 +139,8 @@ KeyCode overtype_editor() {
     KeyCode key = 0;
     while (!ends_editor(key)) {
         key = read_key();
-        // Every command is a step of its own: one that changes no cell
-        // leaves none. Cursor keys are no step, but they end a typing run.
+        // A command that changes cells is a step of its own (none when it
+        // happens to change no cell); any key but typing ends a typing run.
         const bool typing = types(key);
         if (typing) {
             begin_cursor_row_step(&edit_history);
@@ -144,7 +148,7 @@ KeyCode overtype_editor() {
             end_step(&edit_history);
         }
         if (key < 0) {
-            const bool command = !typing && !is_cursor_key(key);
+            const bool command = changes_cells(key);
             if (command) begin_step(&edit_history);
             key = run_command(key);
             if (command) end_step(&edit_history);

@@ -13,7 +13,9 @@ import harness
 from harness import Session
 
 CTRL_Z = b"\x1a"
-INS = b"\x1b[2~"
+# Ctrl-A has no command: it ends a typing run where it stands. (A key sent as
+# an escape sequence could be cut in two between two writes.)
+CTRL_A = b"\x01"
 
 
 def painting(s: Session):
@@ -134,7 +136,7 @@ def test_a_thousand_steps_are_undone_one_by_one_to_the_first():
         s.wait_row(24, "F1 FOR HELP")
         data = b""
         for i in range(1000):
-            data += bytes([ord("A") + i % 26]) + (b"\r" if i % 78 == 77 else INS)
+            data += bytes([ord("A") + i % 26]) + (b"\r" if i % 78 == 77 else CTRL_A)
         for start in range(0, len(data), 400):
             s.send_bytes(data[start:start + 400])
         s.wait_until(lambda: status_at(s, (12, 64)), "the thousand steps typed")

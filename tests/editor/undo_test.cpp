@@ -332,6 +332,53 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsToStayWithinItsMemory) {
     EXPECT_EQ(cursor_of(main_window), (Position{(oldest + 1) % 23, oldest % 79}));
 }
 
+// The same steps on the other machines the program meets: a multitasking
+// host that shows only the cells announced from its shadow buffer, a
+// monochrome adapter, a colour adapter that needs retrace-synchronised access.
+TEST_F(UndoTest, UndoAndRedoReachTheScreenOnEveryMachine) {
+    struct Machine {
+        const char* name;
+        MachineConfig config;
+    };
+    const Machine machines[] = {
+        {"shadow host", {3, Adapter::ega_active, true}},
+        {"monochrome", {7, Adapter::plain, false}},
+        {"colour adapter with snow", {3, Adapter::plain, false}},
+    };
+    for (const Machine& m : machines) {
+        SCOPED_TRACE(m.name);
+        program_reset();
+        headless_boot(m.config);
+        init_display();
+        clear_screen();
+        const uint64_t snow = machine_counters().snow_accesses;
+        Painting before;
+        Painting after;
+        at_next_wait([&] {
+            headless_type("Hello");
+            headless_push_keys({keys::enter, keys::f(3), keys::ch('x')});
+        });
+        at_next_wait([&] {
+            before = Painting::capture();
+            headless_push_keys({keys::ctrl_break, keys::f(5), keys::f(5), keys::down, keys::right, keys::f(5)});
+        });
+        at_next_wait([&] {
+            after = Painting::capture();
+            headless_push_keys({CTRL_Z, CTRL_Z});
+        });
+        at_next_wait([&] {
+            expect_shown(before);
+            headless_push_keys({CTRL_Y, CTRL_Y});
+        });
+        at_next_wait([&] {
+            expect_shown(after);
+            headless_push_key(keys::f(10));
+        });
+        overtype_editor();
+        EXPECT_EQ(machine_counters().snow_accesses, snow) << "every access in step with the retrace";
+    }
+}
+
 class CharDrawUndoTest : public UndoTest {};
 
 // In character draw each typed pen character and each run of arrow steps is
