@@ -20,6 +20,7 @@ status. Nothing waits with long fixed sleeps: every wait polls the pane.
         s.style(0, 5)                          # Style of one cell: fg, bg, bold, blink,
                                                #   underline, reverse, dim (None = default colour)
         s.styled_row(18)                       # [(character, Style)] of one row
+        harness.looks(s.styled_row(18))        # the same as it looks (blanks by background)
         s.styled_screen()                      # the same for all 25 rows, in one capture
         s.cursor()                             # (row, col, visible)
         s.wait_until(lambda: ..., "what")      # any condition, polled
@@ -148,10 +149,14 @@ _LINE_DRAWING = dict(zip("`afgjklmnopqrstuvwxyz{|}~",
                          "◆▒°±┘┐┌└┼⎺⎻─⎼⎽├┤┴┬│≤≥π≠£·"))
 
 
-def parse_styled_row(line: str, width: int) -> List[Tuple[str, Style]]:
-    """Cells of one `capture-pane -e` line: (character, Style), `width` long."""
+def parse_styled_row(line: str, width: int, state: Optional[dict] = None) -> List[Tuple[str, Style]]:
+    """Cells of one `capture-pane -e` line: (character, Style), `width` long.
+    `state`: the attributes in force where the line starts, updated to those
+    at its end (a capture of several lines sends only the changes between
+    them, from one line to the next)."""
     cells: List[Tuple[str, Style]] = []
-    state: dict = {}
+    if state is None:
+        state = {}
     line_drawing = False
     pos = 0
     while pos < len(line):
@@ -174,6 +179,15 @@ def parse_styled_row(line: str, width: int) -> List[Tuple[str, Style]]:
     while len(cells) < width:
         cells.append((" ", Style()))
     return cells[:width]
+
+
+def looks(cells: List[Tuple[str, Style]]) -> list:
+    """A styled row as the eye sees it: a blank shows only its background,
+    underline and reverse (a terminal keeps a foreground for an erased cell
+    or not), and the default background counts as black, as the painter
+    takes it where it erases in the terminal's default colours."""
+    return [(ch, (st.bg or 0, st.underline, st.reverse)) if ch == " " else (ch, st)
+            for ch, st in cells]
 
 
 class Session:
@@ -281,7 +295,8 @@ exec sleep 86400
         out = self._tmux("capture-pane", "-p", "-e", "-N", "-t", "e2e")
         lines = out.split("\n")[: self.rows]
         lines += [""] * (self.rows - len(lines))
-        return [parse_styled_row(line, self.cols) for line in lines]
+        state: dict = {}
+        return [parse_styled_row(line, self.cols, state) for line in lines]
 
     def style(self, row: int, col: int) -> Style:
         return self.styled_row(row)[col][1]

@@ -15,16 +15,9 @@ from harness import Session
 UTF8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 
 
-def visible(cells):
-    """A styled row as it looks: a blank shows only its background,
-    underline and reverse (the terminal may keep a foreground for it). tmux
-    erases in its default colours, which the painter takes for black."""
-    return [(ch, (st.bg or 0, st.underline, st.reverse)) if ch == " " else (ch, st) for ch, st in cells]
-
-
 def differences(now, before):
     """The cells of one row that look different, as (column, now, before)."""
-    return [(c, a, b) for c, (a, b) in enumerate(zip(visible(now), visible(before))) if a != b][:5]
+    return [(c, a, b) for c, (a, b) in enumerate(zip(harness.looks(now), harness.looks(before))) if a != b][:5]
 
 
 def status_position(line):
