@@ -21,10 +21,11 @@ CTRL_A = b"\x01"
 
 def shown(cell):
     """A cell as it looks: the colour of a blank's glyph cannot be seen (the
-    terminal may have erased it, leaving its own foreground there)."""
+    terminal may have erased it, leaving its own foreground there), and tmux
+    erases in its default background, which the painter takes for black."""
     ch, style = cell
     if ch == " " and not style.reverse and not style.underline:
-        return ch, dataclasses.replace(style, fg=None, bold=False)
+        return ch, dataclasses.replace(style, fg=None, bold=False, bg=style.bg or 0)
     return cell
 
 
