@@ -1,3 +1,4 @@
+// The command line: its parsing, the start file, and the actions that need no terminal.
 #include "editor/command_line.h"
 
 #include <getopt.h>

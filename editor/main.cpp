@@ -1,4 +1,4 @@
-// The executable: the program on the terminal front-end.
+// The executable: its command line, then the program on the terminal front-end.
 #include "editor/command_line.h"
 #include "editor/editor.h"
 #include "machine/terminal.h"

@@ -1,4 +1,4 @@
-// program_main: the main loop from start-up to F10.
+// program_main, the main loop from start-up to F10, and the file laid over the screen at start.
 #include "editor/editor.h"
 #include "screenfile/screenfile.h"
 

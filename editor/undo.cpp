@@ -1,3 +1,4 @@
+// The undo history: steps recorded as the painting changes, undone and redone.
 #include "editor/undo.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// list_current_directory: the files of the working directory, from the host.
 #include "machine/directory.h"
 
 #include <dirent.h>

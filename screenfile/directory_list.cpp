@@ -1,3 +1,4 @@
+// The Shift-F1 file list: the accepted names of the directory, shown and picked from.
 #include "screenfile/directory_list.h"
 
 #include <algorithm>

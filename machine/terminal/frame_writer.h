@@ -1,10 +1,20 @@
-// Turns changed cells into the fewest terminal bytes: a cursor motion only
-// where the cursor is not already, an attribute change only where the look
-// differs from the last one sent, and never a reset at the end of a frame.
+// Turns frames into the fewest terminal bytes: it keeps what the terminal
+// shows, sends only what differs, erases runs of blanks (EL, ECH, a clear)
+// and moves a band of rows shifted by one with the terminal's own scrolling,
+// wherever that is shorter; a cursor motion only where the cursor is not
+// already, an attribute change only where the look differs from the last one
+// sent, and never a reset at the end of a frame.
 // Pure: it formats terminfo strings into a buffer and never writes.
+//
+// Without back-colour erase (`bce`) the terminal erases in its default
+// colours, which are taken to look like the PC's grey on black (as ncurses
+// takes them when default colours are not asked for); erasing is then used
+// only for blanks of that look.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "machine/terminal/cell_look.h"
 
@@ -26,9 +36,29 @@ struct TerminalCaps {
     const char* civis = nullptr;
     const char* cnorm = nullptr;
     const char* clear_all = nullptr;
+    const char* el = nullptr;
+    const char* ech = nullptr;
+    const char* csr = nullptr;
+    const char* ind = nullptr;
+    const char* ri = nullptr;
+    const char* il1 = nullptr;
+    const char* dl1 = nullptr;
     bool am = false;
     bool xenl = false;
+    bool bce = false;
 };
+
+// One cell of a frame. Cells with equal keys look the same on the terminal:
+// every blank of one background (and underline and reverse) has one key.
+struct FrameCell {
+    uint32_t key = 0x80000000u;   // a blank of the default look, as below
+    CellLook look;
+    char glyph[4] = {' ', '\0', '\0', '\0'};   // UTF-8, one column wide
+};
+
+// A cell showing `utf8` (one column, at most three bytes; " " for a blank)
+// in `look`; `glyph_id` tells glyphs apart (the code page byte).
+FrameCell frame_cell(uint8_t glyph_id, const char* utf8, const CellLook& look);
 
 struct FrameWriter {
     TerminalCaps caps;
@@ -41,15 +71,26 @@ struct FrameWriter {
     bool look_known = false;
     CellLook look;
     int cursor_shown = -1;
+    // The keys of the frame's cells as the terminal shows them, row by row;
+    // empty when nothing is known (the next frame starts with a clear).
+    std::vector<uint32_t> shown;
+    int shown_rows = 0;
+    int shown_cols = 0;
     std::string out;
 };
 
-// Forgets where the cursor stands and which look is active.
+// Forgets where the cursor stands, which look is active and what is shown.
 void writer_forget(FrameWriter& w);
 // Clears the terminal; the cursor is then at the top-left.
 void writer_clear(FrameWriter& w);
-// One cell; `glyph` is its UTF-8 text, one column wide.
+// One cell; `glyph` is its UTF-8 text, one column wide. Writes outside any
+// frame: the cell is no longer known.
 void writer_cell(FrameWriter& w, int row, int col, const char* glyph, const CellLook& look);
+// Brings the terminal's top-left `rows` x `cols` cells to `frame` (row by
+// row), by the shortest of: the changed cells alone, a one-row scroll of a
+// band that moved and then the changes, or a clear and then the rest.
+// Pre: rows <= w.rows, cols <= w.cols.
+void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols);
 // Shows the cursor there, or hides it when `row` is negative.
 void writer_cursor(FrameWriter& w, int row, int col);
 // Back to the terminal's plain attributes, for leaving.

@@ -190,6 +190,21 @@ void abort_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     ground_byte(d, b, out);
 }
 
+// A byte of an 8-bit locale, as its character.
+void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+    const char32_t cp = d.config.high_bytes[b - 0x80u];
+    if (cp == 0) return;
+    if (auto byte = cp437_from_unicode(cp)) out.push_back(key_word(0, *byte));
+}
+
+// In an 8-bit locale the bytes of a UTF-8 character that did not come whole
+// are characters of their own.
+void flush_eight_bit(KeyDecoder& d, std::vector<uint16_t>& out) {
+    const std::string pending = d.sequence;
+    reset(d);
+    for (char c : pending) eight_bit_byte(d, static_cast<uint8_t>(c), out);
+}
+
 void start_utf8(KeyDecoder& d, uint8_t b) {
     d.next_low = 0x80;
     d.next_high = 0xBF;
@@ -210,13 +225,18 @@ void start_utf8(KeyDecoder& d, uint8_t b) {
         return;   // not a lead byte: ignored
     }
     d.state = DecoderState::utf8;
+    if (d.config.eight_bit) d.sequence.assign(1, static_cast<char>(b));
 }
+
+bool utf8_lead(uint8_t b) { return b >= 0xC2 && b <= 0xF4; }
 
 void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     if (b < d.next_low || b > d.next_high) {
+        if (d.config.eight_bit) flush_eight_bit(d, out);
         abort_sequence(d, b, out);
         return;
     }
+    if (d.config.eight_bit) d.sequence.push_back(static_cast<char>(b));
     d.code_point = d.code_point << 6 | (b & 0x3Fu);
     d.next_low = 0x80;
     d.next_high = 0xBF;
@@ -234,6 +254,8 @@ void ground_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
         out.push_back(pc_control_word(b));
     } else if (b < 0x7F) {
         out.push_back(pc_char_word(b));
+    } else if (d.config.eight_bit && !utf8_lead(b)) {
+        eight_bit_byte(d, b, out);
     } else {
         start_utf8(d, b);
     }
@@ -364,6 +386,10 @@ void decode_timeout(KeyDecoder& d, std::vector<uint16_t>& out) {
         reset(d);
         return;
     case DecoderState::utf8:
+        if (d.config.eight_bit) {
+            flush_eight_bit(d, out);
+            return;
+        }
         reset(d);
         return;
     }

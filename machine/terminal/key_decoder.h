@@ -9,6 +9,7 @@
 // not know is dropped whole.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -25,7 +26,16 @@ struct TerminfoKey {
 struct DecoderConfig {
     std::vector<TerminfoKey> terminfo;
     ShiftedFunctions shifted = ShiftedFunctions::from_f13;
+    // An 8-bit locale: bytes 0x80..0xFF that do not form UTF-8 are the
+    // characters of this table (0 where the locale has none). UTF-8 still
+    // counts where the terminal sends it.
+    bool eight_bit = false;
+    std::array<char32_t, 128> high_bytes{};
 };
+
+// The table of the current locale's character set (LC_CTYPE), through
+// mbrtowc; `eight_bit` is false in a UTF-8 locale.
+void decoder_use_locale(DecoderConfig& config);
 
 enum class DecoderState : uint8_t { ground, escape, csi, ss3, utf8 };
 

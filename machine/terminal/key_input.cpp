@@ -62,6 +62,7 @@ void finish_escape_if_due() {
 
 void key_input_start(int fd, DecoderConfig config) {
     input.fd = fd;
+    decoder_use_locale(config);
     input.decoder = make_decoder(std::move(config));
     input.queue.clear();
     input.head = 0;

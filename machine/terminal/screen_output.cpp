@@ -30,7 +30,9 @@ struct ScreenState {
 
     uint16_t shown[SCREEN_ROWS][SCREEN_COLS] = {};   // cells as last sent
     bool shown_valid = false;
-    bool notice_shown = false;
+    bool notice_shown = false;         // drawn since the last invalidation
+    bool notice_on_terminal = false;   // the terminal shows it now
+    int rows = 0;                      // terminal rows of the last frame
     bool cursor_valid = false;
     int cursor_row = -1;   // -1: hidden
     int cursor_col = -1;
@@ -112,15 +114,9 @@ void leave_direct() {
     send_direct();
 }
 
-// Pre: the row and columns lie inside the terminal.
+// Pre: the row and columns lie inside the terminal; ncurses draws.
 void send_run(int row, int col, const uint16_t* cells, int count) {
-    if (state.direct) {
-        for (int i = 0; i < count; ++i) {
-            const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
-            const CellLook look = cell_look(static_cast<uint8_t>(cells[i] >> 8), state.depth);
-            writer_cell(state.writer, row, col + i, look.concealed ? " " : state.utf8_glyph[ch], look);
-        }
-    } else if (state.unicode) {
+    if (state.unicode) {
         cchar_t run[SCREEN_COLS];
         for (int i = 0; i < count; ++i) {
             const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
@@ -143,42 +139,96 @@ void send_run(int row, int col, const uint16_t* cells, int count) {
     }
 }
 
-const char* const notice_long = "screenwright needs a terminal of at least 80 x 25";
-const char* const notice_short = "Needs 80 x 25";
+// The notice of a terminal too small, in a long form and, for a narrow
+// terminal, a short one; each line is cut at the terminal's width.
+const char* const notice_long[] = {"screenwright needs a terminal of at least 80 x 24",
+                                   "F10 leaves; nothing typed meanwhile is used"};
+const char* const notice_short[] = {"Needs 80 x 24", "F10 leaves", "Typing unused"};
+
+template <std::size_t N>
+bool fits(const char* const (&lines)[N]) {
+    for (const char* line : lines)
+        if (std::strlen(line) > static_cast<std::size_t>(COLS)) return false;
+    return true;
+}
 
 void show_notice() {
+    const bool long_form = fits(notice_long);
+    const int count = long_form ? 2 : 3;
+    const char* const* lines = long_form ? notice_long : notice_short;
     if (state.direct) {
         FrameWriter& w = state.writer;
+        w.rows = LINES;
+        w.cols = COLS;
         writer_clear(w);
-        const char* text = std::strlen(notice_long) <= static_cast<std::size_t>(COLS) ? notice_long : notice_short;
         char glyph[2] = {0, 0};
-        for (int i = 0; text[i] != '\0' && i < COLS; ++i) {
-            glyph[0] = text[i];
-            writer_cell(w, 0, i, glyph, CellLook{});
+        for (int r = 0; r < count && r < LINES; ++r) {
+            for (int i = 0; lines[r][i] != '\0' && i < COLS; ++i) {
+                glyph[0] = lines[r][i];
+                writer_cell(w, r, i, glyph, CellLook{});
+            }
         }
         writer_cursor(w, -1, -1);
         send_direct();
         return;
     }
     werase(stdscr);
-    const char* text = std::strlen(notice_long) <= static_cast<std::size_t>(COLS) ? notice_long : notice_short;
-    mvwaddnstr(stdscr, 0, 0, text, COLS);
+    for (int r = 0; r < count && r < LINES; ++r) mvwaddnstr(stdscr, r, 0, lines[r], COLS);
     curs_set(0);
     wrefresh(stdscr);
 }
 
-// Whether the cells differ from what was sent; sends the changed runs.
-bool send_changes() {
+// The terminal rows the PC screen takes: all 25, or 24 on a terminal of
+// exactly 24 rows, where PC row 23 is left out; 0 when the terminal is too
+// small for either.
+int screen_rows() {
+    if (COLS < SCREEN_COLS || LINES < SCREEN_ROWS - 1) return 0;
+    return LINES >= SCREEN_ROWS ? SCREEN_ROWS : SCREEN_ROWS - 1;
+}
+
+// The PC row shown on terminal row `row` of `rows`.
+int pc_row(int row, int rows) { return rows < SCREEN_ROWS && row == rows - 1 ? SCREEN_ROWS - 1 : row; }
+
+// The cells of the PC row shown on terminal row `row`.
+void read_row(const uint8_t* memory, int stride, int row, int rows, uint16_t* now) {
+    const uint8_t* cells = memory + pc_row(row, rows) * stride;
+    for (int c = 0; c < SCREEN_COLS; ++c) now[c] = static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+}
+
+// Sends what changed through our own writer. Rows whose PC cells are as at
+// the last frame keep their frame cells; with none changed nothing is done.
+void send_frame(int rows) {
+    const uint8_t* memory = fixed_area(visible_segment());
+    if (memory == nullptr) return;
+    const int stride = visible_columns() * 2;
+    static FrameCell frame[SCREEN_ROWS * SCREEN_COLS];
+    bool changed = !state.shown_valid;
+    for (int r = 0; r < rows; ++r) {
+        uint16_t now[SCREEN_COLS];
+        read_row(memory, stride, r, rows, now);
+        if (state.shown_valid && std::memcmp(now, state.shown[r], sizeof now) == 0) continue;
+        changed = true;
+        for (int c = 0; c < SCREEN_COLS; ++c) {
+            const uint8_t ch = static_cast<uint8_t>(now[c] & 0xFF);
+            const CellLook look = cell_look(static_cast<uint8_t>(now[c] >> 8), state.depth);
+            frame[r * SCREEN_COLS + c] = frame_cell(ch, state.utf8_glyph[ch], look);
+        }
+        std::memcpy(state.shown[r], now, sizeof now);
+    }
+    state.shown_valid = true;
+    if (changed) writer_frame(state.writer, frame, rows, SCREEN_COLS);
+}
+
+// Whether the cells differ from what was sent; sends the changed runs
+// through ncurses.
+bool send_changes(int rows) {
     const uint8_t* memory = fixed_area(visible_segment());
     if (memory == nullptr) return false;
     const int stride = visible_columns() * 2;
     bool changed = false;
-    for (int r = 0; r < SCREEN_ROWS; ++r) {
+    for (int r = 0; r < rows; ++r) {
         uint16_t now[SCREEN_COLS];
-        const uint8_t* row = memory + r * stride;
-        for (int c = 0; c < SCREEN_COLS; ++c) {
-            now[c] = static_cast<uint16_t>(row[2 * c] | row[2 * c + 1] << 8);
-        }
+        read_row(memory, stride, r, rows, now);
         int c = 0;
         while (c < SCREEN_COLS) {
             if (state.shown_valid && now[c] == state.shown[r][c]) {
@@ -197,15 +247,19 @@ bool send_changes() {
     return changed;
 }
 
-// Where the hardware cursor shows: row -1 when it stands off the PC screen.
-HardwareCursor shown_cursor() {
-    const HardwareCursor hc = hardware_cursor();
+// Where the hardware cursor shows on the terminal's `rows` rows: row -1 when
+// it stands off the PC screen. On 24 rows PC rows 23 and 24 both show on the
+// last one.
+HardwareCursor shown_cursor(int rows) {
+    HardwareCursor hc = hardware_cursor();
     const bool on_screen = hc.page == 0 && hc.row >= 0 && hc.row < SCREEN_ROWS && hc.col >= 0 && hc.col < SCREEN_COLS;
-    return on_screen ? hc : HardwareCursor{-1, -1, 0};
+    if (!on_screen) return HardwareCursor{-1, -1, 0};
+    if (hc.row >= rows) hc.row = rows - 1;
+    return hc;
 }
 
-bool place_cursor() {
-    const HardwareCursor shown = shown_cursor();
+bool place_cursor(int rows) {
+    const HardwareCursor shown = shown_cursor(rows);
     const int row = shown.row;
     const int col = shown.col;
     const bool on_screen = row >= 0;
@@ -251,17 +305,26 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
             {&TerminalCaps::blink, "blink"}, {&TerminalCaps::smul, "smul"},
             {&TerminalCaps::rev, "rev"},     {&TerminalCaps::civis, "civis"},
             {&TerminalCaps::cnorm, "cnorm"}, {&TerminalCaps::clear_all, "clear"},
+            {&TerminalCaps::el, "el"},       {&TerminalCaps::ech, "ech"},
+            {&TerminalCaps::csr, "csr"},     {&TerminalCaps::ind, "ind"},
+            {&TerminalCaps::ri, "ri"},       {&TerminalCaps::il1, "il1"},
+            {&TerminalCaps::dl1, "dl1"},
         };
         TerminalCaps& c = state.writer.caps;
         for (const auto& cap : strings) c.*cap.field = capability(cap.name);
         c.am = tigetflag("am") > 0;
         c.xenl = tigetflag("xenl") > 0;
+        c.bce = tigetflag("bce") > 0;
         state.writer.depth = depth;
         // One refresh through ncurses sends its own start-up (alternate
         // screen, keypad mode); from then on ncurses sends nothing until it ends.
         wrefresh(stdscr);
         // Runs before ncurses' own ending, which does not know our attributes.
         push_undo(leave_direct, nullptr);
+    } else {
+        // ncurses may then move shifted rows with the terminal's own
+        // insert and delete line.
+        idlok(stdscr, TRUE);
     }
     screen_invalidate();
 }
@@ -273,33 +336,35 @@ void screen_invalidate() {
     state.notice_shown = false;
 }
 
+bool screen_notice_showing() { return state.notice_on_terminal; }
+
 void screen_flush() {
-    if (LINES < SCREEN_ROWS || COLS < SCREEN_COLS) {
+    const int rows = screen_rows();
+    if (rows == 0) {
         if (!state.notice_shown) show_notice();
         state.notice_shown = true;
+        state.notice_on_terminal = true;
         state.shown_valid = false;
         state.cursor_valid = false;
         return;
     }
+    if (state.notice_shown || rows != state.rows) screen_invalidate();
+    state.rows = rows;
+    state.notice_on_terminal = false;
     if (state.direct) {
         FrameWriter& w = state.writer;
         w.rows = LINES;
         w.cols = COLS;
-        if (state.notice_shown || !state.shown_valid) writer_clear(w);
-        state.notice_shown = false;
-        send_changes();
-        const HardwareCursor shown = shown_cursor();
+        send_frame(rows);
+        const HardwareCursor shown = shown_cursor(rows);
         writer_cursor(w, shown.row, shown.col);
         if (!w.out.empty()) send_direct();
         return;
     }
-    if (state.notice_shown || !state.shown_valid) {
-        werase(stdscr);
-        state.notice_shown = false;
-    }
-    const bool cells = send_changes();
+    if (!state.shown_valid) werase(stdscr);
+    const bool cells = send_changes(rows);
     // The cursor is placed after the cells: writing them leaves it elsewhere.
-    bool cursor = place_cursor();
+    bool cursor = place_cursor(rows);
     if (cells && state.cursor_row >= 0) {
         wmove(stdscr, state.cursor_row, state.cursor_col);
         cursor = true;

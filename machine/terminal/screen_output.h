@@ -16,9 +16,14 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd);
 
 // Sends what changed since the last call, places or hides the cursor and
 // refreshes the terminal; does nothing when nothing changed. A terminal
-// smaller than the PC screen gets a notice instead.
+// of exactly 24 rows shows PC rows 0..22 and 24 (the cursor on row 23 shows
+// on the last row); a smaller one gets a notice instead.
 void screen_flush();
 
 // The terminal's size changed or its contents were lost: the next flush
 // draws everything.
 void screen_invalidate();
+
+// Whether the terminal shows the notice of a terminal too small (keys typed
+// meanwhile were typed blind).
+bool screen_notice_showing();

@@ -111,6 +111,13 @@ void serve_signals() {
     }
 }
 
+// Keys typed while the terminal is too small were typed blind: only F10,
+// which leaves, still counts.
+void drop_blind_keys() {
+    constexpr uint16_t F10 = key_word(68, 0);
+    while (screen_notice_showing() && key_available() && key_front() != F10) key_pop();
+}
+
 [[noreturn]] void terminal_gone() {
     // Nobody is left to read the screen: end as a hang-up does.
     end_by_signal(SIGHUP);
@@ -124,8 +131,10 @@ public:
             // point leaves a wake-up for the wait below.
             drain_wakeups();
             serve_signals();
+            drop_blind_keys();
             if (key_available()) break;
             if (!key_read_ready()) terminal_gone();
+            drop_blind_keys();
             if (key_available()) break;
             screen_flush();
             if (!key_wait(wakeup_fd())) terminal_gone();
@@ -137,7 +146,9 @@ public:
 
     bool peek_key(uint16_t* word) override {
         serve_signals();
+        drop_blind_keys();
         if (!key_available() && !key_read_ready()) terminal_gone();
+        drop_blind_keys();
         if (key_available()) {
             *word = key_front();
             return true;

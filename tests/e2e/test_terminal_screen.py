@@ -3,6 +3,7 @@ the size notice. The probe's screen mode paints all 256 characters in rows
 0..15 (16 to a row), attribute samples in row 18 and 'Z' in white on blue at
 the bottom-right cell."""
 
+import time
 import unittest
 
 import harness
@@ -58,7 +59,15 @@ class Screen(unittest.TestCase):
         for col, attr in enumerate(SAMPLES):
             if attr in expected:
                 with self.subTest(attr=hex(attr)):
-                    self.assertEqual(cells[col], expected[attr])
+                    ch, style = expected[attr]
+                    if ch == " ":
+                        # A blank shows only its background: the painter may
+                        # leave an erased cell's foreground as it is.
+                        got_ch, got = cells[col]
+                        self.assertEqual((got_ch, got.bg or 0, got.reverse, got.underline),
+                                         (ch, style.bg or 0, style.reverse, style.underline))
+                    else:
+                        self.assertEqual(cells[col], expected[attr])
 
     def test_glyphs_colours_and_bottom_right_cell_in_16_colours(self):
         with Session(harness.probe("screen"), env=UTF8) as s:
@@ -117,13 +126,13 @@ class Screen(unittest.TestCase):
 
     def test_small_terminal_gets_a_notice_and_resizing_redraws(self):
         with Session(harness.probe("screen"), env=UTF8, cols=60, rows=20) as s:
-            s.wait_for("80 x 25")
+            s.wait_for("80 x 24")
             s.resize(80, 25)
             s.wait_for("probe screen")
             self.assertEqual(s.row(13)[:16], PC_GLYPHS[0xD0:0xE0])
             self.assertEqual(s.row(24)[79], "Z")
             s.resize(79, 25)
-            s.wait_for("80 x 25")
+            s.wait_for("80 x 24")
             s.resize(100, 30)
             s.wait_for("probe screen")
             screen = s.screen()
@@ -131,12 +140,25 @@ class Screen(unittest.TestCase):
             self.assertEqual(screen[24][79], "Z")
             self.assertEqual(screen[24][80:], " " * 20)
             self.assertEqual(screen[25:], [" " * 100] * 5)
-            # Keys work while the notice is shown.
+            # A key typed while the notice shows is dropped.
             s.resize(40, 10)
-            s.wait_for("Needs 80 x 25")
+            s.wait_for("Needs 80 x 24")
             s.keys("m")
+            time.sleep(0.3)
             s.resize(80, 25)
-            s.wait_until(lambda: s.row(20)[0] == "M", "the cell changed while the notice showed")
+            s.wait_for("probe screen")
+            s.keys("h")
+            s.wait_until(lambda: not s.cursor()[2], "the next key acts")
+            self.assertEqual(s.row(20)[0], " ")
+
+    def test_24_rows_leave_out_row_23_and_show_its_cursor_on_the_last_row(self):
+        with Session(harness.probe("screen"), env=UTF8, rows=24) as s:
+            s.wait_for("probe screen")
+            screen = s.screen()
+            self.assertEqual(screen[13][:16], PC_GLYPHS[0xD0:0xE0])
+            self.assertEqual(screen[23][0], "B")
+            self.assertEqual(s.styled_row(23)[79], ("Z", colour(15, 4)))
+            s.wait_until(lambda: s.cursor() == (5, 40, True), "cursor at row 5, column 40")
 
 
 if __name__ == "__main__":

@@ -5,6 +5,7 @@ the cells, attributes and cursor they found and redone (C-y) to exactly those
 they left; a thousand steps are undone one by one to the first; a new change
 drops what could be redone; keys without a command leave the painting alone."""
 
+import dataclasses
 import os
 import sys
 import time
@@ -18,9 +19,18 @@ CTRL_Z = b"\x1a"
 CTRL_A = b"\x01"
 
 
+def shown(cell):
+    """A cell as it looks: the colour of a blank's glyph cannot be seen (the
+    terminal may have erased it, leaving its own foreground there)."""
+    ch, style = cell
+    if ch == " " and not style.reverse and not style.underline:
+        return ch, dataclasses.replace(style, fg=None, bold=False)
+    return cell
+
+
 def painting(s: Session):
-    """Rows 0 to 23 with their styles, and the cursor."""
-    rows = s.styled_screen()[:24]
+    """Rows 0 to 23 as they look, and the cursor."""
+    rows = [[shown(cell) for cell in row] for row in s.styled_screen()[:24]]
     row, col, _ = s.cursor()
     return rows, (row, col)
 

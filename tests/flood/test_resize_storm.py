@@ -44,7 +44,7 @@ class ResizeStorm(unittest.TestCase):
 
             for cols, rows in SIZES * 3 + [SMALL]:
                 s.resize(cols, rows)
-            s.wait_for("80 x 25")
+            s.wait_for("80 x 24")
             for cols, rows in SIZES * 3 + [(80, 25)]:
                 s.resize(cols, rows)
 

@@ -55,6 +55,11 @@ DecoderConfig config_for(uint8_t pick) {
         config.terminfo.push_back({"\x1b[1;2P", {TermKey::function, 13}});
         config.terminfo.push_back({"\x1b[", {TermKey::insert}});
     }
+    if (pick & 8) {
+        // An 8-bit locale (ISO-8859-1, with a few bytes it lacks).
+        config.eight_bit = true;
+        for (int b = 0x80; b <= 0xFF; ++b) config.high_bytes[b - 0x80] = b % 7 == 0 ? 0 : static_cast<char32_t>(b);
+    }
     return config;
 }
 

@@ -5,8 +5,6 @@
 #include <unistd.h>
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "screenfile_fixture.h"
@@ -204,11 +202,17 @@ TEST_F(FaultTest, AFileThatCannotBeOpenedWhenTheWriterStartsIsReported) {
 // job to the spooler, which runs in its own session with default signal
 // handling and nothing blocked.
 TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
+    // Perl, unlike a shell, leaves the signal mask it starts with alone.
+    const std::string dir = scratch_ + "/";
     make_file("bin/lp",
-              "#!/bin/sh\nPATH=/usr/bin:/bin\n"
-              "cut -d' ' -f6 /proc/$$/stat > " + scratch_ + "/session\n"
-              "echo $$ > " + scratch_ + "/pid.tmp && mv " + scratch_ + "/pid.tmp " + scratch_ + "/pid\n"
-              "exec sleep 1000\n",
+              "#!/usr/bin/perl\n"
+              "open(my $in, '<', '/proc/self/status'); my @sig = grep(/^Sig(Blk|Ign)/, <$in>);\n"
+              "open(my $out, '>', '" + dir + "signals'); print $out @sig; close($out);\n"
+              "open($in, '<', '/proc/self/stat'); my $stat = <$in>; $stat =~ s/.*\\) //;\n"
+              "my @field = split(' ', $stat);\n"
+              "open($out, '>', '" + dir + "session'); print $out \"$field[3]\\n\"; close($out);\n"
+              "open($out, '>', '" + dir + "pid.tmp'); print $out \"$$\\n\"; close($out);\n"
+              "rename('" + dir + "pid.tmp', '" + dir + "pid'); sleep(1000);\n",
               0755);
     // What the painter itself sets must not reach the spooler.
     sigset_t block;
@@ -232,28 +236,14 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
     ASSERT_TRUE(file_exists("pid"));
     const pid_t spooler = std::stoi(file_bytes("pid"));
     EXPECT_EQ(std::stoi(file_bytes("session")), spooler);
-    // The masks are read from the spooler once it is `sleep`, not from the
-    // shell, which blocks every signal for a moment around each fork.
-    const std::string proc = "/proc/" + std::to_string(spooler);
-    std::string comm;
-    for (int i = 0; i < 5000 && comm != "sleep\n"; ++i) {
-        std::ifstream in(proc + "/comm");
-        comm.assign(std::istreambuf_iterator<char>(in), {});
-        if (comm != "sleep\n") ::usleep(1000);
-    }
-    ASSERT_EQ(comm, "sleep\n");
-    std::ifstream status(proc + "/status");
-    std::string line, blocked, ignored;
-    while (std::getline(status, line)) {
-        if (line.rfind("SigBlk:\t", 0) == 0) blocked = line.substr(8);
-        if (line.rfind("SigIgn:\t", 0) == 0) ignored = line.substr(8);
-    }
-    ASSERT_EQ(blocked.size(), 16u);
-    ASSERT_EQ(ignored.size(), 16u);
     // Signals 32 and 33 belong to the C library, which keeps them to itself.
+    const std::string sig = file_bytes("signals");
+    ASSERT_EQ(sig.size(), 50u) << sig;
     constexpr unsigned long long library_own = 3ull << 31;
-    EXPECT_EQ(std::stoull(blocked, nullptr, 16) & ~library_own, 0u) << "blocked: " << blocked;
-    EXPECT_EQ(std::stoull(ignored, nullptr, 16) & ~library_own, 0u) << "ignored: " << ignored;
+    EXPECT_EQ(std::stoull(sig.substr(8, 16), nullptr, 16) & ~library_own, 0u) << "blocked: " << sig;
+    // Perl ignores SIGFPE itself.
+    constexpr unsigned long long perl_own = 1ull << (SIGFPE - 1);
+    EXPECT_EQ(std::stoull(sig.substr(33, 16), nullptr, 16) & ~library_own & ~perl_own, 0u) << "ignored: " << sig;
     ::kill(spooler, SIGKILL);
 }
 

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <iterator>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -137,8 +142,313 @@ TEST(FrameWriter, StringsThatAreNotSgrAreSentAsTheyStand) {
 TEST(FrameWriter, PaddingIsDropped) {
     FrameWriter w = xterm_writer();
     w.caps.clear_all = "\x1b[H\x1b[J$<50>";
+    writer_cell(w, 0, 0, "a", grey_on_black());
+    w.out.clear();
     writer_clear(w);
     EXPECT_EQ(w.out, "\x1b[H\x1b[J");
+}
+
+}  // namespace
+
+namespace {
+
+struct Glyph {
+    uint8_t id;
+    const char* utf8;
+};
+constexpr Glyph glyphs[] = {{' ', " "}, {'a', "a"}, {'Z', "Z"}, {0xC9, "\u2554"}, {0xB0, "\u2591"}, {0x82, "\u00e9"}};
+
+// A model of the terminal the xterm strings above drive: enough of ECMA-48
+// to replay what the writer sends. Erasing and scrolling fill with the
+// current background where `erase_in_colour` (back-colour erase), with the
+// default colours (grey on black) otherwise.
+struct Term {
+    struct Cell {
+        std::string glyph = " ";
+        CellLook look;
+    };
+    int rows;
+    int cols;
+    bool erase_in_colour;
+    std::vector<Cell> cells;
+    int row = 0;
+    int col = 0;
+    bool wrap_pending = false;
+    int top = 0;
+    int bottom;
+    CellLook pen;
+
+    Term(int r, int c, bool bce) : rows(r), cols(c), erase_in_colour(bce), cells(r * c), bottom(r - 1) {}
+
+    Cell& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
+
+    Cell blank() const {
+        Cell b;
+        if (erase_in_colour) b.look.bg = pen.bg;
+        return b;
+    }
+
+    void scroll_up(int t, int b) {
+        for (int r = t; r < b; ++r)
+            for (int c = 0; c < cols; ++c) at(r, c) = at(r + 1, c);
+        for (int c = 0; c < cols; ++c) at(b, c) = blank();
+    }
+    void scroll_down(int t, int b) {
+        for (int r = b; r > t; --r)
+            for (int c = 0; c < cols; ++c) at(r, c) = at(r - 1, c);
+        for (int c = 0; c < cols; ++c) at(t, c) = blank();
+    }
+
+    void sgr(const std::vector<int>& p) {
+        for (int v : p.empty() ? std::vector<int>{0} : p) {
+            if (v == 0) pen = CellLook{};
+            else if (v == 1) pen.bold = true;
+            else if (v == 4) pen.underline = true;
+            else if (v == 5) pen.blink = true;
+            else if (v == 7) pen.reverse = true;
+            else if (v >= 30 && v <= 37) pen.fg = static_cast<uint8_t>(v - 30);
+            else if (v >= 90 && v <= 97) pen.fg = static_cast<uint8_t>(v - 82);
+            else if (v >= 40 && v <= 47) pen.bg = static_cast<uint8_t>(v - 40);
+            else ADD_FAILURE() << "SGR " << v;
+        }
+    }
+
+    void csi(const std::vector<int>& p, char final, bool is_private) {
+        if (is_private) return;   // cursor visibility
+        auto arg = [&](std::size_t i, int d) { return i < p.size() && p[i] != 0 ? p[i] : d; };
+        wrap_pending = false;
+        switch (final) {
+        case 'H': row = arg(0, 1) - 1; col = arg(1, 1) - 1; break;
+        case 'G': col = arg(0, 1) - 1; break;
+        case 'C': col = std::min(cols - 1, col + arg(0, 1)); break;
+        case 'J': for (auto& c : cells) c = blank(); break;   // only "2J" is sent
+        case 'K': for (int c = col; c < cols; ++c) at(row, c) = blank(); break;
+        case 'X': for (int c = col; c < std::min(cols, col + arg(0, 1)); ++c) at(row, c) = blank(); break;
+        case 'L': if (row >= top && row <= bottom) scroll_down(row, bottom); col = 0; break;
+        case 'M': if (row >= top && row <= bottom) scroll_up(row, bottom); col = 0; break;
+        case 'r': top = arg(0, 1) - 1; bottom = arg(1, rows) - 1; row = col = 0; break;
+        case 'm': sgr(p); break;
+        default: ADD_FAILURE() << "CSI " << final;
+        }
+        ASSERT_TRUE(row >= 0 && row < rows && col >= 0 && col < cols);
+    }
+
+    void feed(const std::string& s) {
+        for (std::size_t i = 0; i < s.size();) {
+            const unsigned char b = static_cast<unsigned char>(s[i]);
+            if (b == 0x1b) {
+                if (s.compare(i, 3, "\x1b(B") == 0) { i += 3; continue; }
+                if (s.compare(i, 2, "\x1bM") == 0) {
+                    if (row == top) scroll_down(top, bottom); else if (row > 0) --row;
+                    i += 2;
+                    continue;
+                }
+                ASSERT_EQ(s[i + 1], '[') << "at " << i;
+                i += 2;
+                const bool is_private = s[i] == '?';
+                if (is_private) ++i;
+                std::vector<int> p;
+                int v = 0;
+                bool any = false;
+                while (i < s.size() && (std::isdigit(static_cast<unsigned char>(s[i])) || s[i] == ';')) {
+                    if (s[i] == ';') { p.push_back(v); v = 0; any = false; } else { v = v * 10 + (s[i] - '0'); any = true; }
+                    ++i;
+                }
+                if (any || !p.empty()) p.push_back(v);
+                csi(p, s[i++], is_private);
+                continue;
+            }
+            if (b == '\n') {
+                if (row == bottom) scroll_up(top, bottom); else if (row < rows - 1) ++row;
+                wrap_pending = false;
+                ++i;
+                continue;
+            }
+            ASSERT_GE(b, 0x20) << "control byte " << int(b);
+            const std::size_t len = b < 0x80 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+            if (wrap_pending) {
+                col = 0;
+                if (row == bottom) scroll_up(top, bottom); else if (row < rows - 1) ++row;
+                wrap_pending = false;
+            }
+            at(row, col) = Cell{s.substr(i, len), pen};
+            if (col == cols - 1) wrap_pending = true; else ++col;
+            i += len;
+        }
+    }
+
+    // What the cell shows, in the writer's terms.
+    uint32_t key(int r, int c) {
+        const Cell& cell = at(r, c);
+        uint8_t id = static_cast<uint8_t>(cell.glyph[0]);
+        for (const Glyph& g : glyphs)
+            if (cell.glyph == g.utf8) id = g.id;
+        return frame_cell(id, cell.glyph.c_str(), cell.look).key;
+    }
+};
+
+FrameWriter full_writer(int rows, int cols, bool bce) {
+    FrameWriter w = xterm_writer();
+    TerminalCaps& c = w.caps;
+    c.el = "\x1b[K";
+    c.ech = "\x1b[%p1%dX";
+    c.csr = "\x1b[%i%p1%d;%p2%dr";
+    c.ind = "\n";
+    c.ri = "\x1bM";
+    c.il1 = "\x1b[L";
+    c.dl1 = "\x1b[M";
+    c.bce = bce;
+    w.rows = rows;
+    w.cols = cols;
+    return w;
+}
+
+FrameCell random_cell(std::mt19937& rng, bool blank) {
+    CellLook look;
+    look.fg = static_cast<uint8_t>(rng() % 16);
+    look.bg = static_cast<uint8_t>(rng() % 3 == 0 ? rng() % 8 : 0);
+    look.bold = rng() % 8 == 0;
+    look.underline = rng() % 16 == 0;
+    look.reverse = rng() % 16 == 0;
+    const Glyph& g = blank ? glyphs[0] : glyphs[rng() % std::size(glyphs)];
+    return frame_cell(g.id, g.utf8, look);
+}
+
+// Changes of the kinds the painter makes: single cells, runs of blanks,
+// bands of rows moved by one, whole screens blank or full.
+void mutate(std::mt19937& rng, std::vector<FrameCell>& f, int rows, int cols) {
+    auto cell = [&](auto r, auto c) -> FrameCell& { return f[static_cast<std::size_t>(static_cast<int>(r) * cols + static_cast<int>(c))]; };
+    switch (rng() % 6) {
+    case 0:
+        for (int n = static_cast<int>(rng() % 5); n >= 0; --n) cell(rng() % rows, rng() % cols) = random_cell(rng, false);
+        break;
+    case 1: {
+        const int r = static_cast<int>(rng() % rows), c = static_cast<int>(rng() % cols);
+        const FrameCell blank = random_cell(rng, true);
+        for (int i = c; i < std::min(cols, c + static_cast<int>(rng() % 60)); ++i) cell(r, i) = blank;
+        break;
+    }
+    case 2:
+    case 3: {
+        const int top = static_cast<int>(rng() % (rows - 1));
+        const int bottom = top + 1 + static_cast<int>(rng() % (rows - 1 - top));
+        const FrameCell blank = random_cell(rng, true);
+        if (rng() % 2) {
+            for (int r = bottom; r > top; --r)
+                for (int c = 0; c < cols; ++c) cell(r, c) = cell(r - 1, c);
+            for (int c = 0; c < cols; ++c) cell(top, c) = blank;
+        } else {
+            for (int r = top; r < bottom; ++r)
+                for (int c = 0; c < cols; ++c) cell(r, c) = cell(r + 1, c);
+            for (int c = 0; c < cols; ++c) cell(bottom, c) = blank;
+        }
+        break;
+    }
+    case 4: {
+        const FrameCell blank = random_cell(rng, true);
+        for (auto& c : f) c = blank;
+        break;
+    }
+    default:
+        for (auto& c : f) c = random_cell(rng, rng() % 3 == 0);
+        break;
+    }
+}
+
+TEST(FrameWriter, EveryFrameArrivesWholeWhateverWayItIsSent) {
+    struct Setup {
+        const char* what;
+        int term_rows, term_cols, rows, cols;
+        bool bce, erase_in_colour;
+        ColourDepth depth;
+    } setups[] = {
+        {"back-colour erase", 25, 80, 25, 80, true, true, ColourDepth::sixteen},
+        {"no back-colour erase, erasing in the default colours", 25, 80, 25, 80, false, false, ColourDepth::sixteen},
+        {"no bce flag, yet erasing in the current colour (tmux)", 25, 80, 25, 80, false, true, ColourDepth::sixteen},
+        {"24 rows", 24, 80, 24, 80, true, true, ColourDepth::eight},
+        {"a larger terminal", 30, 100, 25, 80, true, true, ColourDepth::sixteen},
+    };
+    for (const Setup& s : setups) {
+        SCOPED_TRACE(s.what);
+        std::mt19937 rng(7);
+        FrameWriter w = full_writer(s.term_rows, s.term_cols, s.bce);
+        w.depth = s.depth;
+        Term term(s.term_rows, s.term_cols, s.erase_in_colour);
+        std::vector<FrameCell> frame(static_cast<std::size_t>(s.rows * s.cols));
+        for (int step = 0; step < 200; ++step) {
+            mutate(rng, frame, s.rows, s.cols);
+            writer_frame(w, frame.data(), s.rows, s.cols);
+            term.feed(w.out);
+            w.out.clear();
+            for (int r = 0; r < s.term_rows; ++r) {
+                for (int c = 0; c < s.term_cols; ++c) {
+                    const uint32_t want = r < s.rows && c < s.cols ? frame[static_cast<std::size_t>(r * s.cols + c)].key
+                                                                   : frame_cell(' ', " ", CellLook{}).key;
+                    ASSERT_EQ(term.key(r, c), want) << "step " << step << ", row " << r << ", column " << c;
+                }
+            }
+        }
+    }
+}
+
+std::vector<FrameCell> text_screen(int rows, int cols) {
+    std::vector<FrameCell> f(static_cast<std::size_t>(rows * cols));
+    for (int r = 0; r < rows; ++r) {
+        const char letter[2] = {static_cast<char>('a' + r), '\0'};
+        for (int c = 0; c < 40; ++c) f[static_cast<std::size_t>(r * cols + c)] = frame_cell(static_cast<uint8_t>(letter[0]), letter, CellLook{});
+    }
+    return f;
+}
+
+TEST(FrameWriter, BlanksAreErasedAndMovedRowsScrolled) {
+    FrameWriter w = full_writer(25, 80, true);
+    std::vector<FrameCell> f = text_screen(25, 80);
+    writer_frame(w, f.data(), 25, 80);
+    w.out.clear();
+
+    // A row's text erased: one EL, no spaces.
+    for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(3 * 80 + c)] = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out, "\x1b[4;1H\x1b[K");
+    w.out.clear();
+
+    // A long run inside a row: ECH.
+    for (int c = 5; c < 35; ++c) f[static_cast<std::size_t>(4 * 80 + c)] = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out, "\x1b[5;6H\x1b[30X");
+    w.out.clear();
+
+    // Rows 0..22 moved down by one under an unchanged row 24: one deleted
+    // and one inserted line, which leave the new row 0 blank.
+    for (int r = 23; r > 0; --r)
+        for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(r * 80 + c)] = f[static_cast<std::size_t>((r - 1) * 80 + c)];
+    for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(c)] = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out, "\x1b[24;1H\x1b[M\x1b[1;1H\x1b[L");
+    w.out.clear();
+
+    // A blank screen: one clear.
+    for (auto& c : f) c = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out, "\x1b[H\x1b[2J");
+}
+
+TEST(FrameWriter, WithoutBackColourEraseOnlyDefaultBlanksAreErased) {
+    FrameWriter w = full_writer(25, 80, false);
+    std::vector<FrameCell> f = text_screen(25, 80);
+    writer_frame(w, f.data(), 25, 80);
+    w.out.clear();
+    CellLook blue;
+    blue.bg = 4;
+    for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(2 * 80 + c)] = frame_cell(' ', " ", blue);
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(w.out.find('X'), std::string::npos);
+    EXPECT_NE(w.out.find(std::string(40, ' ')), std::string::npos);
+    w.out.clear();
+    for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(2 * 80 + c)] = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out, "\x1b[3;1H\x1b[40m\x1b[K");
 }
 
 }  // namespace

@@ -213,6 +213,28 @@ TEST(KeyDecoder, Utf8CharactersOfTheCodePage) {
     });
 }
 
+// ISO-8859-1: every byte is the code point of the same number.
+DecoderConfig latin1() {
+    DecoderConfig config;
+    config.eight_bit = true;
+    for (int b = 0x80; b <= 0xFF; ++b) config.high_bytes[b - 0x80] = static_cast<char32_t>(b);
+    return config;
+}
+
+TEST(KeyDecoder, BytesOfAnEightBitLocale) {
+    run_cases({
+        {"e acute alone, then the delay", {"\xe9"}, {key_word(0, 0x82)}},
+        {"e acute then a letter", {"\xe9" "x"}, {key_word(0, 0x82), key_word(45, 'x')}},
+        {"two in a row", {"\xe9\xe8"}, {key_word(0, 0x82), key_word(0, 0x8A)}},
+        {"bytes that are no UTF-8 lead", {"\xa3\xb0\xfc"}, {key_word(0, 0x9C), key_word(0, 0xF8), key_word(0, 0x81)}},
+        {"not in the code page", {"\xa4\xae" "a"}, {key_word(30, 'a')}},
+        {"UTF-8 still understood", {"\xc3\xa9"}, {key_word(0, 0x82)}},
+        {"lead byte and a letter: two characters", {"\xc7" "a"}, {key_word(0, 0x80), key_word(30, 'a')}},
+        {"broken three-byte lead keeps both bytes", {"\xe2\xe9"}, {key_word(0, 0x83), key_word(0, 0x82)}},
+        {"lead byte before Esc", {"\xe9\x1b" "a"}, {key_word(0, 0x82), scan(30)}},
+    }, latin1());
+}
+
 TEST(KeyDecoder, TerminfoStringsExtendTheBuiltInForms) {
     DecoderConfig config;
     config.terminfo = {

@@ -1,0 +1,172 @@
+"""The painter on the terminal sizes users have: exactly 24 rows (PC row 23
+left out, the status line on the last row), a terminal too small (a notice,
+and keys typed meanwhile dropped but F10), and typing in an 8-bit locale."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+import time
+import unittest
+
+import harness
+from harness import Session
+
+UTF8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
+
+
+def visible(cells):
+    """A styled row as it looks: a blank shows only its background,
+    underline and reverse (the terminal may keep a foreground for it). tmux
+    erases in its default colours, which the painter takes for black."""
+    return [(ch, (st.bg or 0, st.underline, st.reverse)) if ch == " " else (ch, st) for ch, st in cells]
+
+
+def differences(now, before):
+    """The cells of one row that look different, as (column, now, before)."""
+    return [(c, a, b) for c, (a, b) in enumerate(zip(visible(now), visible(before))) if a != b][:5]
+
+
+def status_position(line):
+    """ROW and COL of the status line."""
+    words = line.split()
+    return int(words[words.index("ROW:") + 1]), int(words[words.index("COL:") + 1])
+
+
+class TwentyFourRows(unittest.TestCase):
+    def test_painting_status_line_help_dialog_and_resizing(self):
+        with Session(harness.painter(), env=UTF8, rows=24) as s:
+            s.wait_row(23, "F1 FOR HELP")
+            s.type("hello")
+            s.keys("Enter", "Down")
+            s.type("abc")
+            s.wait_until(lambda: s.row(2).startswith("abc"), "typed text")
+            self.assertEqual(s.row(0)[:5], "hello")
+            self.assertEqual(status_position(s.row(23)), (2, 3))
+            self.assertEqual(s.cursor(), (2, 3, True))
+
+            # Help: its window is drawn on rows 1..22 and closes again.
+            s.keys("F1")
+            s.wait_for("F10 EXIT NO SAVE")
+            self.assertIn("MODE:", s.row(23))
+            s.keys("Escape")
+            s.wait_until(lambda: "EXIT NO SAVE" not in "".join(s.screen()), "help closed")
+            self.assertEqual(s.row(0)[:5], "hello")
+
+            # The save dialog, whose bottom edge lies on the hidden row, still works.
+            s.keys("F9")
+            s.wait_for("Enter File Name:")
+            s.type("rows.txt")
+            s.keys("Enter")
+            s.wait_for("Create File")
+            s.type("1")
+            s.wait_until(lambda: os.path.exists(os.path.join(s.workdir, "rows.txt")), "the saved file")
+            s.wait_until(lambda: "Enter File Name" not in "".join(s.screen()), "dialog closed")
+            with open(os.path.join(s.workdir, "rows.txt"), "rb") as f:
+                saved = f.read().split(b"\r\n")
+            self.assertEqual(saved[0].rstrip(), b"hello")
+            self.assertEqual(saved[2].rstrip(), b"abc")
+
+            # After loading 23 lines the cursor stands on PC row 23, which is
+            # not shown: it shows on the last terminal row.
+            with open(os.path.join(s.workdir, "full.txt"), "wb") as f:
+                f.write(b"".join(b"line %02d \xb0\xb1\xdb\r\n" % i for i in range(23)))
+            s.keys("F8")
+            s.wait_for("Enter File Name:")
+            s.type("full.txt")
+            s.keys("Enter")
+            s.wait_until(lambda: status_position(s.row(23)) == (23, 0), "ROW 23 after the load")
+            self.assertEqual(s.row(22)[:11], "line 22 ░▒█")
+            s.wait_until(lambda: s.cursor() == (23, 0, True), "cursor on the last row")
+
+            # 24 -> 25 -> 24 rows: every cell comes back as it was.
+            s.keys("Up", "Up", "Right")
+            s.wait_until(lambda: status_position(s.row(23)) == (21, 1), "ROW 21")
+            before = [s.styled_row(r) for r in range(24)]
+            cursor = s.cursor()
+            s.resize(80, 25)
+            s.wait_row(24, "F1 FOR HELP")
+            for r in range(23):
+                self.assertEqual(differences(s.styled_row(r), before[r]), [], "row %d after 24 -> 25" % r)
+            self.assertEqual(differences(s.styled_row(24), before[23]), [], "the status line after 24 -> 25")
+            self.assertEqual(s.row(23), " " * 80)
+            s.resize(80, 24)
+            s.wait_row(23, "F1 FOR HELP")
+            s.wait_until(lambda: all(not differences(s.styled_row(r), before[r]) for r in range(24)),
+                         "the same cells")
+            self.assertEqual(s.cursor(), cursor)
+
+            s.keys("F10")
+            self.assertEqual(s.wait_exit(), 0)
+            s.assert_restored()
+
+
+class TooSmall(unittest.TestCase):
+    def test_keys_typed_under_the_notice_are_dropped_but_f10_leaves(self):
+        with Session(harness.painter(), env=UTF8, cols=60, rows=20) as s:
+            s.wait_for("at least 80 x 24")
+            s.wait_for("F10 leaves; nothing typed meanwhile is used")
+            s.type("typed")
+            s.keys("C-c", "Right", "Down")
+            # The keys must reach the painter while the notice still shows.
+            time.sleep(0.5)
+            s.resize(80, 25)
+            s.wait_row(24, "F1 FOR HELP")
+            time.sleep(0.3)
+            screen = s.screen()
+            self.assertEqual(screen[:23], [" " * 80] * 23, s.dump())
+            self.assertEqual(status_position(screen[24]), (0, 0))
+            self.assertEqual(s.cursor(), (0, 0, True))
+            # Keys act again once the painting shows.
+            s.type("ok")
+            s.wait_row(0, "ok")
+            s.resize(40, 10)
+            s.wait_for("Needs 80 x 24")
+            s.keys("F10")
+            self.assertEqual(s.wait_exit(), 0)
+            s.assert_restored()
+
+
+class EightBitLocale(unittest.TestCase):
+    def test_e_acute_typed_in_iso_8859_1(self):
+        localedef = shutil.which("localedef")
+        self.assertIsNotNone(localedef, "localedef is missing: install the Debian package libc-bin")
+        charmap = "/usr/share/i18n/charmaps/ISO-8859-1.gz"
+        self.assertTrue(os.path.exists(charmap) and os.path.exists("/usr/share/i18n/locales/fr_FR"),
+                        "the ISO-8859-1 charmap or the fr_FR source is missing: "
+                        "install the Debian package locales")
+        locales = tempfile.mkdtemp(prefix="sw-locale-")
+        try:
+            done = subprocess.run([localedef, "-i", "fr_FR", "-f", "ISO-8859-1",
+                                   os.path.join(locales, "fr_FR.ISO-8859-1")],
+                                  stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+            self.assertTrue(os.path.isdir(os.path.join(locales, "fr_FR.ISO-8859-1")),
+                            "localedef failed: %s" % done.stdout.decode(errors="replace"))
+            env = {"LOCPATH": locales, "LANG": "fr_FR.ISO-8859-1", "LC_ALL": "fr_FR.ISO-8859-1"}
+            with Session(harness.painter(), env=env) as s:
+                s.wait_row(24, "F1 FOR HELP")
+                s.send_bytes(b"\xe9")          # e acute in ISO-8859-1
+                s.send_bytes(b"t\xe9")
+                s.send_bytes("ü".encode())     # UTF-8 from the terminal still counts
+                s.wait_until(lambda: status_position(s.row(24)) == (0, 4), "four characters typed")
+                # The look-alike of 0x82 without Unicode is a plain e.
+                self.assertEqual(s.row(0)[:4], "ete" + "u")
+                s.keys("F9")
+                s.wait_for("Enter File Name:")
+                s.type("latin.txt")
+                s.keys("Enter")
+                s.wait_for("Create File")
+                s.type("1")
+                path = os.path.join(s.workdir, "latin.txt")
+                s.wait_until(lambda: os.path.exists(path), "the saved file")
+                s.wait_until(lambda: "Enter File Name" not in "".join(s.screen()), "dialog closed")
+                with open(path, "rb") as f:
+                    self.assertEqual(f.read()[:4], b"\x82t\x82\x81")
+                s.keys("F10")
+                self.assertEqual(s.wait_exit(), 0)
+        finally:
+            shutil.rmtree(locales, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    unittest.main()
