@@ -110,16 +110,17 @@ BENCHMARK(BM_StepRecorded<insert_at_top>)->Name("row_insert_at_0/step_recorded")
 BENCHMARK(BM_Undo<insert_at_top>)->Name("row_insert_at_0/undo");
 BENCHMARK(BM_Redo<insert_at_top>)->Name("row_insert_at_0/redo");
 
-// The history after 1000 steps of one typed word each, and after 1000
+// The history after 1000 steps of one typed word each, and after 1500
 // full-screen steps, of which it keeps the newest that fit its bound.
 void BM_HistoryMemory(benchmark::State& state) {
     const bool full_screen = state.range(0) == 1;
+    const int steps = full_screen ? 1500 : 1000;
     std::size_t memory = 0;
     std::size_t kept = 0;
     for (auto _ : state) {
         boot();
         UndoHistory history;
-        for (int i = 0; i < 1000; ++i) {
+        for (int i = 0; i < steps; ++i) {
             begin_step(&history);
             if (full_screen) {
                 paint(i + 1);

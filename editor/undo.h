@@ -19,8 +19,9 @@ constexpr KeyCode KEY_CTRL_Z = 26;   // undo
 constexpr int16_t UNDO_ROWS = 24;
 constexpr int16_t UNDO_COLS = 80;
 // A history holds its newest steps within this many bytes, dropping the
-// oldest first; a full-screen step takes about 8 KiB, one typed word 30 bytes.
-constexpr std::size_t UNDO_MEMORY_LIMIT = std::size_t{4} << 20;
+// oldest first: room for 1,000 steps that each change every cell of rows 0
+// to 23 (7.7 KiB), and for some 80,000 typed words (100 bytes each).
+constexpr std::size_t UNDO_MEMORY_LIMIT = std::size_t{8} << 20;
 
 struct UndoStep {
     // Per run of changed cells: its first cell (row * UNDO_COLS + column) and

@@ -20,13 +20,16 @@ CTRL_A = b"\x01"
 
 
 def shown(cell):
-    """A cell as it looks: the colour of a blank's glyph cannot be seen (the
-    terminal may have erased it, leaving its own foreground there), and tmux
-    erases in its default background, which the painter takes for black."""
+    """A cell as it looks. The painter shows the PC's light grey on black in
+    the terminal's default colours or in explicit ones, whichever is shorter
+    to send, so the two count as one; the colour of a blank's glyph cannot be
+    seen (the terminal may have erased it, leaving its own foreground there)."""
     ch, style = cell
+    style = dataclasses.replace(style, fg=7 if style.fg is None else style.fg,
+                                bg=0 if style.bg is None else style.bg)
     if ch == " " and not style.reverse and not style.underline:
-        return ch, dataclasses.replace(style, fg=None, bold=False, bg=style.bg or 0)
-    return cell
+        style = dataclasses.replace(style, fg=None, bold=False)
+    return ch, style
 
 
 def painting(s: Session):
@@ -53,8 +56,23 @@ def settled(s: Session, what: str):
         last = now
 
 
+def differences(expected, actual):
+    """The first cells where two paintings differ, for a failure message."""
+    found = []
+    if expected[1] != actual[1]:
+        found.append("cursor %s, expected %s" % (actual[1], expected[1]))
+    for r, (want, got) in enumerate(zip(expected[0], actual[0])):
+        for c, (a, b) in enumerate(zip(want, got)):
+            if a != b and len(found) < 6:
+                found.append("(%d, %d): expected %r, got %r" % (r, c, a, b))
+    return "; ".join(found)
+
+
 def wait_painting(s: Session, expected, what: str):
-    s.wait_until(lambda: painting(s) == expected, what)
+    try:
+        s.wait_until(lambda: painting(s) == expected, what)
+    except AssertionError as e:
+        raise AssertionError("%s\n%s" % (e, differences(expected, painting(s)))) from None
 
 
 def go_to(s: Session, pos):

@@ -322,7 +322,7 @@ TEST_F(UndoTest, TheHistoryDropsItsOldestStepsToStayWithinItsMemory) {
     }
     const std::size_t kept = history.steps.size();
     EXPECT_LT(kept, static_cast<std::size_t>(STEPS)) << "nothing was dropped";
-    EXPECT_GT(kept, 300u) << "a full-screen step takes about 8 KiB";
+    EXPECT_GE(kept, 1000u) << "a thousand full-screen steps fit";
     for (std::size_t n = 0; n < kept; ++n) ASSERT_TRUE(undo_step(&history));
     EXPECT_FALSE(undo_step(&history));
     const int oldest = STEPS - static_cast<int>(kept);

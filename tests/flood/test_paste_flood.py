@@ -26,9 +26,9 @@ SMALL = 1_000
 # 100,000 keys around in any form would cost.
 NOISE_KIB = 64
 # Each line of the flood is one step of the undo history, which keeps the
-# newest steps within 4 MiB (UNDO_MEMORY_LIMIT in editor/undo.h): the flood's
+# newest steps within 8 MiB (UNDO_MEMORY_LIMIT in editor/undo.h): the flood's
 # 1,300 lines take about 600 KiB of it.
-UNDO_HISTORY_KIB = 4096
+UNDO_HISTORY_KIB = 8192
 GROWTH_ALLOWANCE_KIB = NOISE_KIB + UNDO_HISTORY_KIB
 # Only a guard against a hung run; nothing here is timed.
 FLOOD_TIMEOUT = 300.0
