@@ -160,15 +160,22 @@ bool blank_fits_look(const FrameWriter& w, uint32_t key) {
 }
 
 // Whether the terminal can erase to blanks of `key`: never with underline
-// or reverse, and without back-colour erase only to the default look (a
-// terminal that lacks the flag may still erase in the current background,
-// so the active look is then black-backed too).
+// or reverse, and in colour only with back-colour erase. Without it the
+// terminal erases in its default colours, which are not the colours the
+// same cell gets when written (on a light-background terminal they differ):
+// a cell must not look two ways by its history. Without colour nothing
+// sets colours, so erasing gives what writing does.
 bool erasable(const FrameWriter& w, uint32_t key) {
     if (!is_blank(key) || (key & (UNDERLINE_BIT | REVERSE_BIT)) != 0) return false;
-    return w.depth == ColourDepth::mono || w.caps.bce || key == DEFAULT_BLANK;
+    return w.depth == ColourDepth::mono || w.caps.bce;
 }
 
-// Pre: erasable(w, key); `look` is a look of that blank. Makes erasing give
+// What an erase, a clear or a scrolled-in row leaves: blanks of `key`, or
+// (in colour without back-colour erase) the default colours, known to no
+// frame cell.
+uint32_t erased_to(const FrameWriter& w, uint32_t key) { return erasable(w, key) ? key : UNKNOWN; }
+
+// Pre: `look` is a look of the blank `key`. Makes erasing give
 // blanks of `key`.
 void prepare_erase(FrameWriter& w, uint32_t key, const CellLook& look) {
     if (blank_fits_look(w, key)) return;
@@ -196,7 +203,7 @@ void clear_to(FrameWriter& w, uint32_t key, const CellLook& look) {
     append_unpadded(w.out, w.caps.clear_all);
     w.cursor_row = 0;
     w.cursor_col = 0;
-    std::fill(w.shown.begin(), w.shown.end(), key);
+    std::fill(w.shown.begin(), w.shown.end(), erased_to(w, key));
 }
 
 // Sends the changed cells of one row; a run of blanks of one key goes out as
@@ -332,11 +339,11 @@ bool scroll_band(FrameWriter& w, const Band& b, int cols) {
     if (b.direction > 0) {
         std::memmove(cells + (b.top + 1) * cols, cells + b.top * cols,
                      static_cast<std::size_t>(b.bottom - b.top) * cols * sizeof *cells);
-        std::fill(cells + b.top * cols, cells + (b.top + 1) * cols, DEFAULT_BLANK);
+        std::fill(cells + b.top * cols, cells + (b.top + 1) * cols, erased_to(w, DEFAULT_BLANK));
     } else {
         std::memmove(cells + b.top * cols, cells + (b.top + 1) * cols,
                      static_cast<std::size_t>(b.bottom - b.top) * cols * sizeof *cells);
-        std::fill(cells + b.bottom * cols, cells + (b.bottom + 1) * cols, DEFAULT_BLANK);
+        std::fill(cells + b.bottom * cols, cells + (b.bottom + 1) * cols, erased_to(w, DEFAULT_BLANK));
     }
     return true;
 }

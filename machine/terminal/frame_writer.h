@@ -6,10 +6,9 @@
 // sent, and never a reset at the end of a frame.
 // Pure: it formats terminfo strings into a buffer and never writes.
 //
-// Without back-colour erase (`bce`) the terminal erases in its default
-// colours, which are taken to look like the PC's grey on black (as ncurses
-// takes them when default colours are not asked for); erasing is then used
-// only for blanks of that look.
+// Without back-colour erase (`bce`) a terminal erases in its default
+// colours, which need not be any the writer sets: in colour it then erases
+// nothing and writes every cell after a clear or a scroll.
 #pragma once
 
 #include <cstdint>

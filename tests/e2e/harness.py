@@ -184,9 +184,8 @@ def parse_styled_row(line: str, width: int, state: Optional[dict] = None) -> Lis
 def looks(cells: List[Tuple[str, Style]]) -> list:
     """A styled row as the eye sees it: a blank shows only its background,
     underline and reverse (a terminal keeps a foreground for an erased cell
-    or not), and the default background counts as black, as the painter
-    takes it where it erases in the terminal's default colours."""
-    return [(ch, (st.bg or 0, st.underline, st.reverse)) if ch == " " else (ch, st)
+    or not)."""
+    return [(ch, (st.bg, st.underline, st.reverse)) if ch == " " else (ch, st)
             for ch, st in cells]
 
 

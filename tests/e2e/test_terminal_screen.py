@@ -64,8 +64,8 @@ class Screen(unittest.TestCase):
                         # A blank shows only its background: the painter may
                         # leave an erased cell's foreground as it is.
                         got_ch, got = cells[col]
-                        self.assertEqual((got_ch, got.bg or 0, got.reverse, got.underline),
-                                         (ch, style.bg or 0, style.reverse, style.underline))
+                        self.assertEqual((got_ch, got.bg, got.reverse, got.underline),
+                                         (ch, style.bg, style.reverse, style.underline))
                     else:
                         self.assertEqual(cells[col], expected[attr])
 

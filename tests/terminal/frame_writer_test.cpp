@@ -161,7 +161,8 @@ constexpr Glyph glyphs[] = {{' ', " "}, {'a', "a"}, {'Z', "Z"}, {0xC9, "\u2554"}
 // A model of the terminal the xterm strings above drive: enough of ECMA-48
 // to replay what the writer sends. Erasing and scrolling fill with the
 // current background where `erase_in_colour` (back-colour erase), with the
-// default colours (grey on black) otherwise.
+// default colours otherwise, which are no colour the writer sets (a cell
+// left in them shows as different from every frame cell).
 struct Term {
     struct Cell {
         std::string glyph = " ";
@@ -178,13 +179,17 @@ struct Term {
     int bottom;
     CellLook pen;
 
-    Term(int r, int c, bool bce) : rows(r), cols(c), erase_in_colour(bce), cells(r * c), bottom(r - 1) {}
+    static constexpr uint8_t DEFAULT_COLOUR = 0x0E;
+
+    Term(int r, int c, bool bce) : rows(r), cols(c), erase_in_colour(bce), cells(r * c), bottom(r - 1) {
+        for (auto& cell : cells) cell = blank();
+    }
 
     Cell& at(int r, int c) { return cells[static_cast<std::size_t>(r * cols + c)]; }
 
     Cell blank() const {
         Cell b;
-        if (erase_in_colour) b.look.bg = pen.bg;
+        b.look.bg = erase_in_colour ? pen.bg : DEFAULT_COLOUR;
         return b;
     }
 
@@ -303,10 +308,14 @@ FrameWriter full_writer(int rows, int cols, bool bce) {
     return w;
 }
 
+// Without colour the looks keep the default colours.
+bool mono_looks = false;
+
 FrameCell random_cell(std::mt19937& rng, bool blank) {
     CellLook look;
     look.fg = static_cast<uint8_t>(rng() % 16);
     look.bg = static_cast<uint8_t>(rng() % 3 == 0 ? rng() % 8 : 0);
+    if (mono_looks) look = CellLook{};
     look.bold = rng() % 8 == 0;
     look.underline = rng() % 16 == 0;
     look.reverse = rng() % 16 == 0;
@@ -365,16 +374,25 @@ TEST(FrameWriter, EveryFrameArrivesWholeWhateverWayItIsSent) {
         {"back-colour erase", 25, 80, 25, 80, true, true, ColourDepth::sixteen},
         {"no back-colour erase, erasing in the default colours", 25, 80, 25, 80, false, false, ColourDepth::sixteen},
         {"no bce flag, yet erasing in the current colour (tmux)", 25, 80, 25, 80, false, true, ColourDepth::sixteen},
+        // Without colour nothing moves the pen off the default colours, which
+        // erased and written cells then share.
+        {"no colour, no back-colour erase", 25, 80, 25, 80, false, true, ColourDepth::mono},
+        {"a larger terminal without back-colour erase", 30, 100, 25, 80, false, false, ColourDepth::sixteen},
         {"24 rows", 24, 80, 24, 80, true, true, ColourDepth::eight},
         {"a larger terminal", 30, 100, 25, 80, true, true, ColourDepth::sixteen},
     };
     for (const Setup& s : setups) {
         SCOPED_TRACE(s.what);
         std::mt19937 rng(7);
+        mono_looks = s.depth == ColourDepth::mono;
         FrameWriter w = full_writer(s.term_rows, s.term_cols, s.bce);
         w.depth = s.depth;
         Term term(s.term_rows, s.term_cols, s.erase_in_colour);
         std::vector<FrameCell> frame(static_cast<std::size_t>(s.rows * s.cols));
+        writer_frame(w, frame.data(), s.rows, s.cols);
+        term.feed(w.out);
+        w.out.clear();
+        const uint32_t outside = term.key(s.term_rows - 1, s.term_cols - 1);
         for (int step = 0; step < 200; ++step) {
             mutate(rng, frame, s.rows, s.cols);
             writer_frame(w, frame.data(), s.rows, s.cols);
@@ -382,8 +400,12 @@ TEST(FrameWriter, EveryFrameArrivesWholeWhateverWayItIsSent) {
             w.out.clear();
             for (int r = 0; r < s.term_rows; ++r) {
                 for (int c = 0; c < s.term_cols; ++c) {
-                    const uint32_t want = r < s.rows && c < s.cols ? frame[static_cast<std::size_t>(r * s.cols + c)].key
-                                                                   : frame_cell(' ', " ", CellLook{}).key;
+                    if (r >= s.rows || c >= s.cols) {
+                        // Outside the frame: as the first clear left it.
+                        ASSERT_EQ(term.key(r, c), outside) << "step " << step << ", row " << r << ", column " << c;
+                        continue;
+                    }
+                    const uint32_t want = frame[static_cast<std::size_t>(r * s.cols + c)].key;
                     ASSERT_EQ(term.key(r, c), want) << "step " << step << ", row " << r << ", column " << c;
                 }
             }
@@ -433,22 +455,33 @@ TEST(FrameWriter, BlanksAreErasedAndMovedRowsScrolled) {
     EXPECT_EQ(w.out, "\x1b[H\x1b[2J");
 }
 
-TEST(FrameWriter, WithoutBackColourEraseOnlyDefaultBlanksAreErased) {
+TEST(FrameWriter, WithoutBackColourEraseColoursAreWrittenNeverErased) {
     FrameWriter w = full_writer(25, 80, false);
     std::vector<FrameCell> f = text_screen(25, 80);
     writer_frame(w, f.data(), 25, 80);
-    w.out.clear();
-    CellLook blue;
-    blue.bg = 4;
-    for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(2 * 80 + c)] = frame_cell(' ', " ", blue);
-    writer_frame(w, f.data(), 25, 80);
-    EXPECT_EQ(w.out.find("\x1b[K"), std::string::npos);
-    EXPECT_EQ(w.out.find('X'), std::string::npos);
+    // After the clear every cell is written, blanks too, in colours of its own.
+    EXPECT_NE(w.out.find("\x1b[H\x1b[2J"), std::string::npos);
     EXPECT_NE(w.out.find(std::string(40, ' ')), std::string::npos);
     w.out.clear();
     for (int c = 0; c < 80; ++c) f[static_cast<std::size_t>(2 * 80 + c)] = frame_cell(' ', " ", CellLook{});
     writer_frame(w, f.data(), 25, 80);
-    EXPECT_EQ(w.out, "\x1b[3;1H\x1b[40m\x1b[K");
+    EXPECT_EQ(w.out, "\x1b[3;1H" + std::string(40, ' '));
+    w.out.clear();
+    for (auto& c : f) c = frame_cell(' ', " ", CellLook{});
+    writer_frame(w, f.data(), 25, 80);
+    EXPECT_EQ(w.out.find("\x1b[K"), std::string::npos);
+    EXPECT_EQ(w.out.find("\x1b[2J"), std::string::npos);
+    EXPECT_EQ(w.out.find('X'), std::string::npos);
+
+    // Without colour an erase gives what writing does.
+    FrameWriter mono = full_writer(25, 80, false);
+    mono.depth = ColourDepth::mono;
+    std::vector<FrameCell> m = text_screen(25, 80);
+    writer_frame(mono, m.data(), 25, 80);
+    mono.out.clear();
+    for (int c = 0; c < 80; ++c) m[static_cast<std::size_t>(2 * 80 + c)] = frame_cell(' ', " ", CellLook{});
+    writer_frame(mono, m.data(), 25, 80);
+    EXPECT_EQ(mono.out, "\x1b[3;1H\x1b[K");
 }
 
 }  // namespace
