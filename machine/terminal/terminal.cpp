@@ -70,8 +70,19 @@ bool has_capability(const char* cap) {
     return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0';
 }
 
+// A frame cut short may leave a scroll region set. An ANSI terminal's "CSI r"
+// without numbers makes the whole screen the region whatever its size now;
+// other terminals would need the size at the end, so they get nothing.
+void collect_scroll_region_reset() {
+    const char* csr = tigetstr("csr");
+    if (csr == nullptr || csr == reinterpret_cast<char*>(-1) || std::strncmp(csr, "\033[", 2) != 0) return;
+    for (const char c : {'\033', '[', 'r'}) collect_byte(c);
+}
+
 void prepare_emergency_bytes() {
-    collect({"rmkx", "sgr0", "op", "cnorm", "rmcup"});
+    collect({"rmkx", "sgr0", "op", "cnorm"});
+    collect_scroll_region_reset();
+    collect({"rmcup"});
     collecting = &resume_bytes;
     collect({"smcup", "smkx"});
     if (!has_capability("rmcup")) {

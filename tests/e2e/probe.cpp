@@ -12,6 +12,10 @@
 //                             f  window_fatal              x  exit status 3
 //                             a  abort                     s  segmentation fault
 //                             o  machine_fault             F10 exit status 0
+//                             r  a scroll region left set, then abort
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -100,6 +104,12 @@ int screen_mode() {
         case key_word(33, 'f'): window_fatal("The window element wn.location must be 0", "");
         case key_word(45, 'x'): machine_exit(3);
         case key_word(30, 'a'): std::abort();
+        case key_word(19, 'r'): {
+            // A frame cut short after it set a scroll region.
+            const int tty = ::open("/dev/tty", O_WRONLY);
+            [[maybe_unused]] const ssize_t n = ::write(tty, "\033[5;10r", 7);
+            std::abort();
+        }
         case key_word(24, 'o'): machine_fault("probe: a fault of the machine");
         case key_word(31, 's'): {
             volatile int* nowhere = reinterpret_cast<volatile int*>(std::strtoul("0", nullptr, 10));

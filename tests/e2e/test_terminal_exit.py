@@ -28,6 +28,14 @@ class ExitPaths(unittest.TestCase):
                 self.assertEqual(s.wait_exit(), status)
                 s.assert_restored()
 
+    def test_a_frame_cut_short_leaves_no_scroll_region(self):
+        s = self.start()
+        s.keys("r")
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGABRT)
+        s.assert_restored()
+        region = s._tmux("display-message", "-p", "-t", "e2e", "#{scroll_region_upper} #{scroll_region_lower}")
+        self.assertEqual(region.split(), ["0", str(s.rows - 1)])
+
     def test_machine_fault_restores_before_its_diagnostic(self):
         s = self.start()
         s.keys("o")
