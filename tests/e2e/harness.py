@@ -330,6 +330,14 @@ exec sleep 86400
         """Waits until row n contains text (or equals it, padded, when text is 80 long)."""
         self.wait_until(lambda: text in self.row(n), f"{text!r} in row {n}", timeout)
 
+    def give_file_name(self, key: str, name: str) -> None:
+        """Opens the file-name dialog with key (F7, F8, F9), types name into
+        its field and presses Enter."""
+        self.keys(key)
+        self.wait_row(16, "Enter File Name:")
+        self.type(name)
+        self.keys("Enter")
+
     # -- the program --------------------------------------------------------
 
     def _pid_if_known(self) -> Optional[int]:

@@ -162,10 +162,7 @@ def c_procedure_as_f7(work: str) -> None:
 
     with Session(harness.painter(), cwd=work) as s:
         s.wait_row(24, "F1 FOR HELP")
-        s.keys("F8")
-        s.wait_row(16, "Enter File Name:")
-        s.type("form.txt")
-        s.keys("Enter")
+        s.give_file_name("F8", "form.txt")
         wait_editor(s)
         s.wait_row(22, "line 21")
         # The file-name field starts with "form.txt"; a longer name covers it.

@@ -115,10 +115,7 @@ def column_79_round_trip() -> None:
         with open(os.path.join(work, "in.txt"), "wb") as f:
             f.write(b"".join(line + b"\r\n" for line in lines))
         s.wait_row(24, "F1 FOR HELP")
-        s.keys("F8")
-        s.wait_row(16, "Enter File Name:")
-        s.type("in.txt")
-        s.keys("Enter")
+        s.give_file_name("F8", "in.txt")
         wait_editor(s)
         s.wait_until(lambda: s.row(3) == " " * 79 + "Z", "the column-79 character on row 3")
         painted = s.screen()[:23]
@@ -157,10 +154,7 @@ def arrow_and_padding_round_trip() -> None:
         with open(os.path.join(work, "old.txt"), "wb") as f:
             f.write(text + b"\x1a" * 3)
         s.wait_row(24, "F1 FOR HELP")
-        s.keys("F8")
-        s.wait_row(16, "Enter File Name:")
-        s.type("old.txt")
-        s.keys("Enter")
+        s.give_file_name("F8", "old.txt")
         wait_editor(s)
         s.wait_until(lambda: s.screen()[:4] == ["a→b".ljust(80), "→".ljust(80), "end→".ljust(80), " " * 80],
                      "the → cells, and no padding")

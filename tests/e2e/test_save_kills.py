@@ -84,10 +84,7 @@ def save(way, work, shim_env, expect_end, restored=True):
                 s.keys("Enter")
             s.type(row)
         s.wait_row(24, "ROW:  2")
-        s.keys("F9")
-        s.wait_row(16, "Enter File Name:")
-        s.type(way.typed)
-        s.keys("Enter")
+        s.give_file_name("F9", way.typed)
         s.wait_row(17, "File not found." if way.old is None else "File exists.")
         s.type(way.choice)
         if expect_end is not None:

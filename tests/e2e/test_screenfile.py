@@ -91,10 +91,7 @@ def c_procedure(work: str) -> None:
         paint(s)
         painted = painted_rows(s)
 
-        s.keys("F7")
-        s.wait_row(16, "Enter File Name:")
-        s.type("menu.c")
-        s.keys("Enter")
+        s.give_file_name("F7", "menu.c")
         s.wait_row(17, "File not found.")
         s.type("1")
         s.wait_row(22, "Enter Procedure Name:")
