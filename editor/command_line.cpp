@@ -3,14 +3,8 @@
 
 #include <getopt.h>
 
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
-#include <random>
-#include <system_error>
 
 #include "editor/editor.h"
 #include "machine/headless.h"
@@ -75,34 +69,12 @@ void print_error(const std::string& subject, const char* reason) {
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, subject.c_str(), reason);
 }
 
-// A directory of our own under the system's temporary directory, removed
-// with everything in it when the value goes.
+// A scratch directory of the machine's, removed with its files when the
+// value goes.
 struct ScratchDirectory {
-    std::filesystem::path path;
-
-    ScratchDirectory() {
-        std::error_code error;
-        const std::filesystem::path base = std::filesystem::temp_directory_path(error);
-        if (error) return;
-        std::random_device random;
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            char name[40];
-            std::snprintf(name, sizeof name, "screenwright-%08x", static_cast<unsigned>(random()));
-            std::filesystem::path candidate = base / name;
-            // create_directory reports false for a name that exists already.
-            if (std::filesystem::create_directory(candidate, error)) {
-                std::filesystem::permissions(candidate, std::filesystem::perms::owner_all,
-                                             std::filesystem::perm_options::replace, error);
-                path = std::move(candidate);
-                return;
-            }
-            if (error) return;
-        }
-    }
-    ~ScratchDirectory() {
-        std::error_code ignored;
-        if (!path.empty()) std::filesystem::remove_all(path, ignored);
-    }
+    const std::string path = dos_scratch_directory();
+    ~ScratchDirectory() { dos_remove_scratch(path); }
+    ScratchDirectory() = default;
     ScratchDirectory(const ScratchDirectory&) = delete;
     ScratchDirectory& operator=(const ScratchDirectory&) = delete;
 };
@@ -148,24 +120,18 @@ int c_procedure(const CommandLine& line) {
     const ScratchDirectory scratch;
     if (scratch.path.empty()) {
         dos_fclose(source);
-        print_error("temporary directory", "cannot be made");
+        print_error("temporary directory", dos_error());
         return 1;
     }
-    const std::string target = (scratch.path / "procedure.c").string();
+    const std::string target = scratch.path + "/procedure.c";
     if (const auto [subject, reason] = write_procedure_file(line, source, target); !subject.empty()) {
         print_error(subject, reason.c_str());
         return 1;
     }
-    std::ifstream in(target, std::ios::binary);
-    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (!in.eof() && in.fail()) {
-        print_error("C procedure", "cannot be read back");
-        return 1;
-    }
-    errno = 0;
-    if (std::fwrite(bytes.data(), 1, bytes.size(), stdout) != bytes.size() || std::fflush(stdout) != 0) {
-        print_error("standard output", errno != 0 ? std::strerror(errno) : "write error");
-        return 1;
+    switch (dos_copy_to_stdout(target.c_str())) {
+    case 0: break;
+    case DOS_READ_FAILED: print_error("C procedure", dos_error()); return 1;
+    default: print_error("standard output", dos_error()); return 1;
     }
     return 0;
 }
