@@ -69,14 +69,20 @@ void BM_StepRecorded(benchmark::State& state) {
     }
 }
 
+// A history holding one step of Step over a painted screen.
 template <void (*Step)()>
-void BM_Undo(benchmark::State& state) {
+void record_one_step(UndoHistory& history) {
     boot();
-    UndoHistory history;
     paint(0);
     begin_step(&history);
     Step();
     end_step(&history);
+}
+
+template <void (*Step)()>
+void BM_Undo(benchmark::State& state) {
+    UndoHistory history;
+    record_one_step<Step>(history);
     for (auto _ : state) {
         undo_step(&history);
         state.PauseTiming();
@@ -87,12 +93,8 @@ void BM_Undo(benchmark::State& state) {
 
 template <void (*Step)()>
 void BM_Redo(benchmark::State& state) {
-    boot();
     UndoHistory history;
-    paint(0);
-    begin_step(&history);
-    Step();
-    end_step(&history);
+    record_one_step<Step>(history);
     for (auto _ : state) {
         state.PauseTiming();
         undo_step(&history);
