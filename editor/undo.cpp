@@ -58,8 +58,10 @@ std::size_t step_memory(const UndoStep& step) {
     return sizeof step + sizeof(uint16_t) * (step.runs.capacity() + step.before.capacity() + step.after.capacity());
 }
 
-// The runs of cells in which `after` differs from `before`.
-UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after) {
+// The runs of cells of rows first to last in which `after` differs from
+// `before`.
+UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after, int16_t first_row,
+                    int16_t last_row) {
     UndoStep step{};
     std::size_t runs = 0;
     std::size_t cells = 0;
@@ -70,7 +72,7 @@ UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint1
             step.before.reserve(cells);
             step.after.reserve(cells);
         }
-        for (std::size_t r = 0; r < static_cast<std::size_t>(UNDO_ROWS); ++r) {
+        for (auto r = static_cast<std::size_t>(first_row); r <= static_cast<std::size_t>(last_row); ++r) {
             const std::size_t row_start = r * UNDO_COLS;
             std::size_t c = 0;
             while (c < static_cast<std::size_t>(UNDO_COLS)) {
@@ -174,7 +176,7 @@ bool end_step(UndoHistory* history) {
     if (!history->open) return false;
     history->open = false;
     read_painting(current_cells, history->first_row, history->last_row);
-    UndoStep step = difference(history->start_cells, current_cells);
+    UndoStep step = difference(history->start_cells, current_cells, history->first_row, history->last_row);
     if (step.runs.empty()) return false;
     step.row_before = history->start_row;
     step.col_before = history->start_col;
