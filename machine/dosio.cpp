@@ -75,13 +75,19 @@ bool fill(DosFile* file) {
 // literal_marks counts the 0x1A after this one that come before the text.
 bool only_marks_follow(DosFile* file) {
     std::size_t run = 1;
-    for (std::size_t i = file->start; i < file->end; ++i) {
-        if (file->buffer[i] != EOF_MARK) {
-            file->literal_marks = run - 1;
-            return false;
+    // 1 when the bytes end the question with only 0x1A, 0 when they hold
+    // text, -1 when it stays open.
+    const auto scan = [&](const char* bytes, std::size_t count) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (bytes[i] != EOF_MARK) {
+                file->literal_marks = run - 1;
+                return 0;
+            }
+            if (++run >= MARK_RUN_PADDING) return 1;
         }
-        if (++run >= MARK_RUN_PADDING) return true;
-    }
+        return -1;
+    };
+    if (const int found = scan(file->buffer + file->start, file->end - file->start); found >= 0) return found == 1;
     char chunk[4096];
     off_t offset = file->read_offset;
     for (;;) {
@@ -93,13 +99,7 @@ bool only_marks_follow(DosFile* file) {
             return true;
         }
         if (n == 0) return true;
-        for (ssize_t i = 0; i < n; ++i) {
-            if (chunk[i] != EOF_MARK) {
-                file->literal_marks = run - 1;
-                return false;
-            }
-            if (++run >= MARK_RUN_PADDING) return true;
-        }
+        if (const int found = scan(chunk, static_cast<std::size_t>(n)); found >= 0) return found == 1;
         offset += n;
     }
 }

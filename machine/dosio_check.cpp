@@ -17,25 +17,18 @@ int refuse(int error) {
     return -1;
 }
 
-std::string directory_part(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return path.substr(0, slash);
-}
-
 // Where a new file of that name would be made: its own directory, or for a
 // symbolic link to a missing file the directory of the file it names.
 std::string directory_for_new(const char* name) {
-    const std::string own = directory_part(name);
+    const std::string own = directory_of(name);
     struct stat st;
     if (::lstat(name, &st) != 0 || !S_ISLNK(st.st_mode)) return own;
     char target[PATH_MAX];
     const ssize_t n = ::readlink(name, target, sizeof target - 1);
     if (n <= 0) return own;
     const std::string to(target, static_cast<std::size_t>(n));
-    if (to[0] == '/') return directory_part(to);
-    return to.find('/') == std::string::npos ? own : own + "/" + directory_part(to);
+    if (to[0] == '/') return directory_of(to);
+    return to.find('/') == std::string::npos ? own : own + "/" + directory_of(to);
 }
 
 }  // namespace

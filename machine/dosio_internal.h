@@ -43,7 +43,6 @@ struct DosFile {
     // signal handler.
     WriteHow how = WriteHow::created;
     bool append = false;
-    bool named_temp = false;    // created/replace on a file system without unnamed files
     std::string path;           // the file written: the name with symbolic links followed
     std::string temp_name;
     std::string backup_name;
@@ -75,6 +74,11 @@ bool save_write(DosFile& file, const char* data, std::size_t size);
 // Puts the new contents in place, or on failure the old ones back: 0 or an
 // errno. Ends the save in progress and closes the descriptors.
 int save_close(DosFile& file);
+
+// The directory part of a path ("." for a bare name, "/" at the root) and
+// the name after its last slash.
+std::string directory_of(const std::string& name);
+std::string base_of(const std::string& name);
 
 // Appends `text` to `out` with every "\n" as CR LF.
 void dos_translate(const char* text, std::string& out);

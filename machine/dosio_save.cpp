@@ -97,18 +97,6 @@ void set_phase(DosFile& file, SavePhase phase) {
     std::atomic_signal_fence(std::memory_order_seq_cst);
 }
 
-std::string directory_of(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash == std::string::npos) return ".";
-    if (slash == 0) return "/";
-    return name.substr(0, slash);
-}
-
-std::string base_of(const std::string& name) {
-    const std::size_t slash = name.rfind('/');
-    return slash == std::string::npos ? name : name.substr(slash + 1);
-}
-
 // The file a name leads to once symbolic links are followed: `path` is
 // what the last link names, whether or not that exists. 0 or an errno.
 int follow_links(const char* name, std::string& path) {
@@ -266,7 +254,6 @@ int open_created(DosFile& file) {
         SignalsHeld held;
         fd = open_file(file.path.c_str(), O_WRONLY | O_CREAT | O_EXCL, 0666);
         if (fd >= 0) {
-            file.named_temp = true;
             set_phase(file, phase_created_named);
         }
     }
@@ -301,10 +288,9 @@ bool open_replacement(DosFile& file, const struct stat& target) {
     int fd = open_unnamed(dir, 0600);
     if (fd < 0 && lacks_unnamed_files(errno)) {
         SignalsHeld held;
-        file.temp_name = directory_of(file.path) + "/." + base_of(file.path) + ".XXXXXX";
+        file.temp_name = dir + "/." + base_of(file.path) + ".XXXXXX";
         fd = ::mkostemp(file.temp_name.data(), O_CLOEXEC);
         if (fd >= 0) {
-            file.named_temp = true;
             set_phase(file, phase_temp_named);
         }
     }
@@ -318,7 +304,6 @@ bool open_replacement(DosFile& file, const struct stat& target) {
     if (!ok) {
         ::close(fd);
         undo_save(file);
-        file.named_temp = false;
         return false;
     }
     file.fd = fd;
@@ -414,14 +399,15 @@ int open_write(DosFile& file) {
 int complete_write(DosFile& file) {
     switch (file.how) {
     case WriteHow::created:
-        if (!file.named_temp) {
+        // Without unnamed files the contents are under a name already.
+        if (file.phase == phase_none) {
             SignalsHeld held;
             if (!name_unnamed(file.fd, file.path)) return errno;
             set_phase(file, phase_done);
         }
         return 0;
     case WriteHow::replace:
-        if (!file.named_temp) {
+        if (file.phase == phase_none) {
             for (int tries = 0;; ++tries) {
                 SignalsHeld held;
                 file.temp_name = temporary_name(file.path);
@@ -472,6 +458,18 @@ void release(DosFile& file) {
 }
 
 }  // namespace
+
+std::string directory_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    if (slash == std::string::npos) return ".";
+    if (slash == 0) return "/";
+    return name.substr(0, slash);
+}
+
+std::string base_of(const std::string& name) {
+    const std::size_t slash = name.rfind('/');
+    return slash == std::string::npos ? name : name.substr(slash + 1);
+}
 
 int save_open(DosFile& file) {
     active_save.store(&file);
