@@ -48,6 +48,10 @@ void show_status(const char* mode, const char* instruction, int16_t character);
 // Closes status_window, giving back the cells beneath; returns what
 // close_window returns.
 int16_t close_status_line();
+// Whether status_window is open with the cells beneath it saved. A status
+// line whose open failed has none and still has its outer edges over the
+// painted screen: writing there would destroy those cells.
+bool status_line_open();
 
 // ---------------------------------------------------------------------------
 // Alt keys: Alt-1 to Alt-= type box-drawing characters.

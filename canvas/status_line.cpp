@@ -5,13 +5,11 @@ namespace {
 
 constexpr int16_t STATUS_ATTR = 2;
 
-// A status line whose open failed has no saved cells and still has its outer
-// edges over the painted screen; writing there would destroy those cells.
+}  // namespace
+
 bool status_line_open() {
     return status_window.saved_by_open != nullptr;
 }
-
-}  // namespace
 
 void open_status_line(int16_t position) {
     define_window(&status_window, position == 1 ? 0 : 24, 0, 1, 80, &frame_none);

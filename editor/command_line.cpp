@@ -17,7 +17,6 @@
 namespace {
 
 constexpr char PROGRAM[] = "screenwright";
-constexpr std::size_t MAX_FILE_NAME = sizeof file_name - 1;
 
 constexpr char usage_text[] =
     "Usage: screenwright [OPTION]... [FILE]\n"
@@ -173,11 +172,6 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.action = CommandAction::c_procedure;
     }
     return line;
-}
-
-bool dialog_accepts_file_name(const char* name) {
-    const std::size_t length = std::strlen(name);
-    return length >= 1 && length <= MAX_FILE_NAME && std::strspn(name, name_chars) == length;
 }
 
 int run_without_terminal(const CommandLine& line) {

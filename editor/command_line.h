@@ -24,10 +24,6 @@ struct CommandLine {
 // Reads argv (which getopt_long may reorder). Can be called more than once.
 CommandLine parse_command_line(int argc, char** argv);
 
-// Whether the file-name dialogs take `name` as it stands: 1 to 12 characters
-// of name_chars, so a file of the current directory.
-bool dialog_accepts_file_name(const char* name);
-
 // Runs every action but paint: prints what it has to and returns the exit
 // status. Needs no terminal.
 int run_without_terminal(const CommandLine& line);

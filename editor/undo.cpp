@@ -30,8 +30,7 @@ void store_cell(uint8_t* bytes, std::size_t index, uint16_t cell) {
 // painted row 0 is the copy it saved when it opened, which it puts back when
 // it closes; null while row 0 is on the screen.
 uint8_t* row_0_beneath_status_line() {
-    return status_window.saved_by_open != nullptr && status_window.top == 0 ? status_window.saved_by_open
-                                                                            : nullptr;
+    return status_line_open() && status_window.top == 0 ? status_window.saved_by_open : nullptr;
 }
 
 // Rows first to last of the painting as the user painted them, UNDO_COLS

@@ -36,7 +36,7 @@ bool read_row(char* row, char& carry) {
 // Shows what the spooler is waiting for on the status line until it is done,
 // Esc is pressed or it has taken too long; other keys are dropped meanwhile.
 int wait_for_printer() {
-    if (status_window.saved_by_open != nullptr) {
+    if (status_line_open()) {
         char line[81];
         const int width = window_width(&status_window);
         std::snprintf(line, sizeof line, "%-*.*s", width, width, dos_error());

@@ -19,16 +19,15 @@ bool put(const char* text) {
 // LF to bring the console to the next row; a full row wraps there by itself.
 std::string c_string(const char* row) {
     std::string out;
-    std::size_t length = 0;
-    char previous = '\0';
-    for (const char* p = row; *p != '\0'; ++p, ++length) {
+    const char* p = row;
+    for (; *p != '\0'; ++p) {
         const auto byte = static_cast<unsigned char>(*p);
         if (*p == '\\' || *p == '"') {
             out += '\\';
             out += *p;
         } else if (*p == '%') {
             out += "%%";
-        } else if (*p == '?' && previous == '?') {
+        } else if (*p == '?' && p != row && p[-1] == '?') {
             out += "\\?";
         } else if (byte < 32 || byte == 127) {
             out += '\\';
@@ -38,9 +37,8 @@ std::string c_string(const char* row) {
         } else {
             out += *p;
         }
-        previous = *p;
     }
-    if (length < FULL_ROW) out += "\\r\\n";
+    if (static_cast<std::size_t>(p - row) < FULL_ROW) out += "\\r\\n";
     return out;
 }
 

@@ -8,6 +8,11 @@
 const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
 const char procedure_name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
+bool dialog_accepts_file_name(const char* name) {
+    const std::size_t length = std::strlen(name);
+    return length >= 1 && length < sizeof file_name && std::strspn(name, name_chars) == length;
+}
+
 namespace {
 
 constexpr int16_t RE_ENTER = 3;

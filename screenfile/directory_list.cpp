@@ -10,7 +10,6 @@
 
 namespace {
 
-constexpr std::size_t MAX_NAME = 12;
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
 
 // The text area of the list window: rows 2 to 22, columns 2 to 77 of the
@@ -23,11 +22,9 @@ constexpr int16_t COLUMN_WIDTH = 25;
 constexpr int16_t FOOTER_ROW = LIST_ROWS;
 constexpr std::size_t PAGE_SIZE = std::size_t{LIST_ROWS} * LIST_COLUMNS;
 
-bool field_accepts(const std::string& name) {
-    if (name.empty() || name.size() > MAX_NAME) return false;
-    return std::all_of(name.begin(), name.end(),
-                       [](char c) { return c != '\0' && std::strchr(name_chars, c) != nullptr; });
-}
+// Where the entry of `index` stands on its page, in the list window.
+int16_t entry_row(std::size_t index) { return static_cast<int16_t>(index % PAGE_SIZE % LIST_ROWS); }
+int16_t entry_col(std::size_t index) { return static_cast<int16_t>(index % PAGE_SIZE / LIST_ROWS * COLUMN_WIDTH); }
 
 struct ListWindow {
     Window window;
@@ -47,9 +44,8 @@ void open_list(ListWindow& list, const DirectoryListing& listing) {
 
 void write_entry(ListWindow& list, std::size_t index, bool highlighted) {
     const HostFile& file = list.listing->files[index];
-    const std::size_t slot = index % PAGE_SIZE;
-    const auto row = static_cast<int16_t>(slot % LIST_ROWS);
-    const auto col = static_cast<int16_t>(slot / LIST_ROWS * COLUMN_WIDTH);
+    const int16_t row = entry_row(index);
+    const int16_t col = entry_col(index);
     char size[24];
     // Beyond 11 digits (100 GB) the size is given in GiB.
     if (file.size <= UINT64_C(99999999999)) {
@@ -92,9 +88,7 @@ void write_page(ListWindow& list, const char* keys_text, std::size_t highlighted
 }
 
 void place_on_entry(ListWindow& list, std::size_t index) {
-    const std::size_t slot = index % PAGE_SIZE;
-    place_cursor(static_cast<int16_t>(slot % LIST_ROWS), static_cast<int16_t>(slot / LIST_ROWS * COLUMN_WIDTH),
-                 &list.window);
+    place_cursor(entry_row(index), entry_col(index), &list.window);
 }
 
 }  // namespace
@@ -105,7 +99,7 @@ DirectoryListing list_directory() {
     listing.readable = list_current_directory(all, listing.reason);
     listing.host_files = all.size();
     for (HostFile& file : all)
-        if (field_accepts(file.name)) listing.files.push_back(std::move(file));
+        if (dialog_accepts_file_name(file.name.c_str())) listing.files.push_back(std::move(file));
     std::sort(listing.files.begin(), listing.files.end(),
               [](const HostFile& a, const HostFile& b) { return a.name < b.name; });
     return listing;
@@ -148,16 +142,15 @@ bool choose_file_name(char* name) {
     std::size_t at = 0;
     bool chosen = false;
     write_page(list, keys_text, at);
-    for (;;) {
-        if (count == 0) {
-            place_cursor(FOOTER_ROW, 0, &list.window);
-            read_key();
-            break;
-        }
+    if (count == 0) {
+        place_cursor(FOOTER_ROW, 0, &list.window);
+        read_key();
+    }
+    while (count > 0) {
         place_on_entry(list, at);
         const KeyCode key = read_key();
         if (key == KEY_ENTER) {
-            std::snprintf(name, MAX_NAME + 1, "%s", listing.files[at].name.c_str());
+            std::snprintf(name, sizeof file_name, "%s", listing.files[at].name.c_str());
             chosen = true;
             break;
         }

@@ -101,14 +101,12 @@ void unselect(Field& f) {
 // The list of the files the field could name; the name picked there takes
 // the place of the text, with the cursor after it.
 void pick_listed_name(Field& f) {
-    char name[13];
+    char name[sizeof file_name];
     if (!choose_file_name(name)) return;
-    changing(f);
-    for (int16_t i = 0; i < field_length; ++i) show_at(f, i, ' ');
+    remove_selection(f);
     const std::size_t length = strnlen(name, static_cast<std::size_t>(f.max));
     std::memcpy(f.text, name, length);
     f.text[length] = '\0';
-    f.selected = false;
     field_length = static_cast<int16_t>(length);
     field_position = field_length;
     show_rest(f, 0);

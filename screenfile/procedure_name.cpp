@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::size_t MAX_NAME = 30;
+constexpr std::size_t MAX_NAME = sizeof procedure_name - 1;
 
 constexpr const char* c89_keywords[] = {
     "auto",     "break",  "case",    "char",   "const",    "continue", "default",  "do",
@@ -14,21 +14,12 @@ constexpr const char* c89_keywords[] = {
     "struct",   "switch", "typedef", "union",  "unsigned", "void",     "volatile", "while",
 };
 
-bool is_letter(char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_';
-}
-
-bool is_digit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 }  // namespace
 
 const char* procedure_name_fault(const char* name) {
     if (name == nullptr || *name == '\0') return "The procedure needs a name.";
-    if (is_digit(*name)) return "A C name cannot start with a digit.";
-    for (const char* p = name; *p != '\0'; ++p)
-        if (!is_letter(*p) && !is_digit(*p)) return "A C name holds only letters, digits and _.";
+    if (*name >= '0' && *name <= '9') return "A C name cannot start with a digit.";
+    if (name[std::strspn(name, procedure_name_chars)] != '\0') return "A C name holds only letters, digits and _.";
     if (std::strlen(name) > MAX_NAME) return "A procedure name has at most 30 characters.";
     for (const char* keyword : c89_keywords)
         if (std::strcmp(name, keyword) == 0) return "A C keyword cannot name the procedure.";

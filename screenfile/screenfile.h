@@ -40,6 +40,9 @@ void screenfile_reset();
 
 // The 64 characters allowed in a file name: letters, digits, '_' and '.'.
 extern const char name_chars[];
+// Whether the file-name dialogs take `name` as it stands: 1 to 12 characters
+// of name_chars, so a file of the current directory.
+bool dialog_accepts_file_name(const char* name);
 // The characters of a C name: letters, digits and _.
 extern const char procedure_name_chars[];
 
