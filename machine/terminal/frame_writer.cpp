@@ -231,10 +231,12 @@ void frame_row(FrameWriter& w, int row, const FrameCell* want, uint32_t* have, i
             const bool to_end = end == cols && usable(w.caps.el) && (w.cols == cols || key == DEFAULT_BLANK);
             std::size_t cost = SIZE_MAX;
             std::string erase;
-            if (to_end) {
+            // No sequence is shorter than the one blank it would erase.
+            const bool worth_trying = span > 1;
+            if (worth_trying && to_end) {
                 append_unpadded(erase, w.caps.el);
                 cost = erase.size();
-            } else if (usable(w.caps.ech)) {
+            } else if (worth_trying && usable(w.caps.ech)) {
                 erase = formatted(w.caps.ech, span);
                 // ECH leaves the cursor where it was: a later change costs a motion.
                 cost = erase.size() + (later ? 4 : 0);
@@ -428,24 +430,22 @@ void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols) {
     // Each way is tried on a copy; the shortest is kept.
     FrameWriter best = w;
     frame_changes(best, frame, rows, cols);
-    {
-        for (int direction : {1, -1}) {
-            const Band band = moved_band(w, frame, rows, cols, direction);
-            if (band.gained == 0) continue;
-            FrameWriter trial = w;
-            if (!scroll_band(trial, band, cols)) continue;
-            frame_changes(trial, frame, rows, cols);
-            if (trial.out.size() < best.out.size()) best = std::move(trial);
-        }
-        const CellLook* look = nullptr;
-        const uint32_t key = commonest_blank(w, frame, count, &look);
-        const bool whole = rows == w.rows && cols == w.cols;
-        if (key != UNKNOWN && usable(w.caps.clear_all) && (whole || key == DEFAULT_BLANK)) {
-            FrameWriter trial = w;
-            clear_to(trial, key, *look);
-            frame_changes(trial, frame, rows, cols);
-            if (trial.out.size() < best.out.size()) best = std::move(trial);
-        }
+    for (int direction : {1, -1}) {
+        const Band band = moved_band(w, frame, rows, cols, direction);
+        if (band.gained == 0) continue;
+        FrameWriter trial = w;
+        if (!scroll_band(trial, band, cols)) continue;
+        frame_changes(trial, frame, rows, cols);
+        if (trial.out.size() < best.out.size()) best = std::move(trial);
+    }
+    const CellLook* look = nullptr;
+    const uint32_t key = commonest_blank(w, frame, count, &look);
+    const bool whole = rows == w.rows && cols == w.cols;
+    if (key != UNKNOWN && usable(w.caps.clear_all) && (whole || key == DEFAULT_BLANK)) {
+        FrameWriter trial = w;
+        clear_to(trial, key, *look);
+        frame_changes(trial, frame, rows, cols);
+        if (trial.out.size() < best.out.size()) best = std::move(trial);
     }
     w = std::move(best);
 }

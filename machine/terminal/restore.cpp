@@ -165,10 +165,8 @@ void install_signal_handlers(bool (*act_at_once)()) {
     }
     install(SIGWINCH, on_redraw, SA_RESTART, none);
     install(SIGCONT, on_continue, SA_RESTART, none);
-    struct sigaction ignore {};
-    ignore.sa_handler = SIG_IGN;
-    sigemptyset(&ignore.sa_mask);
-    if (sigaction(SIGXFSZ, &ignore, &previous[SIGXFSZ]) == 0) installed[SIGXFSZ] = true;
+    // An over-limit write then fails with EFBIG, and the save says so.
+    install(SIGXFSZ, SIG_IGN, 0, none);
     push_undo(put_back_handlers, nullptr);
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <cwchar>
 
 #include <unistd.h>
@@ -154,7 +155,7 @@ bool fits(const char* const (&lines)[N]) {
 
 void show_notice() {
     const bool long_form = fits(notice_long);
-    const int count = long_form ? 2 : 3;
+    const auto count = static_cast<int>(long_form ? std::size(notice_long) : std::size(notice_short));
     const char* const* lines = long_form ? notice_long : notice_short;
     if (state.direct) {
         FrameWriter& w = state.writer;

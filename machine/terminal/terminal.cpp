@@ -58,24 +58,28 @@ int collect_byte(int c) {
     return c;
 }
 
+// The terminal's string for `cap`, or null when its entry lacks or cancels it.
+const char* cap_string(const char* cap) {
+    const char* s = tigetstr(cap);
+    return s == reinterpret_cast<char*>(-1) ? nullptr : s;
+}
+
 void collect(std::initializer_list<const char*> caps) {
-    for (const char* cap : caps) {
-        const char* s = tigetstr(cap);
-        if (s != nullptr && s != reinterpret_cast<char*>(-1)) tputs(s, 1, collect_byte);
-    }
+    for (const char* cap : caps)
+        if (const char* s = cap_string(cap)) tputs(s, 1, collect_byte);
 }
 
 bool has_capability(const char* cap) {
-    const char* s = tigetstr(cap);
-    return s != nullptr && s != reinterpret_cast<char*>(-1) && *s != '\0';
+    const char* s = cap_string(cap);
+    return s != nullptr && *s != '\0';
 }
 
 // A frame cut short may leave a scroll region set. An ANSI terminal's "CSI r"
 // without numbers makes the whole screen the region whatever its size now;
 // other terminals would need the size at the end, so they get nothing.
 void collect_scroll_region_reset() {
-    const char* csr = tigetstr("csr");
-    if (csr == nullptr || csr == reinterpret_cast<char*>(-1) || std::strncmp(csr, "\033[", 2) != 0) return;
+    const char* csr = cap_string("csr");
+    if (csr == nullptr || std::strncmp(csr, "\033[", 2) != 0) return;
     for (const char c : {'\033', '[', 'r'}) collect_byte(c);
 }
 
@@ -204,8 +208,7 @@ void start_curses() {
         std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s has no terminfo entry\n", term);
         std::exit(1);
     }
-    const char* cup = tigetstr("cup");
-    const bool addressable = cup != nullptr && cup != reinterpret_cast<char*>(-1);
+    const bool addressable = cap_string("cup") != nullptr;
     del_curterm(cur_term);
     if (!addressable) {
         std::fprintf(stderr, "screenwright: needs a terminal that can move its cursor: TERM=%s cannot\n", term);
