@@ -11,9 +11,6 @@
 
 #include "canvas/canvas.h"
 
-constexpr KeyCode KEY_CTRL_Y = 25;   // redo
-constexpr KeyCode KEY_CTRL_Z = 26;   // undo
-
 // A history holds its newest steps within this many bytes, dropping the
 // oldest first: room for 1,000 steps that each change every cell of rows 0
 // to 23 (7.7 KiB), and for some 80,000 typed words (100 bytes each).
