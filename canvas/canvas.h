@@ -41,7 +41,8 @@ extern Window& status_window;
 // other value, saving the cells beneath. Expects the status line closed.
 void open_status_line(int16_t position);
 // Rewrites the open status line with the mode, the instruction, the cursor
-// of current_window and `character` (a blank for codes below 31), then puts
+// of current_window and `character` (a blank for codes below 31, a typed
+// glyph key as its character), then puts
 // the hardware cursor on current_window's cursor. A status line whose open
 // failed is not written.
 void show_status(const char* mode, const char* instruction, int16_t character);

@@ -20,7 +20,9 @@ void open_status_line(int16_t position) {
 }
 
 void show_status(const char* mode, const char* instruction, int16_t character) {
-    if (character < 31) character = 32;
+    // A typed glyph shows as itself; the control keys below 31 as a blank.
+    if (character >= KEY_GLYPH) character = typed_character(character);
+    else if (character < 31) character = 32;
     if (status_line_open()) {
         place_cursor(0, 0, &status_window);
         write_formatted(&status_window,

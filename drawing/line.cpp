@@ -5,9 +5,10 @@
 
 namespace {
 
-// The character code that stands for "no character chosen"; a typed Ctrl-K
-// gives it too.
-constexpr uint8_t NO_LINE_CHAR = 11;
+// "No character chosen". The Ctrl-K key (code 11) and Esc choose it too; a
+// typed glyph of code 11 or 27 is a line character like any other.
+constexpr uint8_t NO_LINE_CHAR = 0;
+constexpr KeyCode KEY_CTRL_K = 11;
 
 // F1 shows the Alt-key table and asks again; every extended key without a
 // character cancels.
@@ -18,9 +19,10 @@ uint8_t choose_line_char() {
             show_alt_table();
             continue;
         }
-        if (key > 0 && key <= 255) return static_cast<uint8_t>(key);
-        const uint8_t alt = alt_key_character(key);
-        return alt != 0 ? alt : NO_LINE_CHAR;
+        if (key == KEY_ESC || key == KEY_CTRL_K) return NO_LINE_CHAR;
+        if (const uint8_t typed = typed_character(key)) return typed;
+        if (key > 0 && key < 32) return static_cast<uint8_t>(key);   // Enter, Tab, Backspace …
+        return alt_key_character(key);
     }
 }
 

@@ -118,8 +118,8 @@ void type_character(KeyCode key) {
     case KEY_CTRL_Z: undo_step(&edit_history); break;
     case KEY_CTRL_Y: redo_step(&edit_history); break;
     default:
-        if (key >= 32) {
-            put_char(static_cast<uint8_t>(key), w);
+        if (const uint8_t character = typed_character(key)) {
+            put_char(character, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;

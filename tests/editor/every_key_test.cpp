@@ -44,8 +44,17 @@ std::set<uint16_t> every_key_word() {
 
 // The key code read_key makes of a word.
 KeyCode code_of(uint16_t word) {
-    if ((word & 0xFF) != 0) return static_cast<KeyCode>(word & 0xFF);
+    const int character = word & 0xFF;
+    if (character != 0 && character < 32 && (word >> 8) == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
+    if (character != 0) return static_cast<KeyCode>(character);
     return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
+}
+
+// The cell a key code types, 0 when it types none. Typed glyphs below 32
+// are characters like the others.
+uint8_t typed_cell(KeyCode k) {
+    if (k > KEY_GLYPH) return static_cast<uint8_t>(k - KEY_GLYPH);
+    return k >= 32 ? static_cast<uint8_t>(k) : 0;
 }
 
 std::string describe(uint16_t word) {
@@ -98,8 +107,8 @@ protected:
         }
         std::fflush(stdout);
         EXPECT_EQ(GetCapturedStdout(), "") << "standard output is the console here";
-        if (k >= 32 || is_alt_box_key(k)) {
-            expected.set(5, 10, k >= 32 ? static_cast<uint8_t>(k) : alt_box_character(k), COLOUR_ATTR_0);
+        if (typed_cell(k) != 0 || is_alt_box_key(k)) {
+            expected.set(5, 10, typed_cell(k) != 0 ? typed_cell(k) : alt_box_character(k), COLOUR_ATTR_0);
         } else if (k == KEY_BACKSPACE) {
             expected.set(5, 9, ' ', COLOUR_ATTR_0);
         } else if (k == KEY_DEL) {
@@ -127,8 +136,8 @@ protected:
         } catch (const KeysExhausted&) {
             ADD_FAILURE() << "character draw waited for more keys";
         }
-        if (k >= 32 || is_alt_box_key(k))
-            expected.set(5, 10, k >= 32 ? static_cast<uint8_t>(k) : alt_box_character(k), COLOUR_ATTR_0);
+        if (typed_cell(k) != 0 || is_alt_box_key(k))
+            expected.set(5, 10, typed_cell(k) != 0 ? typed_cell(k) : alt_box_character(k), COLOUR_ATTR_0);
         EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         TearDown();
     }
