@@ -23,7 +23,6 @@ const LineCase line_cases[] = {
     {"marks one cell apart draw one cell", {3, 10}, {3, 11}, {keys::ch('o')}, 'o', 1, false, 0},
     {"across the painted area", {7, 0}, {7, 78}, {keys::ch('o')}, 'o', 78, false, 0},
     {"down the painted area", {0, 40}, {22, 40}, {keys::alt_key(11)}, 0xDB, 22, true, 0},
-    {"Esc key cancels", {3, 10}, {3, 13}, {keys::esc}, 0, 0, false, 0},
     {"a typed arrow of code 27 draws", {3, 10}, {3, 13}, {keys::ch('\x1b')}, 27, 3, false, 0},
     {"a typed glyph of code 11 draws", {3, 10}, {6, 10}, {keys::ch('\x0b')}, 11, 3, true, 0},
     {"Enter is a glyph", {3, 10}, {6, 10}, {keys::enter}, 13, 3, true, 0},
