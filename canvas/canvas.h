@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "window/window.h"
 
@@ -67,3 +68,16 @@ uint8_t alt_key_character(KeyCode key);
 // Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
 // the screen beneath back.
 void show_alt_table();
+
+// ---------------------------------------------------------------------------
+// Data fields: named rectangles of the painting where a program puts its
+// data. Rows and columns are screen positions from 0.
+
+struct DataField {
+    std::string name;   // a C name, unique among the fields
+    int16_t row = 0;
+    int16_t col = 0;
+    int16_t width = 1;
+    int16_t height = 1;
+    friend bool operator==(const DataField&, const DataField&) = default;
+};
