@@ -10,7 +10,6 @@ namespace {
 constexpr int16_t NO_LINE_CHAR = 0;
 // The Esc key: the command ends with nothing changed.
 constexpr int16_t GAVE_UP = -1;
-constexpr KeyCode KEY_CTRL_K = 11;
 
 // F1 shows the Alt-key table and asks again. Returns the character,
 // NO_LINE_CHAR or GAVE_UP.

@@ -46,6 +46,13 @@ Snapshot paint_pattern() {
     return Snapshot::take();
 }
 
+KeyCode code_of(uint16_t word) {
+    const int character = word & 0xFF;
+    if (character != 0 && character < 32 && (word >> 8) == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
+    if (character != 0) return static_cast<KeyCode>(character);
+    return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
+}
+
 Position cursor_of(const Window& window) {
     return {window.row, window.col};
 }

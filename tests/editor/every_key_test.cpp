@@ -42,14 +42,6 @@ std::set<uint16_t> every_key_word() {
     return words;
 }
 
-// The key code read_key makes of a word.
-KeyCode code_of(uint16_t word) {
-    const int character = word & 0xFF;
-    if (character != 0 && character < 32 && (word >> 8) == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
-    if (character != 0) return static_cast<KeyCode>(character);
-    return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
-}
-
 // The cell a key code types, 0 when it types none. Typed glyphs below 32
 // are characters like the others.
 uint8_t typed_cell(KeyCode k) {
