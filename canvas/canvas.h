@@ -147,6 +147,15 @@ void show_status(const char* mode, const char* instruction, int16_t character);
 // Closes status_window, giving back the cells beneath; returns what
 // close_window returns.
 int16_t close_status_line();
+// Shows `text` in the status line's place, cut to the line's width, until
+// the next key is read: every show_status before that key writes the message
+// again, every one after it writes the status text. A message given while
+// the status line is closed shows when it next opens and is written, unless
+// a key came first. A later message takes the place of an earlier one.
+void show_message(const char* text);
+// Whether a message stands in the status line's place: no key has been read
+// since the last show_message.
+bool message_showing();
 // Whether status_window is open with the cells beneath it saved. A status
 // line whose open failed has none and still has its outer edges over the
 // painted screen: writing there would destroy those cells.
