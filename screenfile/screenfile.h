@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "canvas/canvas.h"
-#include "machine/dosio.h"
+#include "host/host.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------
