@@ -232,11 +232,13 @@ void serve_signals() {
     }
 }
 
-// Keys typed while the terminal is too small were typed blind: only F10,
-// which leaves, still counts.
+// Keys typed, clicks and pastes made while the terminal is too small were
+// made blind: only F10, which leaves, still counts.
 void drop_blind_keys() {
     constexpr uint16_t F10 = key_word(68, 0);
-    while (screen_notice_showing() && key_available() && key_front() != F10) key_pop();
+    while (screen_notice_showing() && event_available() &&
+           (event_front().kind != InputKind::key || event_front().word != F10))
+        event_pop();
 }
 
 void flush_frame() {
@@ -250,25 +252,38 @@ void flush_frame() {
     end_by_signal(SIGHUP);
 }
 
+// Serves signals and reads the terminal until `ready` says the queue holds
+// what the caller wants.
+void wait_until(bool (*ready)()) {
+    for (;;) {
+        // Drained before the flags are looked at: a signal after this
+        // point leaves a wake-up for the wait below.
+        drain_wakeups();
+        serve_signals();
+        drop_blind_keys();
+        if (ready()) return;
+        if (!key_read_ready()) terminal_gone();
+        drop_blind_keys();
+        if (ready()) return;
+        flush_frame();
+        if (!key_wait(wakeup_fd())) terminal_gone();
+    }
+}
+
 class TerminalFrontEnd final : public FrontEnd {
 public:
     uint16_t take_key() override {
-        for (;;) {
-            // Drained before the flags are looked at: a signal after this
-            // point leaves a wake-up for the wait below.
-            drain_wakeups();
-            serve_signals();
-            drop_blind_keys();
-            if (key_available()) break;
-            if (!key_read_ready()) terminal_gone();
-            drop_blind_keys();
-            if (key_available()) break;
-            flush_frame();
-            if (!key_wait(wakeup_fd())) terminal_gone();
-        }
+        wait_until(key_available);
         const uint16_t word = key_front();
         key_pop();
         return word;
+    }
+
+    InputEvent take_event() override {
+        wait_until(event_available);
+        InputEvent event = event_front();
+        event_pop();
+        return event;
     }
 
     bool peek_key(uint16_t* word) override {
