@@ -5,6 +5,9 @@ namespace {
 
 constexpr uint8_t KEYBOARD_INTERRUPT = 0x16;
 
+// Never reset: callers only compare two of its values.
+uint32_t taken = 0;
+
 KeyCode key_code(uint16_t word) {
     const auto character = static_cast<uint8_t>(word & 0xFF);
     if (character != 0) return character;
@@ -33,5 +36,10 @@ KeyCode read_key() {
     RegisterBlock regs{};
     regs.ax = 0x0000;
     issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
+    ++taken;
     return key_code(regs.ax);
+}
+
+uint32_t keys_taken() {
+    return taken;
 }

@@ -184,6 +184,9 @@ KeyCode read_key();
 // Returns the key code of the key waiting at the head of the buffer, leaving
 // it there, or 0 when none waits.
 KeyCode poll_key();
+// How many keys read_key has taken since the program started (it wraps);
+// a caller compares two values to tell whether a key came between them.
+uint32_t keys_taken();
 
 // ---------------------------------------------------------------------------
 // Character and string output. Each of these starts the display if needed.
