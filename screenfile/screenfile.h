@@ -92,8 +92,8 @@ std::span<const ExportFormat> export_formats();
 // The format of that name, or null.
 const ExportFormat* find_export_format(std::string_view name);
 
-// "c-conio", F7's file: the procedure NAME with one cprintf of the console
-// library per row from 0 to the last used row, CR LF line ends.
+// "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
+// the console library per row from 0 to the last used row, CR LF line ends.
 std::string format_c_conio(const Painting& painting, std::string_view name);
 // "cp437-text", F9's file: rows 0 to the last used row as code page 437
 // lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
