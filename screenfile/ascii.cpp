@@ -53,7 +53,7 @@ int wait_for_printer() {
 }  // namespace
 
 void ascii_save() {
-    if (file_name_dialog() != 0 || !open_chosen_file()) return;
+    if (file_name_dialog() != DIALOG_CHOSEN || !open_chosen_file()) return;
     const int16_t last = capture_lines();
     bool ok = true;
     for (int16_t row = 0; ok && row <= last; ++row) ok = dos_fputs(screen_text[row], screen_file) >= 0;
@@ -73,7 +73,7 @@ void print_screen() {
 
 void ascii_load() {
     load_mode = 1;
-    if (file_name_dialog() != 0) return;
+    if (file_name_dialog() != DIALOG_CHOSEN) return;
     load_screen_file();
 }
 
