@@ -38,7 +38,7 @@ void ascii_save() {
     // A file that another program created, replaced or removed since the
     // dialog looked is left alone, and the name is asked again.
     for (;;) {
-        if (file_name_dialog() != 0) return;
+        if (file_name_dialog() != DIALOG_CHOSEN) return;
         if (open_chosen_file()) break;
         if (!dos_changed_meanwhile()) return;
     }
@@ -67,7 +67,7 @@ void print_screen() {
 
 void ascii_load() {
     load_mode = 1;
-    if (file_name_dialog() != 0) return;
+    if (file_name_dialog() != DIALOG_CHOSEN) return;
     load_screen_file();
 }
 

@@ -6,7 +6,7 @@ void write_c_procedure() {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (screen_file == nullptr && !open_chosen_file()) {
-        if (!dos_changed_meanwhile() || file_name_dialog() != 0) return;
+        if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
     }
     const std::string bytes = format_c_conio(read_painting(), procedure_name);
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
