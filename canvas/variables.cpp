@@ -11,6 +11,7 @@ struct CanvasVariables {
     Window* current_window = &main_window;
     char mode_text[9] = "OVERTYPE";
     Window status_window = {};
+    std::vector<DataField> data_fields;
 };
 
 CanvasVariables variables;
@@ -20,6 +21,7 @@ CanvasVariables variables;
 Window*& current_window = variables.current_window;
 char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
+std::vector<DataField>& data_fields = variables.data_fields;
 
 void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.
