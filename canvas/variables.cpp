@@ -1,5 +1,6 @@
 // The canvas's program variables, their start values and canvas_reset.
 #include "canvas/canvas.h"
+#include "canvas/canvas_internal.h"
 
 namespace {
 
@@ -12,6 +13,10 @@ struct CanvasVariables {
     char mode_text[9] = "OVERTYPE";
     Window status_window = {};
     std::vector<DataField> data_fields;
+    // The last show_message's text and keys_taken() when it was given.
+    char message[81] = "";
+    bool message_given = false;
+    uint32_t message_keys = 0;
 };
 
 CanvasVariables variables;
@@ -22,6 +27,9 @@ Window*& current_window = variables.current_window;
 char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
 std::vector<DataField>& data_fields = variables.data_fields;
+char (&status_message)[81] = variables.message;
+bool& status_message_given = variables.message_given;
+uint32_t& status_message_keys = variables.message_keys;
 
 void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.
