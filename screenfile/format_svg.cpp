@@ -1,7 +1,7 @@
 // The painting as an SVG picture: backgrounds as rectangles, box-drawing
 // characters as strokes, block and shade characters as rectangles, every
 // other glyph as text; each row's characters, the drawn ones included, are
-// also the text of one <text> element, so that they can be searched and
+// also the text of its <text> elements, so that they can be searched and
 // copied.
 #include <cstdio>
 #include <string>
@@ -14,7 +14,8 @@ namespace {
 constexpr int CELL_W = 10;
 constexpr int CELL_H = 20;
 constexpr int FONT_SIZE = 16;
-constexpr double GLYPH_INSET = 0.2;  // a 16-pixel monospace glyph is 9.6 pixels wide
+constexpr double GLYPH_WIDTH = 9.6;  // of a 16-pixel monospace glyph
+constexpr double GLYPH_INSET = (CELL_W - GLYPH_WIDTH) / 2;
 constexpr int BASELINE = 15;         // from the cell's top
 constexpr int GAP = 2;               // half the distance of a double line's two strokes
 
@@ -183,14 +184,14 @@ void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], 
                    (i >= 16 ? " class=\"k\"" : "") + "/>\n";
 }
 
-// The row's characters up to its last non-blank one, as one <text> with a
-// <tspan> per run of one colour; the runs of drawn glyphs are transparent.
-// A blank continues the run it stands in.
+// The row's characters up to its last non-blank one as <text> elements, one
+// for each run of one colour; the runs of drawn glyphs are transparent. A
+// blank continues the run it stands in, so the runs follow each other without
+// a gap. Each run lists its characters' places; for renderers that take only
+// the first place, the letter spacing makes a glyph as wide as its cell.
 void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
     int length = PAINTING_COLS;
     while (length > 0 && format::looks_blank(cells[length - 1])) --length;
-    if (length == 0) return;
-    out += "<text y=\"" + number(y + BASELINE) + "\">";
     for (int col = 0; col < length;) {
         const uint8_t attribute = cells[col].attribute;
         const bool shape = drawn(format::glyph(cells[col]));
@@ -204,20 +205,19 @@ void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS]
                 break;
             ++end;
         }
-        std::string xs;
+        out += "<text x=\"";
         for (int c = col; c < end; ++c) {
-            if (c > col) xs += ' ';
-            xs += number(c * CELL_W + GLYPH_INSET);
+            if (c > col) out += ' ';
+            out += number(c * CELL_W + GLYPH_INSET);
         }
-        out += "<tspan x=\"" + xs + "\"";
+        out += "\" y=\"" + number(y + BASELINE) + "\"";
         if (shape) out += " fill-opacity=\"0\"";
         else out += std::string(" fill=\"") + format::pc_colours[format::foreground(attribute)] + "\"" + blink_class(attribute);
         out += ">";
         for (int c = col; c < end; ++c) format::append_xml(out, format::glyph(cells[c]));
-        out += "</tspan>";
+        out += "</text>\n";
         col = end;
     }
-    out += "</text>\n";
 }
 
 }  // namespace
@@ -250,7 +250,7 @@ std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::s
     out += backgrounds;
     out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linecap=\"square\">\n" + shapes + "</g>\n";
     out += "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" + number(FONT_SIZE) +
-           "\" xml:space=\"preserve\">\n" + texts + "</g>\n</svg>\n";
+           "\" letter-spacing=\"" + number(CELL_W - GLYPH_WIDTH) + "\" xml:space=\"preserve\">\n" + texts + "</g>\n</svg>\n";
     return out;
 }
 

@@ -143,6 +143,7 @@ std::string format_html(const Painting& painting, std::string_view name);
 // `rows` of 80 cells as an SVG picture, 10 x 20 pixels a cell, titled
 // `title`, with the PC's underline cursor at (cursor_row, cursor_col) when
 // that is one of the cells. Every row's characters up to its last non-blank
-// one are the text of one <text> element, box and block glyphs included.
+// one are the text of its <text> elements, one for each run of one colour,
+// box and block glyphs included (transparent, as they are drawn as shapes).
 std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::string_view title,
                         int cursor_row = -1, int cursor_col = -1);

@@ -7,10 +7,10 @@
 //
 // The painting: rows 0..7 run through the characters 0..255 with the
 // attributes 7 * i mod 256 (every glyph, every attribute, blinking ones
-// included); row 8 blank; row 9 of 79 characters; row 10 of 80; row 11
-// shades in yellow on blue, blanks, the same shades on green, then blanks
-// on red; row 12 blank;
-// row 13 characters XML and C treat specially; row 23 a green bar.
+// included); row 8 blank; row 9 of 79 characters, the right half blinking;
+// row 10 of 80; row 11 shades in yellow on blue, blanks, the same shades on
+// green, then blanks on red; row 12 blank; row 13 characters XML and C treat
+// specially; row 23 a green bar.
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -26,7 +26,8 @@ Painting fixture() {
         for (PaintedCell& cell : row) cell = {' ', 0x07};
     for (int i = 0; i < 8 * PAINTING_COLS; ++i)
         p.cells[i / PAINTING_COLS][i % PAINTING_COLS] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7)};
-    for (int col = 0; col < 79; ++col) p.cells[9][col].character = static_cast<uint8_t>('A' + col % 26);
+    for (int col = 0; col < 79; ++col)
+        p.cells[9][col] = {static_cast<uint8_t>('A' + col % 26), col < 40 ? uint8_t{0x07} : uint8_t{0x87}};
     for (int col = 0; col < 80; ++col) p.cells[10][col].character = static_cast<uint8_t>('0' + col % 10);
     for (int col = 0; col < 80; ++col) {
         const bool blank = (col >= 30 && col < 50) || col >= 70;

@@ -162,27 +162,26 @@ class Formats(unittest.TestCase):
         texts = {}
         for text in root.iter(ns + "text"):
             r = int((float(text.get("y")) - 15) // 20)
-            self.assertNotIn(r, texts, f"row {r} has more than one <text>")
-            chars = []
-            for span in text.iter(ns + "tspan"):
-                xs = [float(x) for x in span.get("x").split()]
-                self.assertEqual(len(xs), len(span.text))
-                for x, ch in zip(xs, span.text):
-                    c = round((x - 0.2) / 10)
-                    self.assertEqual(c, len(chars), f"row {r}: glyph {ch!r} out of place")
-                    chars.append(ch)
-                    attr = self.cells[r][c][1]
-                    if ch == " ":
-                        continue
-                    if ch in DRAWN:
-                        self.assertEqual(span.get("fill-opacity"), "0", f"row {r} col {c}")
-                    else:
-                        self.assertEqual(span.get("fill"), PC_COLOURS[fg(attr)], f"row {r} col {c}")
-                        self.assertEqual(span.get("class") == "k", blinks(attr), f"row {r} col {c}")
-            texts[r] = "".join(chars)
+            xs = [float(x) for x in text.get("x").split()]
+            self.assertEqual(len(xs), len(text.text), f"row {r}: one place for each character")
+            for x, ch in zip(xs, text.text):
+                c = round((x - 0.2) / 10)
+                self.assertAlmostEqual(x, c * 10 + 0.2, msg=f"row {r}: {ch!r} off its cell")
+                self.assertNotIn(c, texts.setdefault(r, {}), f"row {r}: two glyphs in column {c}")
+                texts[r][c] = ch
+                attr = self.cells[r][c][1]
+                if ch == " ":
+                    continue
+                if ch in DRAWN:
+                    self.assertEqual(text.get("fill-opacity"), "0", f"row {r} col {c}")
+                else:
+                    self.assertEqual(text.get("fill"), PC_COLOURS[fg(attr)], f"row {r} col {c}")
+                    self.assertEqual(text.get("class") == "k", blinks(attr), f"row {r} col {c}")
         for r in range(ROWS):
             with self.subTest(row=r):
-                self.assertEqual(texts.get(r, ""), self.glyph_row(r).rstrip(" "))
+                row = texts.get(r, {})
+                self.assertEqual("".join(row.get(c, "\0") for c in range(len(row))),
+                                 self.glyph_row(r).rstrip(" "), "the row's characters, without a gap")
                 self.assertEqual(shown_bg[r], [bg(a) for _, a in self.cells[r]])
 
     # -- html -----------------------------------------------------------------
