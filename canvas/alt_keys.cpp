@@ -8,8 +8,9 @@ constexpr uint8_t ALT_TABLE_ATTR = 5;
 }  // namespace
 
 const AltKey alt_key_table[12] = {
-    {-120, 0xC9}, {-121, 0xBB}, {-122, 0xBA}, {-123, 0xCD}, {-124, 0xCA}, {-125, 0xCB},
-    {-126, 0xB9}, {-127, 0xCC}, {-128, 0xC8}, {-129, 0xBC}, {-130, 0xCE}, {-131, 0xDB},
+    {KEY_ALT_1, 0xC9}, {KEY_ALT_2, 0xBB}, {KEY_ALT_3, 0xBA},     {KEY_ALT_4, 0xCD},
+    {KEY_ALT_5, 0xCA}, {KEY_ALT_6, 0xCB}, {KEY_ALT_7, 0xB9},     {KEY_ALT_8, 0xCC},
+    {KEY_ALT_9, 0xC8}, {KEY_ALT_0, 0xBC}, {KEY_ALT_MINUS, 0xCE}, {KEY_ALT_EQUALS, 0xDB},
 };
 
 uint8_t alt_key_character(KeyCode key) {

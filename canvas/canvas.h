@@ -1,12 +1,71 @@
-// The canvas every command paints on: current_window, the painted area the
-// cursor keeps to, the cursor-key moves, the status line below it with its
-// mode text, and the Alt keys that type the line-drawing characters. The
-// editor, the drawing commands and the screen-file commands share it.
+// The canvas every command paints on: the key codes the commands compare,
+// current_window, the painted area the cursor keeps to, the cursor-key
+// moves, the status line below it with its mode text, and the Alt keys that
+// type the line-drawing characters. The editor, the drawing commands and the
+// screen-file commands share it.
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "window/window.h"
+
+// ---------------------------------------------------------------------------
+// Key codes the commands compare: the character code when the key has one,
+// otherwise the negated scan code (KEY_CTRL_BREAK is the window layer's).
+
+constexpr KeyCode KEY_BACKSPACE = 8;
+constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_ENTER = 13;
+constexpr KeyCode KEY_CTRL_Y = 25;
+constexpr KeyCode KEY_CTRL_Z = 26;
+constexpr KeyCode KEY_ESC = 27;
+constexpr KeyCode KEY_F1 = -59;
+constexpr KeyCode KEY_F2 = -60;
+constexpr KeyCode KEY_F3 = -61;
+constexpr KeyCode KEY_F4 = -62;
+constexpr KeyCode KEY_F5 = -63;
+constexpr KeyCode KEY_F6 = -64;
+constexpr KeyCode KEY_F7 = -65;
+constexpr KeyCode KEY_F8 = -66;
+constexpr KeyCode KEY_F9 = -67;
+constexpr KeyCode KEY_F10 = -68;
+constexpr KeyCode KEY_HOME = -71;
+constexpr KeyCode KEY_UP = -72;
+constexpr KeyCode KEY_PGUP = -73;
+constexpr KeyCode KEY_LEFT = -75;
+constexpr KeyCode KEY_RIGHT = -77;
+constexpr KeyCode KEY_END = -79;
+constexpr KeyCode KEY_DOWN = -80;
+constexpr KeyCode KEY_PGDN = -81;
+constexpr KeyCode KEY_INS = -82;
+constexpr KeyCode KEY_DEL = -83;
+constexpr KeyCode KEY_SHIFT_F1 = -84;
+constexpr KeyCode KEY_SHIFT_F2 = -85;
+constexpr KeyCode KEY_SHIFT_F3 = -86;
+constexpr KeyCode KEY_SHIFT_F4 = -87;
+constexpr KeyCode KEY_SHIFT_F5 = -88;
+constexpr KeyCode KEY_SHIFT_F6 = -89;
+constexpr KeyCode KEY_SHIFT_F7 = -90;
+constexpr KeyCode KEY_SHIFT_F8 = -91;
+constexpr KeyCode KEY_SHIFT_F9 = -92;
+constexpr KeyCode KEY_SHIFT_F10 = -93;
+// The Alt keys of the top row, which type the box-drawing characters.
+constexpr KeyCode KEY_ALT_1 = -120;
+constexpr KeyCode KEY_ALT_2 = -121;
+constexpr KeyCode KEY_ALT_3 = -122;
+constexpr KeyCode KEY_ALT_4 = -123;
+constexpr KeyCode KEY_ALT_5 = -124;
+constexpr KeyCode KEY_ALT_6 = -125;
+constexpr KeyCode KEY_ALT_7 = -126;
+constexpr KeyCode KEY_ALT_8 = -127;
+constexpr KeyCode KEY_ALT_9 = -128;
+constexpr KeyCode KEY_ALT_0 = -129;
+constexpr KeyCode KEY_ALT_MINUS = -130;
+constexpr KeyCode KEY_ALT_EQUALS = -131;
+
+// ---------------------------------------------------------------------------
+// The painted area
 
 // The painted area the cursor keys keep to, whatever the screen's size.
 constexpr int16_t LAST_PAINT_ROW = 22;
@@ -66,3 +125,16 @@ uint8_t alt_key_character(KeyCode key);
 // Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
 // the screen beneath back.
 void show_alt_table();
+
+// ---------------------------------------------------------------------------
+// Data fields: named rectangles of the painting where a program puts its
+// data. Rows and columns are screen positions from 0.
+
+struct DataField {
+    std::string name;   // a C name, unique among the fields
+    int16_t row = 0;
+    int16_t col = 0;
+    int16_t width = 1;
+    int16_t height = 1;
+    friend bool operator==(const DataField&, const DataField&) = default;
+};

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 #include "canvas/canvas.h"
 #include "machine/dosio.h"
@@ -15,6 +16,27 @@ extern const char help_text[20][81];
 // typed characters overwrite cells, command keys run their commands. Returns
 // F7, F10 or Shift-F10 when one is pressed, with the status line closed.
 KeyCode overtype_editor();
+
+// ---------------------------------------------------------------------------
+// The editor's commands: one row per command key (editor/commands.cpp).
+
+// Traits of a command (EditorCommand::traits).
+constexpr uint8_t CHANGES_CELLS = 1;      // runs as one step of the undo history
+constexpr uint8_t BACK_TO_OVERTYPE = 2;   // the mode text is "OVERTYPE" afterwards
+constexpr uint8_t ENDS_EDITOR = 4;        // the editor returns the key; `run` follows
+
+struct EditorCommand {
+    KeyCode key;
+    void (*run)();    // null: the key does nothing
+    uint8_t traits;
+};
+
+// Every command key of the editor, each once.
+std::span<const EditorCommand> editor_commands();
+// The row of `key`, or null when the key has no row.
+const EditorCommand* find_command(KeyCode key);
+// Sets mode_text to `text`, cut to its 8 characters.
+void set_mode_text(const char* text);
 
 // Shows the help screen over rows 1 to 23 until a key is read, then gives
 // the screen beneath back.

@@ -14,12 +14,10 @@ void load_at_start(DosFile* file) {
     init_display();
     clear_screen();
     if (start_file != nullptr) load_at_start(start_file);
+    // The editor returns a key that ends it; its command (F10's ends the
+    // program) runs before the editor starts again.
     for (;;) {
-        const KeyCode key = overtype_editor();
-        if (key == KEY_F10) break;
-        if (key == KEY_F7 && file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
+        const EditorCommand* const ending = find_command(overtype_editor());
+        if (ending != nullptr && ending->run != nullptr) ending->run();
     }
-    place_cursor(0, 0, current_window);
-    clear_screen();
-    machine_exit(0);
 }

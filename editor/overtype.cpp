@@ -1,32 +1,11 @@
-// The overtype editor and its table of command keys.
-#include <cstring>
-
-#include "drawing/drawing.h"
+// The overtype editor: typing, and the command keys through their table.
 #include "editor/editor.h"
 #include "editor/undo.h"
-#include "screenfile/directory_list.h"
-#include "screenfile/screenfile.h"
 
 namespace {
 
 constexpr int16_t TAB_WIDTH = 5;
 constexpr const char* INSTRUCTION = "F1 FOR HELP";
-
-void set_mode_text(const char* text) {
-    const std::size_t length = strnlen(text, sizeof mode_text - 1);
-    std::memcpy(mode_text, text, length);
-    mode_text[length] = '\0';
-}
-
-// A drawing, block or row command: the mode goes back to overtype afterwards.
-void run_drawing_command(void (*command)()) {
-    command();
-    set_mode_text("OVERTYPE");
-}
-
-bool ends_editor(KeyCode key) {
-    return key == KEY_F7 || key == KEY_F10 || key == KEY_SHIFT_F10;
-}
 
 // Characters, the Alt keys that type box characters, and Backspace: a run of
 // them with no other key between is one step of the history.
@@ -34,66 +13,30 @@ bool types(KeyCode key) {
     return key >= 32 || key == KEY_BACKSPACE || alt_key_character(key) != 0;
 }
 
-// The commands that change cells: each is one step of the history. The
-// others (help, the file list, save, print, the mode) give the screen back
-// as they found it.
-bool changes_cells(KeyCode key) {
-    switch (key) {
-    case KEY_CTRL_BREAK: case KEY_DEL:
-    case KEY_F3: case KEY_F4: case KEY_F5: case KEY_F6: case KEY_F8:
-    case KEY_SHIFT_F3: case KEY_SHIFT_F4: case KEY_SHIFT_F5: case KEY_SHIFT_F6:
-        return true;
-    default:
-        return false;
-    }
+// Runs a command of the table that stays in the editor. One that changes
+// cells is a step of its own (none when it happens to change no cell).
+void run_listed(const EditorCommand& command) {
+    if ((command.traits & ENDS_EDITOR) != 0 || command.run == nullptr) return;
+    const bool step = (command.traits & CHANGES_CELLS) != 0;
+    if (step) begin_step(&edit_history);
+    command.run();
+    if (step) end_step(&edit_history);
+    if ((command.traits & BACK_TO_OVERTYPE) != 0) set_mode_text("OVERTYPE");
 }
 
-// The cell under the cursor becomes a blank in the window attribute.
-void blank_cell(Window* w) {
-    const int16_t col = w->col;
-    const int16_t row = w->row;
-    put_char(' ', w);
-    set_cursor(row, col, w);
-}
-
-// Acts on a negative key code; an Alt key comes back as the character it
-// types, every other key as itself.
-KeyCode run_command(KeyCode key) {
-    Window* const w = current_window;
-    if (move_cursor_key(w, key)) return key;
-    switch (key) {
-    case KEY_F1: show_help(); break;
-    case KEY_F2: set_mode_text("DATA    "); break;
-    case KEY_F3: run_drawing_command(insert_row); break;
-    case KEY_F4: run_drawing_command(char_draw); break;
-    case KEY_F5: run_drawing_command(box_draw); break;
-    case KEY_F6: run_drawing_command(move_block); break;
-    case KEY_F8: ascii_load(); break;
-    case KEY_F9: ascii_save(); break;
-    case KEY_SHIFT_F2: print_screen(); break;
-    case KEY_SHIFT_F3: run_drawing_command(delete_row); break;
-    case KEY_SHIFT_F4: run_drawing_command(line_draw); break;
-    case KEY_SHIFT_F5: run_drawing_command(box_erase); break;
-    case KEY_SHIFT_F6: run_drawing_command(copy_block); break;
-    case KEY_SHIFT_F1: show_directory(); break;
-    case KEY_DEL: blank_cell(w); break;
-    case KEY_F7:
-    case KEY_F10:
-    case KEY_SHIFT_F10:
-    case KEY_SHIFT_F7:
-    case KEY_SHIFT_F8:
-    case KEY_SHIFT_F9:
-    case KEY_INS:
-        break;
-    case KEY_CTRL_BREAK: clear_window(w); break;
-    default:
-        if (const uint8_t character = alt_key_character(key)) return character;
-        // The code of a key without a command goes to a redirected standard
-        // output. On the console its digits would land in the painted cells
-        // at the hardware cursor, and be saved with them.
-        if (!stdout_is_console()) console_printf("%d", key);
-        break;
+// Acts on a negative key code and its row of the table (or null); an Alt key
+// comes back as the character it types, every other key as itself.
+KeyCode run_command(KeyCode key, const EditorCommand* command) {
+    if (command != nullptr) {
+        run_listed(*command);
+        return key;
     }
+    if (move_cursor_key(current_window, key)) return key;
+    if (const uint8_t character = alt_key_character(key)) return character;
+    // The code of a key without a command goes to a redirected standard
+    // output. On the console its digits would land in the painted cells at
+    // the hardware cursor, and be saved with them.
+    if (!stdout_is_console()) console_printf("%d", key);
     return key;
 }
 
@@ -115,8 +58,6 @@ void type_character(KeyCode key) {
         w->col = 0;
         if (w->row < LAST_PAINT_ROW) ++w->row;
         break;
-    case KEY_CTRL_Z: undo_step(&edit_history); break;
-    case KEY_CTRL_Y: redo_step(&edit_history); break;
     default:
         if (key >= 32) {
             put_char(static_cast<uint8_t>(key), w);
@@ -137,25 +78,27 @@ KeyCode overtype_editor() {
     place_cursor(0, 0, current_window);
 
     KeyCode key = 0;
-    while (!ends_editor(key)) {
+    for (bool ends = false; !ends;) {
         key = read_key();
-        // A command that changes cells is a step of its own (none when it
-        // happens to change no cell); any key but typing ends a typing run.
-        const bool typing = types(key);
-        if (typing) {
+        const EditorCommand* const command = find_command(key);
+        ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
+        // Any key but typing ends a typing run.
+        if (types(key)) {
             begin_cursor_row_step(&edit_history);
         } else {
             end_step(&edit_history);
         }
         if (key < 0) {
-            const bool command = changes_cells(key);
-            if (command) begin_step(&edit_history);
-            key = run_command(key);
-            if (command) end_step(&edit_history);
+            key = run_command(key, command);
             move_hardware_cursor(current_window);
         }
         if (key > 0) {
-            type_character(key);
+            // An Alt key's character has no row: it is typed.
+            if (command != nullptr) {
+                run_listed(*command);
+            } else {
+                type_character(key);
+            }
             move_hardware_cursor(current_window);
         }
         show_status(mode_text, INSTRUCTION, key);

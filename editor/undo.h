@@ -11,9 +11,6 @@
 
 #include "window/window.h"
 
-constexpr KeyCode KEY_CTRL_Y = 25;   // redo
-constexpr KeyCode KEY_CTRL_Z = 26;   // undo
-
 // Rows 0 to 22 are painted; row 23 takes what a row insert pushes out of
 // them and the bottom edge of a box drawn on row 22.
 constexpr int16_t UNDO_ROWS = 24;

@@ -150,6 +150,45 @@ constexpr uint16_t key_word(uint8_t scan, uint8_t character) {
 }
 
 // ---------------------------------------------------------------------------
+// Input events: what the terminal's user does besides pressing keys.
+
+enum class MouseButton : uint8_t { left, middle, right, none, wheel_up, wheel_down };
+// A wheel step is a press with no release; a drag is a move with a button held.
+enum class MouseAction : uint8_t { press, drag, release };
+
+// Modifier bits of a mouse report.
+constexpr uint8_t MOUSE_SHIFT = 1;
+constexpr uint8_t MOUSE_ALT = 2;
+constexpr uint8_t MOUSE_CTRL = 4;
+
+struct MouseReport {
+    MouseButton button = MouseButton::none;
+    MouseAction action = MouseAction::press;
+    uint8_t modifiers = 0;
+    int16_t row = 0;   // screen cell, from 0
+    int16_t col = 0;
+};
+
+enum class InputKind : uint8_t { key, mouse, paste };
+
+// One thing the user did: a key word, a mouse report, or a paste. A paste
+// holds the key words of its characters as typing them would give, with one
+// Enter word for each line break (CR, LF or CR LF) and the Tab word for a tab;
+// other control bytes are left out. It is text: nothing in it is a command.
+struct InputEvent {
+    InputKind kind = InputKind::key;
+    uint16_t word = 0;                // kind key
+    MouseReport mouse;                // kind mouse
+    std::vector<uint16_t> text;       // kind paste
+};
+
+inline InputEvent key_event(uint16_t word) {
+    InputEvent e;
+    e.word = word;
+    return e;
+}
+
+// ---------------------------------------------------------------------------
 // The machine as configured by a front-end.
 
 enum class Adapter : uint8_t {
@@ -177,7 +216,11 @@ public:
     // Keyboard service 0: blocks until a key word is there and takes it.
     virtual uint16_t take_key() = 0;
     // Keyboard service 1: the waiting key word, left in place, or false.
+    // Both pass over mouse reports and pastes: they are not keys.
     virtual bool peek_key(uint16_t* word) = 0;
+    // Blocks until the next event of any kind is there and takes it. The
+    // default, for front-ends without a mouse, is the next key.
+    virtual InputEvent take_event() { return key_event(take_key()); }
     // Whether the program's standard output is the console.
     virtual bool stdout_is_console() = 0;
     // Gives the host back and ends the program; must not return.

@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 

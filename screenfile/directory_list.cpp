@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
 
 namespace {

@@ -1,6 +1,7 @@
 // The text entry field of the dialogs.
 #include <cstring>
 
+#include "canvas/canvas.h"
 #include "screenfile/directory_list.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"

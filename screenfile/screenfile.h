@@ -4,11 +4,14 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "machine/dosio.h"
+#include "canvas/canvas.h"
 #include "screenfile/painting_scratch.h"
 #include "window/window.h"
 
@@ -119,6 +122,22 @@ int16_t procedure_name_dialog();
 // Null when `name` can name the C procedure: a C identifier of at most 30
 // characters that is not a C89 keyword. Otherwise why not, in one line.
 const char* procedure_name_fault(const char* name);
+
+// ---------------------------------------------------------------------------
+// Data fields' sidecar: `NAME.fields` beside the text file, JSON of the form
+// {"version": 1, "fields": [{"name": …, "row": …, "col": …, "width": …,
+// "height": …}]}.
+
+// The sidecar's bytes for `fields`, in their order.
+std::string format_fields_sidecar(const std::vector<DataField>& fields);
+// The fields of a sidecar, each a unique C name lying wholly in rows 0 to 22
+// and columns 0 to 79; nullopt when anything is wrong, with the reason in
+// `fault` (when given): never part of the fields.
+std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
+                                                           std::string* fault);
+// Whether `bytes` is a JSON object with a "version" key: a sidecar this
+// program wrote, which a save without fields may remove.
+bool fields_sidecar_has_version(std::string_view bytes);
 
 // ---------------------------------------------------------------------------
 // Export formats: each a pure function of the painting. `name` is the name of

@@ -92,44 +92,9 @@ constexpr int16_t REGION_WRITE = 1;   // the buffer onto the screen
 constexpr int16_t SCROLL_UP = 6;
 constexpr int16_t SCROLL_DOWN = 7;
 
-// Key codes the program compares.
+// The key code read_key gives for Ctrl-Break (a key word of 0). The codes
+// of the other keys are the commands' business (canvas/canvas.h).
 constexpr KeyCode KEY_CTRL_BREAK = -1;
-constexpr KeyCode KEY_BACKSPACE = 8;
-constexpr KeyCode KEY_TAB = 9;
-constexpr KeyCode KEY_ENTER = 13;
-constexpr KeyCode KEY_ESC = 27;
-constexpr KeyCode KEY_F1 = -59;
-constexpr KeyCode KEY_F2 = -60;
-constexpr KeyCode KEY_F3 = -61;
-constexpr KeyCode KEY_F4 = -62;
-constexpr KeyCode KEY_F5 = -63;
-constexpr KeyCode KEY_F6 = -64;
-constexpr KeyCode KEY_F7 = -65;
-constexpr KeyCode KEY_F8 = -66;
-constexpr KeyCode KEY_F9 = -67;
-constexpr KeyCode KEY_F10 = -68;
-constexpr KeyCode KEY_HOME = -71;
-constexpr KeyCode KEY_UP = -72;
-constexpr KeyCode KEY_PGUP = -73;
-constexpr KeyCode KEY_LEFT = -75;
-constexpr KeyCode KEY_RIGHT = -77;
-constexpr KeyCode KEY_END = -79;
-constexpr KeyCode KEY_DOWN = -80;
-constexpr KeyCode KEY_PGDN = -81;
-constexpr KeyCode KEY_INS = -82;
-constexpr KeyCode KEY_DEL = -83;
-constexpr KeyCode KEY_SHIFT_F1 = -84;
-constexpr KeyCode KEY_SHIFT_F2 = -85;
-constexpr KeyCode KEY_SHIFT_F3 = -86;
-constexpr KeyCode KEY_SHIFT_F4 = -87;
-constexpr KeyCode KEY_SHIFT_F5 = -88;
-constexpr KeyCode KEY_SHIFT_F6 = -89;
-constexpr KeyCode KEY_SHIFT_F7 = -90;
-constexpr KeyCode KEY_SHIFT_F8 = -91;
-constexpr KeyCode KEY_SHIFT_F9 = -92;
-constexpr KeyCode KEY_SHIFT_F10 = -93;
-constexpr KeyCode KEY_ALT_1 = -120;     // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals: -120 .. -131
-constexpr KeyCode KEY_ALT_EQUALS = -131;
 
 // ---------------------------------------------------------------------------
 // Display state

@@ -51,8 +51,10 @@ bool sgr_parameters(std::string_view s, std::string& params) {
     std::string_view body = s.substr(2, s.size() - 3);
     for (char c : body)
         if (!(c >= '0' && c <= '9') && c != ';') return false;
+    // An empty list means 0 (reset); spelled out so that merged lists keep
+    // their places.
+    if (body.empty()) body = "0";
     params.assign(body);
-    if (params.empty()) params = "0";
     return true;
 }
 

@@ -130,6 +130,9 @@ Folded fold_csi(std::string_view body) {
     default: {
         const int modifier = modifier_of(*params, false);
         if (modifier < 0) return {};
+        // "ESC [ 1 ; col R" with a column beyond the modifiers is a cursor
+        // position report, not F3.
+        if (final == 'R' && modifier > 16) return {};
         return fold_letter(final, modifier);
     }
     }
@@ -167,11 +170,11 @@ Folded fold_linux(char final) {
     return {};
 }
 
-void emit(const KeyDecoder& d, const Folded& f, std::vector<uint16_t>& out) {
+void emit(const KeyDecoder& d, const Folded& f, std::vector<InputEvent>& out) {
     if (f.kind == Folded::word) {
-        out.push_back(f.value);
+        out.push_back(key_event(f.value));
     } else if (f.kind == Folded::key) {
-        if (auto word = pc_key_word(f.folded, d.config.shifted)) out.push_back(*word);
+        if (auto word = pc_key_word(f.folded, d.config.shifted)) out.push_back(key_event(*word));
     }
 }
 
@@ -179,27 +182,184 @@ void reset(KeyDecoder& d) {
     d.state = DecoderState::ground;
     d.sequence.clear();
     d.overlong = false;
+    d.x10_count = 0;
+    d.paste.clear();
+    d.paste_end_matched = 0;
 }
 
-void ground_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out);
+// A mouse report's button code (less its offset) and its cell, counted from
+// 1. Extra buttons, the horizontal wheel and cells off the terminal give
+// nothing.
+std::optional<MouseReport> mouse_report(int code, int col, int row, bool released) {
+    if (code < 0 || (code & 128) != 0 || row < 1 || col < 1) return std::nullopt;
+    MouseReport m;
+    if (code & 4) m.modifiers |= MOUSE_SHIFT;
+    if (code & 8) m.modifiers |= MOUSE_ALT;
+    if (code & 16) m.modifiers |= MOUSE_CTRL;
+    const int base = code & 3;
+    const bool motion = (code & 32) != 0;
+    if (code & 64) {
+        if (base > 1 || released || motion) return std::nullopt;
+        m.button = base == 0 ? MouseButton::wheel_up : MouseButton::wheel_down;
+        m.action = MouseAction::press;
+    } else {
+        static constexpr MouseButton buttons[4] = {MouseButton::left, MouseButton::middle, MouseButton::right,
+                                                   MouseButton::none};
+        m.button = buttons[base];
+        // The older reports say "released" with button 3 and do not say which.
+        if (released || (base == 3 && !motion)) m.action = MouseAction::release;
+        else m.action = motion ? MouseAction::drag : MouseAction::press;
+    }
+    m.row = static_cast<int16_t>(row > 32767 ? 32766 : row - 1);
+    m.col = static_cast<int16_t>(col > 32767 ? 32766 : col - 1);
+    return m;
+}
+
+void emit_mouse(const std::optional<MouseReport>& m, std::vector<InputEvent>& out) {
+    if (!m) return;
+    InputEvent e;
+    e.kind = InputKind::mouse;
+    e.mouse = *m;
+    out.push_back(std::move(e));
+}
+
+// Pre: body is what followed "ESC [", from '<' to the final 'M' or 'm'.
+void sgr_mouse(std::string_view body, std::vector<InputEvent>& out) {
+    auto p = parse_params(body.substr(1, body.size() - 2));
+    if (!p || p->count != 3 || !p->given[0] || !p->given[1] || !p->given[2]) return;
+    emit_mouse(mouse_report(p->value[0], p->value[1], p->value[2], body.back() == 'm'), out);
+}
+
+// The character that a UTF-8 sequence at the start of `s` encodes, and its
+// length; nothing when it is not whole and well-formed.
+std::optional<std::pair<char32_t, std::size_t>> utf8_at(std::string_view s) {
+    const auto b = static_cast<uint8_t>(s[0]);
+    std::size_t length = 0;
+    char32_t cp = 0;
+    uint8_t low = 0x80, high = 0xBF;
+    if (b >= 0xC2 && b <= 0xDF) {
+        length = 2, cp = b & 0x1Fu;
+    } else if (b >= 0xE0 && b <= 0xEF) {
+        length = 3, cp = b & 0x0Fu;
+        if (b == 0xE0) low = 0xA0;
+        if (b == 0xED) high = 0x9F;
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        length = 4, cp = b & 0x07u;
+        if (b == 0xF0) low = 0x90;
+        if (b == 0xF4) high = 0x8F;
+    } else {
+        return std::nullopt;
+    }
+    if (s.size() < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto c = static_cast<uint8_t>(s[i]);
+        if (c < low || c > high) return std::nullopt;
+        low = 0x80, high = 0xBF;
+        cp = cp << 6 | (c & 0x3Fu);
+    }
+    return std::pair{cp, length};
+}
+
+// The key words of a paste's bytes: characters as typing them gives them,
+// one Enter for CR, LF or CR LF, Tab for a tab; other control bytes and
+// characters outside the code page are left out.
+std::vector<uint16_t> paste_words(const DecoderConfig& config, std::string_view raw) {
+    std::vector<uint16_t> words;
+    words.reserve(raw.size());
+    for (std::size_t i = 0; i < raw.size();) {
+        const auto b = static_cast<uint8_t>(raw[i]);
+        if (b == '\r' || b == '\n') {
+            words.push_back(ENTER_WORD);
+            i += b == '\r' && i + 1 < raw.size() && raw[i + 1] == '\n' ? 2 : 1;
+        } else if (b == '\t') {
+            words.push_back(pc_control_word(b));
+            ++i;
+        } else if (b < 0x20 || b == 0x7F) {
+            ++i;
+        } else if (b < 0x80) {
+            words.push_back(pc_char_word(b));
+            ++i;
+        } else if (auto utf8 = utf8_at(raw.substr(i))) {
+            if (auto byte = cp437_from_unicode(utf8->first)) words.push_back(key_word(0, *byte));
+            i += utf8->second;
+        } else {
+            if (config.eight_bit) {
+                const char32_t cp = config.high_bytes[b - 0x80u];
+                if (cp != 0)
+                    if (auto byte = cp437_from_unicode(cp)) words.push_back(key_word(0, *byte));
+            }
+            ++i;
+        }
+    }
+    return words;
+}
+
+void finish_paste(KeyDecoder& d, std::vector<InputEvent>& out) {
+    InputEvent e;
+    e.kind = InputKind::paste;
+    e.text = paste_words(d.config, d.paste);
+    reset(d);
+    out.push_back(std::move(e));
+}
+
+void keep_paste_bytes(KeyDecoder& d, std::string_view bytes) {
+    const std::size_t room = MAX_PASTE - d.paste.size();
+    d.paste.append(bytes.substr(0, room));
+}
+
+constexpr std::string_view PASTE_END = "\x1b[201~";
+
+void paste_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+    const auto matched = static_cast<std::size_t>(d.paste_end_matched);
+    if (static_cast<char>(b) == PASTE_END[matched]) {
+        if (++d.paste_end_matched == static_cast<int>(PASTE_END.size())) finish_paste(d, out);
+        return;
+    }
+    // The bytes that looked like the closing bracket were text. Only its
+    // first byte is an ESC, so a new attempt can start only with this one.
+    keep_paste_bytes(d, PASTE_END.substr(0, matched));
+    d.paste_end_matched = 0;
+    if (b == ESC) {
+        d.paste_end_matched = 1;
+        return;
+    }
+    const char c = static_cast<char>(b);
+    keep_paste_bytes(d, std::string_view(&c, 1));
+}
+
+// A string the terminal sent unasked, read to its end and dropped.
+void string_byte(KeyDecoder& d, uint8_t b) {
+    constexpr uint8_t BEL = 0x07, CAN = 0x18, SUB = 0x1A;
+    if (b == ESC) {
+        d.state = DecoderState::string_escape;
+    } else if (b == BEL || b == CAN || b == SUB) {
+        reset(d);
+    } else {
+        d.state = DecoderState::string;
+    }
+}
+
+bool string_opener(uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
+
+void ground_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out);
 
 // Ends the pending sequence without a key because `b` cannot continue it;
 // `b` then counts as typed on its own.
-void abort_sequence(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void abort_sequence(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     reset(d);
     ground_byte(d, b, out);
 }
 
 // A byte of an 8-bit locale, as its character.
-void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     const char32_t cp = d.config.high_bytes[b - 0x80u];
     if (cp == 0) return;
-    if (auto byte = cp437_from_unicode(cp)) out.push_back(key_word(0, *byte));
+    if (auto byte = cp437_from_unicode(cp)) out.push_back(key_event(key_word(0, *byte)));
 }
 
 // In an 8-bit locale the bytes of a UTF-8 character that did not come whole
 // are characters of their own.
-void flush_eight_bit(KeyDecoder& d, std::vector<uint16_t>& out) {
+void flush_eight_bit(KeyDecoder& d, std::vector<InputEvent>& out) {
     const std::string pending = d.sequence;
     reset(d);
     for (char c : pending) eight_bit_byte(d, static_cast<uint8_t>(c), out);
@@ -230,7 +390,7 @@ void start_utf8(KeyDecoder& d, uint8_t b) {
 
 bool utf8_lead(uint8_t b) { return b >= 0xC2 && b <= 0xF4; }
 
-void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     if (b < d.next_low || b > d.next_high) {
         if (d.config.eight_bit) flush_eight_bit(d, out);
         abort_sequence(d, b, out);
@@ -244,16 +404,16 @@ void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     reset(d);
     // A character of the code page arrives as the PC's Alt-and-keypad entry
     // gives it: scan code 0 with the byte.
-    if (auto byte = cp437_from_unicode(d.code_point)) out.push_back(key_word(0, *byte));
+    if (auto byte = cp437_from_unicode(d.code_point)) out.push_back(key_event(key_word(0, *byte)));
 }
 
-void ground_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void ground_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     if (b == ESC) {
         d.state = DecoderState::escape;
     } else if (b < 0x20 || b == 0x7F) {
-        out.push_back(pc_control_word(b));
+        out.push_back(key_event(pc_control_word(b)));
     } else if (b < 0x7F) {
-        out.push_back(pc_char_word(b));
+        out.push_back(key_event(pc_char_word(b)));
     } else if (d.config.eight_bit && !utf8_lead(b)) {
         eight_bit_byte(d, b, out);
     } else {
@@ -277,7 +437,7 @@ bool is_terminfo_prefix(const KeyDecoder& d, std::string_view pending, bool* exa
 }
 
 // Pre: state is csi or ss3 and `b` has been appended to the sequence.
-void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     if (b < 0x20 || b >= 0x7F) {
         // A control byte (a new ESC included) or a non-ASCII byte cannot be
         // part of a key sequence.
@@ -290,12 +450,31 @@ void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
         if (is_terminfo_prefix(d, d.sequence, &exact, &key)) {
             if (exact) {
                 reset(d);
-                if (auto word = pc_key_word(key, d.config.shifted)) out.push_back(*word);
+                if (auto word = pc_key_word(key, d.config.shifted)) out.push_back(key_event(*word));
             }
             return;
         }
     }
     const std::string_view body = std::string_view(d.sequence).substr(1);
+    if (d.state == DecoderState::csi && !d.overlong) {
+        if (body == "M") {
+            reset(d);
+            d.state = DecoderState::x10_mouse;
+            return;
+        }
+        if (body == "200~") {
+            reset(d);
+            d.state = DecoderState::paste;
+            return;
+        }
+        if (body[0] == '<') {
+            if (b >= 0x40) {
+                if (b == 'M' || b == 'm') sgr_mouse(body, out);
+                reset(d);
+            }
+            return;
+        }
+    }
     if (d.state == DecoderState::ss3) {
         if (b >= 0x40) {
             Folded f = d.overlong ? Folded{} : fold_ss3(body);
@@ -311,7 +490,10 @@ void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
         emit(d, f, out);
         return;
     }
-    if (b >= 0x40 || b == '$') {
+    // rxvt's Shift form ends with '$'; in a report with a private marker
+    // ("ESC [ ? 2004 ; 1 $ y") it is an intermediate byte.
+    const bool private_marker = body[0] >= '<' && body[0] <= '?';
+    if (b >= 0x40 || (b == '$' && !private_marker)) {
         Folded f = d.overlong ? Folded{} : fold_csi(body);
         reset(d);
         emit(d, f, out);
@@ -327,7 +509,7 @@ KeyDecoder make_decoder(DecoderConfig config) {
     return d;
 }
 
-void decode_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
+void decode_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     switch (d.state) {
     case DecoderState::ground:
         ground_byte(d, b, out);
@@ -340,16 +522,45 @@ void decode_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
             d.state = b == '[' ? DecoderState::csi : DecoderState::ss3;
             d.sequence.assign(1, static_cast<char>(b));
         } else if (b == ESC) {
-            out.push_back(ESC_WORD);   // Esc pressed twice: the second may start a sequence
+            out.push_back(key_event(ESC_WORD));   // Esc pressed twice: the second may start a sequence
+        } else if (string_opener(b)) {
+            d.state = DecoderState::opener;
+            d.sequence.assign(1, static_cast<char>(b));
         } else if (b >= 0x20 && b < 0x7F) {
             reset(d);
-            out.push_back(pc_alt_word(b));
+            out.push_back(key_event(pc_alt_word(b)));
         } else {
             // Esc followed by a control or non-ASCII byte: Esc, then that key.
             reset(d);
-            out.push_back(ESC_WORD);
+            out.push_back(key_event(ESC_WORD));
             ground_byte(d, b, out);
         }
+        return;
+    case DecoderState::opener:
+    case DecoderState::string:
+        string_byte(d, b);
+        return;
+    case DecoderState::string_escape:
+        if (b == '\\') {
+            reset(d);
+        } else {
+            // An ESC that is no string terminator ends the string and starts
+            // whatever follows it.
+            reset(d);
+            d.state = DecoderState::escape;
+            decode_byte(d, b, out);
+        }
+        return;
+    case DecoderState::x10_mouse:
+        d.x10[d.x10_count++] = b;
+        if (d.x10_count == 3) {
+            const auto m = mouse_report(d.x10[0] - 32, d.x10[1] - 32, d.x10[2] - 32, false);
+            reset(d);
+            emit_mouse(m, out);
+        }
+        return;
+    case DecoderState::paste:
+        paste_byte(d, b, out);
         return;
     case DecoderState::csi:
     case DecoderState::ss3:
@@ -366,13 +577,13 @@ void decode_byte(KeyDecoder& d, uint8_t b, std::vector<uint16_t>& out) {
     }
 }
 
-void decode_timeout(KeyDecoder& d, std::vector<uint16_t>& out) {
+void decode_timeout(KeyDecoder& d, std::vector<InputEvent>& out) {
     switch (d.state) {
     case DecoderState::ground:
         return;
     case DecoderState::escape:
         reset(d);
-        out.push_back(ESC_WORD);
+        out.push_back(key_event(ESC_WORD));
         return;
     case DecoderState::csi:
     case DecoderState::ss3:
@@ -380,7 +591,7 @@ void decode_timeout(KeyDecoder& d, std::vector<uint16_t>& out) {
         if (d.sequence.size() == 1 && !d.overlong) {
             const uint8_t c = static_cast<uint8_t>(d.sequence[0]);
             reset(d);
-            out.push_back(pc_alt_word(c));
+            out.push_back(key_event(pc_alt_word(c)));
             return;
         }
         reset(d);
@@ -392,7 +603,26 @@ void decode_timeout(KeyDecoder& d, std::vector<uint16_t>& out) {
         }
         reset(d);
         return;
+    case DecoderState::opener: {
+        const auto c = static_cast<uint8_t>(d.sequence[0]);
+        reset(d);
+        out.push_back(key_event(pc_alt_word(c)));
+        return;
+    }
+    case DecoderState::paste:
+        finish_paste(d, out);
+        return;
+    case DecoderState::string:
+    case DecoderState::string_escape:
+    case DecoderState::x10_mouse:
+        reset(d);
+        return;
     }
 }
 
 bool decoder_waiting(const KeyDecoder& d) { return d.state != DecoderState::ground; }
+
+bool decoder_quiet_wait(const KeyDecoder& d) {
+    return d.state == DecoderState::string || d.state == DecoderState::string_escape ||
+           d.state == DecoderState::paste;
+}

@@ -7,6 +7,14 @@
 // and ESC [ 1 ~ for Home; xterm's ;2 for Shift) into a FoldedKey; the second
 // (pc_keys.h) maps that to the PC's word. An escape sequence the decoder does
 // not know is dropped whole.
+//
+// Besides keys it yields mouse reports (SGR "ESC [ < b ; x ; y M/m" and the
+// older "ESC [ M b x y") and bracketed pastes ("ESC [ 200 ~" text
+// "ESC [ 201 ~"), and it swallows what a terminal sends unasked: OSC, DCS,
+// APC, PM and SOS strings (to BEL, ESC \ or CAN/SUB), focus events and
+// cursor-position reports. The openers of those strings are also Alt keys
+// (Alt-], Alt-P, Alt-_, Alt-^, Alt-X): the opener alone, then the Esc delay,
+// is the Alt key; a byte after it within the delay starts a string.
 #pragma once
 
 #include <array>
@@ -14,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "machine/machine.h"
 #include "machine/terminal/pc_keys.h"
 
 // A key string of the terminal's terminfo entry. Only strings that start with
@@ -37,7 +46,14 @@ struct DecoderConfig {
 // mbrtowc; `eight_bit` is false in a UTF-8 locale.
 void decoder_use_locale(DecoderConfig& config);
 
-enum class DecoderState : uint8_t { ground, escape, csi, ss3, utf8 };
+enum class DecoderState : uint8_t {
+    ground, escape, csi, ss3, utf8,
+    opener,          // ESC and the opener of a string: Alt key or string
+    string,          // inside a string that is swallowed
+    string_escape,   // ESC inside such a string: ST, or a new sequence
+    x10_mouse,       // the three bytes after ESC [ M
+    paste,           // between the paste brackets
+};
 
 struct KeyDecoder {
     DecoderConfig config;
@@ -48,16 +64,29 @@ struct KeyDecoder {
     int continuation_left = 0;
     uint8_t next_low = 0x80;  // allowed range of the next continuation byte
     uint8_t next_high = 0xBF;
+    uint8_t x10[3] = {0, 0, 0};
+    int x10_count = 0;
+    std::string paste;        // raw bytes of the paste so far, up to MAX_PASTE
+    int paste_end_matched = 0;  // bytes of the closing bracket seen so far
 };
 
 // Longest sequence the decoder keeps; longer ones are read to their end and
 // dropped.
 constexpr std::size_t MAX_SEQUENCE = 32;
+// Longest paste kept, in bytes from the terminal; the rest is read to the
+// closing bracket and dropped.
+constexpr std::size_t MAX_PASTE = 16384;
 
 KeyDecoder make_decoder(DecoderConfig config);
-// Appends the key words that `byte` completes to `out`.
-void decode_byte(KeyDecoder& decoder, uint8_t byte, std::vector<uint16_t>& out);
-// No byte came for the Esc delay: finishes or drops what is pending.
-void decode_timeout(KeyDecoder& decoder, std::vector<uint16_t>& out);
+// Appends the events that `byte` completes to `out`.
+void decode_byte(KeyDecoder& decoder, uint8_t byte, std::vector<InputEvent>& out);
+// No byte came for the delay the caller waits (decoder_quiet_wait says
+// which): finishes or drops what is pending. A paste cut short this way is
+// delivered with what it held.
+void decode_timeout(KeyDecoder& decoder, std::vector<InputEvent>& out);
 // Whether bytes are pending, so that the caller must report a timeout.
 bool decoder_waiting(const KeyDecoder& decoder);
+// Whether what is pending is a string or a paste, which the terminal sends
+// in one go but a slow line may cut into pieces: the caller then waits the
+// longer quiet delay instead of the Esc delay before the timeout.
+bool decoder_quiet_wait(const KeyDecoder& decoder);

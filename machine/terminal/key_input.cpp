@@ -1,4 +1,4 @@
-// Terminal bytes read, decoded and queued as PC key words.
+// Terminal bytes read, decoded and queued as events.
 #include "machine/terminal/key_input.h"
 
 #include <poll.h>
@@ -15,17 +15,18 @@ using Clock = std::chrono::steady_clock;
 struct KeyInput {
     int fd = -1;
     KeyDecoder decoder;
-    std::vector<uint16_t> queue;
+    std::vector<InputEvent> queue;
     std::size_t head = 0;
     Clock::time_point last_byte;
 };
 
 KeyInput input;
 
-// Milliseconds left of the ESC delay; 0 when it has passed.
+// Milliseconds left of the delay the pending bytes wait; 0 when it has passed.
 int delay_left() {
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - input.last_byte);
-    const auto left = ESC_DELAY_MS - waited.count();
+    const int delay = decoder_quiet_wait(input.decoder) ? QUIET_DELAY_MS : ESC_DELAY_MS;
+    const auto left = delay - waited.count();
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
@@ -68,21 +69,30 @@ void key_input_start(int fd, DecoderConfig config) {
     input.head = 0;
 }
 
-bool key_available() { return input.head < input.queue.size(); }
+bool event_available() { return input.head < input.queue.size(); }
 
-uint16_t key_front() { return input.queue[input.head]; }
+const InputEvent& event_front() { return input.queue[input.head]; }
 
-void key_pop() {
+void event_pop() {
     ++input.head;
     compact();
 }
+
+bool key_available() {
+    while (event_available() && event_front().kind != InputKind::key) event_pop();
+    return event_available();
+}
+
+uint16_t key_front() { return event_front().word; }
+
+void key_pop() { event_pop(); }
 
 bool key_read_ready() {
     pollfd p{input.fd, POLLIN, 0};
     while (poll(&p, 1, 0) > 0) {
         if ((p.revents & POLLIN) == 0) return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) == 0;
         if (!read_bytes()) return false;
-        if (key_available()) break;
+        if (event_available()) break;
     }
     finish_escape_if_due();
     return true;

@@ -1,5 +1,5 @@
-// The keyboard: bytes read from the terminal, decoded into a queue of PC key
-// words, and the wait for them.
+// The keyboard and the mouse: bytes read from the terminal, decoded into a
+// queue of events (PC key words, mouse reports, pastes), and the wait for them.
 #pragma once
 
 #include <cstdint>
@@ -9,10 +9,18 @@
 // How long a lone ESC waits for the rest of a sequence before it counts as
 // the Esc key.
 constexpr int ESC_DELAY_MS = 40;
+// How long a string or a paste the terminal is sending may pause before what
+// has come of it counts as all of it.
+constexpr int QUIET_DELAY_MS = 500;
 
 // Pre: `fd` is the terminal, opened for reading.
 void key_input_start(int fd, DecoderConfig config);
 
+bool event_available();
+const InputEvent& event_front();   // Pre: event_available()
+void event_pop();                  // Pre: event_available()
+// Drops the mouse reports and pastes at the head of the queue, then says
+// whether a key is waiting there.
 bool key_available();
 uint16_t key_front();   // Pre: key_available()
 void key_pop();         // Pre: key_available()

@@ -42,6 +42,7 @@ bool installed[NSIG];
 volatile sig_atomic_t termination = 0;
 volatile sig_atomic_t redraw = 0;
 volatile sig_atomic_t resumed = 0;
+volatile sig_atomic_t stop_asked = 0;
 bool (*urgent)() = nullptr;
 int wake_pipe[2] = {-1, -1};
 
@@ -92,6 +93,11 @@ void on_redraw(int) {
     wake();
 }
 
+void on_stop(int) {
+    stop_asked = 1;
+    wake();
+}
+
 void on_continue(int) {
     resumed = 1;
     redraw = 1;
@@ -122,21 +128,33 @@ void push_undo(UndoAction normal, UndoAction emergency) {
     undo_count = undo_count + 1;
 }
 
-void restore_terminal() {
-    if (restored) return;
-    restored = 1;
-    for (int i = undo_count - 1; i >= 0; --i) {
-        if (undo_stack[i].normal) undo_stack[i].normal();
+namespace {
+
+// Every signal but the crash signals waits while the terminal is restored:
+// a second signal in the middle of the restore would otherwise end the
+// process with the terminal half given back. `restored` is set only once
+// the actions have run, so a crash inside them still gets the emergency ones.
+void run_actions(bool emergency) {
+    sigset_t hold;
+    sigfillset(&hold);
+    for (int sig : crash_signals) sigdelset(&hold, sig);
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &hold, &old);
+    if (!restored) {
+        for (int i = undo_count - 1; i >= 0; --i) {
+            const UndoAction action = emergency ? undo_stack[i].emergency : undo_stack[i].normal;
+            if (action) action();
+        }
+        restored = 1;
     }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
-void emergency_restore_terminal() {
-    if (restored) return;
-    restored = 1;
-    for (int i = undo_count - 1; i >= 0; --i) {
-        if (undo_stack[i].emergency) undo_stack[i].emergency();
-    }
-}
+}  // namespace
+
+void restore_terminal() { run_actions(false); }
+
+void emergency_restore_terminal() { run_actions(true); }
 
 void install_signal_handlers(bool (*act_at_once)()) {
     urgent = act_at_once;
@@ -165,6 +183,9 @@ void install_signal_handlers(bool (*act_at_once)()) {
     }
     install(SIGWINCH, on_redraw, SA_RESTART, none);
     install(SIGCONT, on_continue, SA_RESTART, none);
+    // Ours, not the terminal library's: a stop gives the terminal back first,
+    // and where no shell would ever continue us it is not taken at all.
+    install(SIGTSTP, on_stop, SA_RESTART, none);
     // An over-limit write then fails with EFBIG, and the save says so.
     install(SIGXFSZ, SIG_IGN, 0, none);
     push_undo(put_back_handlers, nullptr);
@@ -186,6 +207,29 @@ bool take_redraw_request() {
     return true;
 }
 
+bool take_stop_request() {
+    if (!stop_asked) return false;
+    stop_asked = 0;
+    return true;
+}
+
+void stop_by_terminal_signal() {
+    struct sigaction ours {};
+    struct sigaction dfl {};
+    dfl.sa_handler = SIG_DFL;
+    sigemptyset(&dfl.sa_mask);
+    if (sigaction(SIGTSTP, &dfl, &ours) != 0) return;
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigset_t old;
+    sigprocmask(SIG_UNBLOCK, &set, &old);
+    // The process stops here, within raise, until a SIGCONT.
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    sigaction(SIGTSTP, &ours, nullptr);
+}
+
 bool take_resume_request() {
     if (!resumed) return false;
     resumed = 0;
@@ -193,7 +237,7 @@ bool take_resume_request() {
 }
 
 void end_by_signal(int sig) {
-    restore_terminal();
+    emergency_restore_terminal();
     default_and_raise(sig);
     _exit(128 + sig);
 }

@@ -9,10 +9,11 @@ using UndoAction = void (*)();
 // crash handler and must be async-signal-safe (null: nothing to do there).
 void push_undo(UndoAction normal, UndoAction emergency);
 
-// Runs every normal action, newest first. Only the first call does anything.
+// Runs every normal action, newest first, with every signal but the crash
+// signals held until they are done. Only the first call does anything.
 void restore_terminal();
-// The emergency actions, newest first, unless a restore already ran.
-// Async-signal-safe.
+// The emergency actions, newest first, unless a restore already ran; held
+// from signals as above. Async-signal-safe.
 void emergency_restore_terminal();
 
 // Termination signals (every signal whose default action ends the process
@@ -24,7 +25,7 @@ void emergency_restore_terminal();
 // `act_at_once` says so (a save in progress). Crash signals (SEGV, BUS, FPE,
 // ILL, ABRT) run the emergency actions, put the previous handler back and
 // raise again. SIGWINCH records a redraw request, SIGCONT a resume request
-// and a redraw. SIGXFSZ is ignored, so that writing past the file size
+// and a redraw, SIGTSTP a stop request. SIGXFSZ is ignored, so that writing past the file size
 // limit fails with EFBIG. A termination signal ignored when the program
 // started stays ignored.
 // Pre: the terminal's own undo actions are pushed.
@@ -43,5 +44,13 @@ bool take_redraw_request();
 // terminal modes may have been changed meanwhile.
 bool take_resume_request();
 
-// Restores the terminal, then ends the process by `sig` with its default action.
+// Whether SIGTSTP asked for a stop since the last call.
+bool take_stop_request();
+// Stops the process as SIGTSTP's default action does and returns once it is
+// continued. Pre: the terminal is given back for the time of the stop.
+void stop_by_terminal_signal();
+
+// Restores the terminal through the emergency actions (a program ending by a
+// signal sends nothing it still had to draw), then ends the process by `sig`
+// with its default action.
 [[noreturn]] void end_by_signal(int sig);

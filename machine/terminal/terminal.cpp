@@ -7,12 +7,15 @@
 
 #include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <csignal>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -46,6 +49,15 @@ std::string resume_bytes;
 std::string exit_clear;
 struct termios program_modes;
 bool have_program_modes = false;
+// Set while a frame is being written: a terminal that stops reading holds
+// the program in that write, so a termination signal must act at once.
+volatile sig_atomic_t writing_frame = 0;
+// Set when the terminal did not take the ending's bytes within the bound:
+// nothing may wait for it to drain any more.
+volatile sig_atomic_t output_stuck = 0;
+
+// How long the ending waits for a terminal that does not read its output.
+constexpr int RESTORE_BOUND_MS = 500;
 
 std::string* collecting = nullptr;
 
@@ -98,6 +110,62 @@ void prepare_emergency_bytes() {
     collecting = nullptr;
 }
 
+int elapsed_ms(const struct timespec& since) {
+    struct timespec now {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int>((now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000);
+}
+
+// Async-signal-safe. Sends what the terminal takes within RESTORE_BOUND_MS
+// and gives up on the rest.
+void send_bounded(const char* data, std::size_t size) {
+    const int flags = fcntl(tty_fd, F_GETFL);
+    if (flags >= 0) fcntl(tty_fd, F_SETFL, flags | O_NONBLOCK);
+    struct timespec start {};
+    clock_gettime(CLOCK_MONOTONIC, &start);
+    while (size > 0) {
+        const ssize_t n = write(tty_fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) break;
+        const int left = RESTORE_BOUND_MS - elapsed_ms(start);
+        if (left <= 0) {
+            output_stuck = 1;
+            break;
+        }
+        pollfd p{tty_fd, POLLOUT, 0};
+        if (poll(&p, 1, left) < 0 && errno != EINTR) break;
+    }
+    if (flags >= 0) fcntl(tty_fd, F_SETFL, flags);
+}
+
+// Async-signal-safe. What an ending by a signal sends: whatever the
+// terminal has not read yet is dropped, so that the restoring bytes are the
+// next it reads and no full output queue holds them back.
+void emergency_leave() {
+    tcflush(tty_fd, TCOFLUSH);
+    send_bounded(emergency_bytes, emergency_length);
+}
+
+// Whether the terminal takes output within the bound: the terminal library
+// writes its ending with blocking writes.
+bool terminal_takes_output() {
+    pollfd p{tty_fd, POLLOUT, 0};
+    int n;
+    do {
+        n = poll(&p, 1, RESTORE_BOUND_MS);
+    } while (n < 0 && errno == EINTR);
+    return n > 0 && (p.revents & POLLOUT) != 0;
+}
+
+void put_back_saved_modes(int when) {
+    tcsetattr(tty_fd, output_stuck ? TCSANOW : when, &saved_modes);
+}
+
 // A stop (SIGSTOP, or anything else) lets the shell take the terminal back
 // into its own modes: put ours back, then redraw everything.
 void resume_modes() {
@@ -110,6 +178,43 @@ void resume_modes() {
     std::exit(1);
 }
 
+// Whether a job-control shell can continue us after a stop: some process
+// of our group has a parent in another group of the same session. The walk
+// follows our own ancestors within the group, which is where a shell that
+// started us stands.
+bool group_is_orphaned() {
+    const pid_t group = getpgrp();
+    const pid_t session = getsid(0);
+    pid_t parent = getppid();
+    for (int depth = 0; depth < 64 && parent > 1; ++depth) {
+        const pid_t parent_group = getpgid(parent);
+        if (parent_group < 0) return true;
+        if (parent_group != group) return getsid(parent) != session;
+        char path[40];
+        std::snprintf(path, sizeof path, "/proc/%d/stat", static_cast<int>(parent));
+        FILE* f = std::fopen(path, "r");
+        if (f == nullptr) return true;
+        char line[512];
+        const bool got = std::fgets(line, sizeof line, f) != nullptr;
+        std::fclose(f);
+        const char* close = got ? std::strrchr(line, ')') : nullptr;
+        int grandparent = 0;
+        if (close == nullptr || std::sscanf(close + 1, " %*c %d", &grandparent) != 1) return true;
+        parent = grandparent;
+    }
+    return true;
+}
+
+// SIGTSTP: the terminal goes back to the shell for the time of the stop;
+// SIGCONT then brings our modes back and redraws. Without a shell to
+// continue us the request is ignored and the screen stays as it is.
+void stop_for_shell() {
+    if (group_is_orphaned()) return;
+    emergency_leave();
+    tcsetattr(tty_fd, TCSANOW, &saved_modes);
+    stop_by_terminal_signal();
+}
+
 void read_terminal_size() {
     struct winsize ws {};
     if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
@@ -118,6 +223,7 @@ void read_terminal_size() {
 // Acts on what signals asked for since the last key call.
 void serve_signals() {
     if (int sig = pending_termination()) end_by_signal(sig);
+    if (take_stop_request()) stop_for_shell();
     if (take_resume_request()) resume_modes();
     if (take_redraw_request()) {
         read_terminal_size();
@@ -126,11 +232,19 @@ void serve_signals() {
     }
 }
 
-// Keys typed while the terminal is too small were typed blind: only F10,
-// which leaves, still counts.
+// Keys typed, clicks and pastes made while the terminal is too small were
+// made blind: only F10, which leaves, still counts.
 void drop_blind_keys() {
     constexpr uint16_t F10 = key_word(68, 0);
-    while (screen_notice_showing() && key_available() && key_front() != F10) key_pop();
+    while (screen_notice_showing() && event_available() &&
+           (event_front().kind != InputKind::key || event_front().word != F10))
+        event_pop();
+}
+
+void flush_frame() {
+    writing_frame = 1;
+    screen_flush();
+    writing_frame = 0;
 }
 
 [[noreturn]] void terminal_gone() {
@@ -138,25 +252,38 @@ void drop_blind_keys() {
     end_by_signal(SIGHUP);
 }
 
+// Serves signals and reads the terminal until `ready` says the queue holds
+// what the caller wants.
+void wait_until(bool (*ready)()) {
+    for (;;) {
+        // Drained before the flags are looked at: a signal after this
+        // point leaves a wake-up for the wait below.
+        drain_wakeups();
+        serve_signals();
+        drop_blind_keys();
+        if (ready()) return;
+        if (!key_read_ready()) terminal_gone();
+        drop_blind_keys();
+        if (ready()) return;
+        flush_frame();
+        if (!key_wait(wakeup_fd())) terminal_gone();
+    }
+}
+
 class TerminalFrontEnd final : public FrontEnd {
 public:
     uint16_t take_key() override {
-        for (;;) {
-            // Drained before the flags are looked at: a signal after this
-            // point leaves a wake-up for the wait below.
-            drain_wakeups();
-            serve_signals();
-            drop_blind_keys();
-            if (key_available()) break;
-            if (!key_read_ready()) terminal_gone();
-            drop_blind_keys();
-            if (key_available()) break;
-            screen_flush();
-            if (!key_wait(wakeup_fd())) terminal_gone();
-        }
+        wait_until(key_available);
         const uint16_t word = key_front();
         key_pop();
         return word;
+    }
+
+    InputEvent take_event() override {
+        wait_until(event_available);
+        InputEvent event = event_front();
+        event_pop();
+        return event;
     }
 
     bool peek_key(uint16_t* word) override {
@@ -168,7 +295,7 @@ public:
             *word = key_front();
             return true;
         }
-        screen_flush();
+        flush_frame();
         return false;
     }
 
@@ -189,8 +316,7 @@ void open_terminal() {
     if (tty_fd < 0 || !isatty(tty_fd)) fail("needs a terminal: /dev/tty cannot be opened");
     if (tcgetattr(tty_fd, &saved_modes) != 0) fail("needs a terminal: /dev/tty cannot be opened");
     // Pushed first, so it runs last, after ncurses has had its say.
-    push_undo([] { tcsetattr(tty_fd, TCSADRAIN, &saved_modes); },
-              [] { tcsetattr(tty_fd, TCSANOW, &saved_modes); });
+    push_undo([] { put_back_saved_modes(TCSADRAIN); }, [] { put_back_saved_modes(TCSANOW); });
 }
 
 void start_curses() {
@@ -222,15 +348,24 @@ void start_curses() {
     set_term(screen);
     prepare_emergency_bytes();
     // Runs after ncurses' ending, once the attributes are reset.
-    push_undo([] { [[maybe_unused]] ssize_t n = write(tty_fd, exit_clear.data(), exit_clear.size()); }, nullptr);
     push_undo(
         [] {
+            if (!output_stuck) send_bounded(exit_clear.data(), exit_clear.size());
+        },
+        nullptr);
+    push_undo(
+        [] {
+            // A terminal that does not read gets the emergency ending, which
+            // gives up after a bound, instead of the library's blocking one.
+            if (!terminal_takes_output()) {
+                output_stuck = 1;
+                emergency_leave();
+                return;
+            }
             endwin();
             std::fflush(tty_out);
         },
-        [] {
-            [[maybe_unused]] ssize_t n = write(tty_fd, emergency_bytes, emergency_length);
-        });
+        emergency_leave);
     // Raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control.
     raw();
     noecho();
@@ -266,7 +401,7 @@ void terminal_start() {
 
     screen_start(depth, unicode, tty_fd);
     key_input_start(tty_fd, terminfo_decoder_config());
-    install_signal_handlers(dos_save_in_progress);
+    install_signal_handlers([] { return writing_frame != 0 || dos_save_in_progress(); });
     // Newest first: a save cut short by a signal is undone before anything else.
     push_undo(dos_emergency_roll_back, dos_emergency_roll_back);
     std::atexit(restore_terminal);

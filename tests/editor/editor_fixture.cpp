@@ -46,6 +46,11 @@ Snapshot paint_pattern() {
     return Snapshot::take();
 }
 
+KeyCode code_of(uint16_t word) {
+    if ((word & 0xFF) != 0) return static_cast<KeyCode>(word & 0xFF);
+    return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
+}
+
 Position cursor_of(const Window& window) {
     return {window.row, window.col};
 }

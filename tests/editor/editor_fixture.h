@@ -32,6 +32,9 @@ void poke_text(int row, int col, const std::string& text, uint8_t attribute = CO
 // a cell put back in the wrong place or in the wrong attribute shows.
 Snapshot paint_pattern();
 
+// The key code read_key makes of a key word.
+KeyCode code_of(uint16_t word);
+
 Position cursor_of(const Window& window);
 Position hardware_position();
 // The row showing a status line ("MODE:" in column 1), or -1.

@@ -42,12 +42,6 @@ std::set<uint16_t> every_key_word() {
     return words;
 }
 
-// The key code read_key makes of a word.
-KeyCode code_of(uint16_t word) {
-    if ((word & 0xFF) != 0) return static_cast<KeyCode>(word & 0xFF);
-    return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
-}
-
 std::string describe(uint16_t word) {
     char text[48];
     std::snprintf(text, sizeof text, "key word 0x%04X (code %d)", word, code_of(word));

@@ -1,4 +1,5 @@
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -50,6 +51,7 @@ struct StepCase {
     const char* name;
     Position start;
     std::vector<uint16_t> keys;
+    const char* file = nullptr;   // the bytes of "pic" in the working directory, if any
 };
 
 std::ostream& operator<<(std::ostream& os, const StepCase& c) { return os << c.name; }
@@ -94,7 +96,20 @@ const StepCase step_cases[] = {
            {F4}})},
     {"F4 character draw down to row 22 and back up", {20, 4},
      join({{F4, keys::ch('#')}, repeated(keys::down, 2), {keys::end}, repeated(keys::up, 22), {F4}})},
+    {"F8 load", {6, 6}, {keys::f(8), keys::ch('p'), keys::ch('i'), keys::ch('c'), keys::enter},
+     "first line\r\n\xC9\xCD\xBB\r\n"},
 };
+
+// A command that paints without being one step of the history would be
+// skipped by an undo: every such command of the editor's table has a case.
+TEST(UndoCommandTest, EveryCommandThatChangesCellsHasAStepCase) {
+    for (const EditorCommand& command : editor_commands()) {
+        if ((command.traits & CHANGES_CELLS) == 0) continue;
+        bool found = false;
+        for (const StepCase& c : step_cases) found = found || code_of(c.keys.front()) == command.key;
+        EXPECT_TRUE(found) << "no step case begins with key code " << command.key;
+    }
+}
 
 class UndoStepTest : public UndoTest, public ::testing::WithParamInterface<StepCase> {};
 
@@ -103,6 +118,11 @@ class UndoStepTest : public UndoTest, public ::testing::WithParamInterface<StepC
 // attribute in every cell, so a cell put back wrong shows.
 TEST_P(UndoStepTest, UndoAndRedoPutBackEveryCellAndTheCursor) {
     const StepCase& c = GetParam();
+    std::optional<ScratchDirectory> dir;
+    if (c.file != nullptr) {
+        dir.emplace();
+        dir->write("pic", c.file);
+    }
     paint_pattern();
     Painting before;
     Painting after;
@@ -142,35 +162,6 @@ TEST_P(UndoStepTest, UndoAndRedoPutBackEveryCellAndTheCursor) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Steps, UndoStepTest, ::testing::ValuesIn(step_cases), CaseName());
-
-TEST_F(UndoTest, F8LoadIsUndoneAndRedone) {
-    ScratchDirectory dir;
-    dir.write("pic", "first line\r\n\xC9\xCD\xBB\r\n");
-    paint_pattern();
-    Painting before;
-    Painting after;
-    at_next_wait([&] {
-        before = Painting::capture();
-        headless_push_key(keys::f(8));
-        headless_type("pic");
-        headless_push_key(keys::enter);
-    });
-    at_next_wait([&] {
-        after = Painting::capture();
-        EXPECT_EQ(cells_text(0, 0, 10), "first line");
-        EXPECT_EQ(cells_text(1, 0, 3), "\xC9\xCD\xBB");
-        headless_push_key(CTRL_Z);
-    });
-    at_next_wait([&] {
-        expect_shown(before);
-        headless_push_key(CTRL_Y);
-    });
-    at_next_wait([&] {
-        expect_shown(after);
-        headless_push_key(keys::f(10));
-    });
-    overtype_editor();
-}
 
 TEST_F(UndoTest, AnyKeyOtherThanTypingEndsATypingRun) {
     Painting start;

@@ -1,7 +1,9 @@
 // Key decoder fuzzer: arbitrary bytes from a terminal, with the Esc delay
 // passing wherever the input holds 0xFF (a byte no UTF-8 text contains). The
 // decoder must never crash, must end every pending sequence once the delay
-// has passed, and may only yield the PC key words that some key produces.
+// has passed, and may only yield the PC key words that some key produces:
+// alone, or as the text of a paste (characters, Enter and Tab only); mouse
+// reports name a cell of the terminal and a button it has.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -63,11 +65,32 @@ DecoderConfig config_for(uint8_t pick) {
     return config;
 }
 
-void check(const std::set<uint16_t>& table, const std::vector<uint16_t>& out, std::size_t from) {
+[[noreturn]] void fail(const char* what, unsigned value) {
+    std::fprintf(stderr, "key_decoder_fuzzer: %s (0x%04x)\n", what, value);
+    std::abort();
+}
+
+void check(const std::set<uint16_t>& table, const std::vector<InputEvent>& out, std::size_t from) {
     for (std::size_t i = from; i < out.size(); ++i) {
-        if (!table.count(out[i])) {
-            std::fprintf(stderr, "key_decoder_fuzzer: word 0x%04x is no key's word\n", out[i]);
-            std::abort();
+        const InputEvent& e = out[i];
+        switch (e.kind) {
+        case InputKind::key:
+            if (!table.count(e.word)) fail("word is no key's word", e.word);
+            break;
+        case InputKind::mouse:
+            if (e.mouse.row < 0 || e.mouse.col < 0) fail("mouse report off the terminal", 0);
+            if (static_cast<int>(e.mouse.button) > static_cast<int>(MouseButton::wheel_down))
+                fail("mouse report of no button", static_cast<unsigned>(e.mouse.button));
+            break;
+        case InputKind::paste:
+            if (e.text.size() > MAX_PASTE) fail("paste longer than the bound", static_cast<unsigned>(e.text.size()));
+            for (uint16_t w : e.text) {
+                if (!table.count(w)) fail("pasted word is no key's word", w);
+                const uint8_t scan = w >> 8, c = w & 0xFF;
+                const bool character = scan == 0 || (c >= 0x20 && c < 0x7F);
+                if (!character && w != key_word(28, 13) && w != key_word(15, 9)) fail("paste holds a command", w);
+            }
+            break;
         }
     }
 }
@@ -78,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::set<uint16_t> table = key_table();
     if (size == 0) return 0;
     KeyDecoder decoder = make_decoder(config_for(data[0]));
-    std::vector<uint16_t> out;
+    std::vector<InputEvent> out;
     for (std::size_t i = 1; i < size; ++i) {
         std::size_t before = out.size();
         if (data[i] == 0xFF) {

@@ -31,21 +31,53 @@ std::string printable(const std::string& bytes) {
     return s;
 }
 
+std::string word_text(uint16_t w) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04X ", w);
+    return buf;
+}
+
 std::string words_text(const Words& words) {
     std::string s;
-    for (uint16_t w : words) {
-        char buf[8];
-        std::snprintf(buf, sizeof buf, "%04X ", w);
-        s += buf;
+    for (uint16_t w : words) s += word_text(w);
+    return s.empty() ? "(none)" : s;
+}
+
+// Keys as their words; a mouse report as "mouse BUTTON ACTION row,col" with
+// "+s", "+a", "+c" for its modifiers; a paste as "paste[ WORDS ]".
+std::string events_text(const std::vector<InputEvent>& events) {
+    static constexpr const char* buttons[] = {"left", "middle", "right", "none", "up", "down"};
+    static constexpr const char* actions[] = {"press", "drag", "release"};
+    std::string s;
+    for (const InputEvent& e : events) {
+        switch (e.kind) {
+        case InputKind::key:
+            s += word_text(e.word);
+            break;
+        case InputKind::mouse:
+            s += std::string("mouse ") + buttons[static_cast<int>(e.mouse.button)] + " " +
+                 actions[static_cast<int>(e.mouse.action)] + " " + std::to_string(e.mouse.row) + "," +
+                 std::to_string(e.mouse.col);
+            if (e.mouse.modifiers & MOUSE_SHIFT) s += "+s";
+            if (e.mouse.modifiers & MOUSE_ALT) s += "+a";
+            if (e.mouse.modifiers & MOUSE_CTRL) s += "+c";
+            s += " ";
+            break;
+        case InputKind::paste:
+            s += "paste[ ";
+            for (uint16_t w : e.text) s += word_text(w);
+            s += "] ";
+            break;
+        }
     }
     return s.empty() ? "(none)" : s;
 }
 
 // Feeds each chunk of bytes in turn, with the Esc delay passing after every
 // chunk, as when the user pauses between keys.
-Words decode(const std::vector<std::string>& chunks, DecoderConfig config = {}) {
+std::vector<InputEvent> decode_events(const std::vector<std::string>& chunks, DecoderConfig config = {}) {
     KeyDecoder decoder = make_decoder(std::move(config));
-    Words out;
+    std::vector<InputEvent> out;
     for (const std::string& chunk : chunks) {
         for (unsigned char c : chunk) decode_byte(decoder, c, out);
         decode_timeout(decoder, out);
@@ -64,7 +96,7 @@ void run_cases(const std::vector<Case>& cases, const DecoderConfig& config = {})
         std::string input;
         for (const std::string& chunk : c.chunks) input += printable(chunk) + "| ";
         SCOPED_TRACE(std::string(c.what) + ": " + input);
-        EXPECT_EQ(words_text(decode(c.chunks, config)), words_text(c.expected));
+        EXPECT_EQ(events_text(decode_events(c.chunks, config)), words_text(c.expected));
     }
 }
 
@@ -108,14 +140,14 @@ TEST(KeyDecoder, EscAloneIsToldFromAltByTheDelay) {
 
 TEST(KeyDecoder, PendingSequenceWaitsForMoreBytes) {
     KeyDecoder decoder = make_decoder({});
-    Words out;
+    std::vector<InputEvent> out;
     EXPECT_FALSE(decoder_waiting(decoder));
     for (unsigned char c : std::string("\x1b[15")) decode_byte(decoder, c, out);
     EXPECT_TRUE(decoder_waiting(decoder));
-    EXPECT_EQ(words_text(out), words_text({}));
+    EXPECT_EQ(events_text(out), words_text({}));
     decode_byte(decoder, '~', out);
     EXPECT_FALSE(decoder_waiting(decoder));
-    EXPECT_EQ(words_text(out), words_text({keys::f(5)}));
+    EXPECT_EQ(events_text(out), words_text({keys::f(5)}));
     // A lone ESC gives nothing until the delay is reported.
     decode_byte(decoder, 0x1B, out);
     EXPECT_TRUE(decoder_waiting(decoder));
@@ -169,10 +201,10 @@ TEST(KeyDecoder, ShiftedFunctionKeysFollowTheTerminalKind) {
     // keys of their own, Shift-F3 where F11 is Shift-F1.
     DecoderConfig console;
     console.shifted = ShiftedFunctions::from_f11;
-    EXPECT_EQ(words_text(decode({"\x1b[25~"})), words_text({keys::shift_f(1)}));
-    EXPECT_EQ(words_text(decode({"\x1b[25~"}, console)), words_text({keys::shift_f(3)}));
-    EXPECT_EQ(words_text(decode({"\x1b[23~"}, console)), words_text({keys::shift_f(1)}));
-    EXPECT_EQ(words_text(decode({"\x1b[23~"})), words_text({scan(133)}));
+    EXPECT_EQ(events_text(decode_events({"\x1b[25~"})), words_text({keys::shift_f(1)}));
+    EXPECT_EQ(events_text(decode_events({"\x1b[25~"}, console)), words_text({keys::shift_f(3)}));
+    EXPECT_EQ(events_text(decode_events({"\x1b[23~"}, console)), words_text({keys::shift_f(1)}));
+    EXPECT_EQ(events_text(decode_events({"\x1b[23~"})), words_text({scan(133)}));
 }
 
 TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
@@ -180,18 +212,118 @@ TEST(KeyDecoder, UnknownSequencesAreDroppedWhole) {
     run_cases({
         {"unknown number", {"\x1b[99~x"}, {key_word(45, 'x')}},
         {"device attributes reply", {"\x1b[?1;2cx"}, {key_word(45, 'x')}},
-        {"SGR mouse report", {"\x1b[<0;10;5Mx"}, {key_word(45, 'x')}},
         {"cursor position report", {"\x1b[24;80R"}, {}},
         {"focus in and out", {"\x1b[I\x1b[O"}, {}},
         {"unknown final", {"\x1b[1;2X"}, {}},
         {"unknown SS3", {"\x1bO5E"}, {}},
         {"intermediate byte", {"\x1b[1 q"}, {}},
         {"modifyOtherKeys", {"\x1b[27;5;65~"}, {}},
-        {"bracketed paste keeps the text", {"\x1b[200~hi\x1b[201~"}, {key_word(35, 'h'), key_word(23, 'i')}},
         {"longer than the decoder keeps", {long_params + "x"}, {key_word(45, 'x')}},
         {"broken by Enter", {"\x1b[1\r"}, {keys::enter}},
         {"broken by a new sequence", {"\x1b[1\x1b[A"}, {keys::up}},
         {"incomplete, then the delay", {"\x1b[1;", "x"}, {key_word(45, 'x')}},
+    });
+}
+
+struct EventCase {
+    const char* what;
+    std::vector<std::string> chunks;
+    std::string expected;   // as events_text prints it
+};
+
+void run_event_cases(const std::vector<EventCase>& cases, const DecoderConfig& config = {}) {
+    for (const EventCase& c : cases) {
+        std::string input;
+        for (const std::string& chunk : c.chunks) input += printable(chunk) + "| ";
+        SCOPED_TRACE(std::string(c.what) + ": " + input);
+        EXPECT_EQ(events_text(decode_events(c.chunks, config)), c.expected);
+    }
+}
+
+TEST(KeyDecoder, MouseReports) {
+    run_event_cases({
+        {"SGR press, drag, release", {"\x1b[<0;10;5M\x1b[<32;11;5M\x1b[<0;11;6m"},
+         "mouse left press 4,9 mouse left drag 4,10 mouse left release 5,10 "},
+        {"SGR middle and right", {"\x1b[<1;1;1M\x1b[<2;80;25m"}, "mouse middle press 0,0 mouse right release 24,79 "},
+        {"SGR wheel", {"\x1b[<64;3;4M\x1b[<65;3;4M"}, "mouse up press 3,2 mouse down press 3,2 "},
+        {"SGR modifiers", {"\x1b[<4;2;2M\x1b[<8;2;2M\x1b[<16;2;2M"},
+         "mouse left press 1,1+s mouse left press 1,1+a mouse left press 1,1+c "},
+        {"SGR beyond 223 columns", {"\x1b[<0;300;2M"}, "mouse left press 1,299 "},
+        {"SGR then a key", {"\x1b[<0;10;5Mx"}, "mouse left press 4,9 " + word_text(key_word(45, 'x'))},
+        {"X10 press and release", {"\x1b[M *!\x1b[M#*!"}, "mouse left press 0,9 mouse none release 0,9 "},
+        {"X10 drag", {"\x1b[M@+\""}, "mouse left drag 1,10 "},
+        {"X10 report of control bytes is no keys", {"\x1b[M\x1b\x01\r"}, "(none)"},
+        {"X10 cut short, then the delay", {"\x1b[M ", "x"}, word_text(key_word(45, 'x'))},
+        {"SGR with two numbers", {"\x1b[<0;10Mx"}, word_text(key_word(45, 'x'))},
+        {"SGR with four numbers", {"\x1b[<0;1;2;3M"}, "(none)"},
+        {"SGR with an empty number", {"\x1b[<0;;5M"}, "(none)"},
+        {"SGR at cell 0", {"\x1b[<0;0;5M"}, "(none)"},
+        {"SGR with another final", {"\x1b[<0;1;1Hx"}, word_text(key_word(45, 'x'))},
+        {"SGR extra button", {"\x1b[<128;1;1M"}, "(none)"},
+        {"SGR horizontal wheel", {"\x1b[<66;1;1M"}, "(none)"},
+        {"SGR broken by Enter", {"\x1b[<0;1\r"}, word_text(keys::enter)},
+    });
+}
+
+TEST(KeyDecoder, BracketedPasteIsTextNeverKeys) {
+    const std::string a = word_text(key_word(30, 'a')), b = word_text(key_word(48, 'b'));
+    const std::string enter = word_text(keys::enter), tab = word_text(keys::tab);
+    run_event_cases({
+        {"letters", {"\x1b[200~ab\x1b[201~"}, "paste[ " + a + b + "] "},
+        {"CR, LF and CR LF are one line break each", {"\x1b[200~a\rb\nb\r\na\x1b[201~"},
+         "paste[ " + a + enter + b + enter + b + enter + a + "] "},
+        {"two line breaks", {"\x1b[200~\r\r\n\x1b[201~"}, "paste[ " + enter + enter + "] "},
+        {"tab kept, other controls dropped", {"\x1b[200~\t\x1a\x03\x7f\x01" "a\x1b[201~"}, "paste[ " + tab + a + "] "},
+        {"a function key inside is text", {"\x1b[200~\x1b[21~a\x1b[201~"},
+         "paste[ " + word_text(key_word(26, '[')) + word_text(key_word(3, '2')) + word_text(key_word(2, '1')) +
+             word_text(key_word(41, '~')) + a + "] "},
+        {"near miss of the closing bracket", {"\x1b[200~\x1b[201x\x1b[20\x1b[201~"},
+         "paste[ " + word_text(key_word(26, '[')) + word_text(key_word(3, '2')) + word_text(key_word(11, '0')) +
+             word_text(key_word(2, '1')) + word_text(key_word(45, 'x')) + word_text(key_word(26, '[')) +
+             word_text(key_word(3, '2')) + word_text(key_word(11, '0')) + "] "},
+        {"code page characters from UTF-8", {"\x1b[200~\xe2\x95\x94\xe2\x98\xba\xe2\x82\xac\x1b[201~"},
+         "paste[ " + word_text(key_word(0, 0xC9)) + word_text(key_word(0, 0x01)) + "] "},
+        {"cut short by the quiet delay: what came is the paste", {"\x1b[200~a\x1b[20", "b"}, "paste[ " + a + "] " + b},
+        {"keys after the paste are keys", {"\x1b[200~a\x1b[201~\r"}, "paste[ " + a + "] " + enter},
+        {"empty", {"\x1b[200~\x1b[201~"}, "paste[ ] "},
+        {"a stray closing bracket is dropped", {"\x1b[201~a"}, a},
+    });
+}
+
+TEST(KeyDecoder, PasteEndsAtTheQuietDelayAndIsBounded) {
+    KeyDecoder decoder = make_decoder({});
+    std::vector<InputEvent> out;
+    for (unsigned char c : std::string("\x1b[200~")) decode_byte(decoder, c, out);
+    EXPECT_TRUE(decoder_quiet_wait(decoder));
+    for (std::size_t i = 0; i < MAX_PASTE + 100; ++i) decode_byte(decoder, 'a', out);
+    EXPECT_LE(decoder.paste.size(), MAX_PASTE);
+    EXPECT_TRUE(out.empty());
+    decode_timeout(decoder, out);
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0].kind, InputKind::paste);
+    EXPECT_EQ(out[0].text.size(), MAX_PASTE);
+    EXPECT_FALSE(decoder_waiting(decoder));
+}
+
+TEST(KeyDecoder, StringsTheTerminalSendsUnaskedAreSwallowed) {
+    const std::string x = word_text(key_word(45, 'x'));
+    run_event_cases({
+        {"OSC to BEL", {"\x1b]11;rgb:0000/0000/0000\ax"}, x},
+        {"OSC to ESC backslash", {"\x1b]52;c;aGk=\x1b\\x"}, x},
+        {"DCS", {"\x1bP1$r0m\x1b\\x"}, x},
+        {"APC, PM and SOS", {"\x1b_Gi=1\x1b\\\x1b^hi\x1b\\\x1bXhi\x1b\\x"}, x},
+        {"string cancelled by CAN", {"\x1b]11;ab\x18x"}, x},
+        {"ESC inside a string starts the next sequence", {"\x1b]11;ab\x1b[A"}, word_text(keys::up)},
+        {"string cut off by the delay", {"\x1b]11;ab", "x"}, x},
+        {"focus in and out", {"\x1b[I\x1b[Ox"}, x},
+        {"cursor position report on row 1", {"\x1b[1;80Rx"}, x},
+        {"mode report with a private marker", {"\x1b[?2004;1$yx"}, x},
+        {"Alt-] alone", {"\x1b]"}, word_text(key_word(27, 0))},
+        {"Alt-P alone", {"\x1bP"}, word_text(key_word(25, 0))},
+        {"Alt-_ alone", {"\x1b_"}, word_text(keys::alt_key(10))},
+        {"Alt-^ (Shift-6) alone", {"\x1b^"}, word_text(keys::alt_key(5))},
+        {"Alt-X alone, then a key", {"\x1bX", "x"}, word_text(key_word(45, 0)) + x},
+        {"Ctrl-F3 is still a key", {"\x1b[1;5R"}, word_text(key_word(96, 0))},
     });
 }
 
@@ -258,7 +390,8 @@ namespace {
 // Garbage of every kind never grows the pending sequence past its bound,
 // and once the Esc delay has passed the decoder reads plain keys again.
 TEST(KeyDecoder, RecoversFromAnyBytes) {
-    const std::string alphabet = "\x1b\x1b\x1b[[[OO0123456789;;;~~$^@ABCDHFPQRSZaz\r\x7f\x80\xbf\xc3\xe2\xf0\xff";
+    const std::string alphabet =
+        "\x1b\x1b\x1b[[[OO0123456789;;;~~$^@ABCDHFPQRSZaz\r\x7f\x80\xbf\xc3\xe2\xf0\xff<<MMm]]_X\\\a\x18";
     uint32_t seed = 12345;
     auto next = [&] {
         seed = seed * 1103515245u + 12345u;
@@ -266,7 +399,7 @@ TEST(KeyDecoder, RecoversFromAnyBytes) {
     };
     KeyDecoder decoder = make_decoder({});
     for (int round = 0; round < 2000; ++round) {
-        Words out;
+        std::vector<InputEvent> out;
         const int length = static_cast<int>(next() % 80);
         for (int i = 0; i < length; ++i) {
             decode_byte(decoder, static_cast<uint8_t>(alphabet[next() % alphabet.size()]), out);
@@ -276,7 +409,7 @@ TEST(KeyDecoder, RecoversFromAnyBytes) {
         ASSERT_FALSE(decoder_waiting(decoder));
         out.clear();
         for (unsigned char c : std::string("ab")) decode_byte(decoder, c, out);
-        ASSERT_EQ(words_text(out), words_text({key_word(30, 'a'), key_word(48, 'b')})) << "round " << round;
+        ASSERT_EQ(events_text(out), words_text({key_word(30, 'a'), key_word(48, 'b')})) << "round " << round;
     }
 }
 

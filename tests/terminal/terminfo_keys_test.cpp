@@ -34,9 +34,11 @@ DecoderConfig config_for(const char* term) {
 
 std::vector<uint16_t> decode(const DecoderConfig& config, const std::string& bytes) {
     KeyDecoder decoder = make_decoder(config);
+    std::vector<InputEvent> events;
+    for (unsigned char c : bytes) decode_byte(decoder, c, events);
+    decode_timeout(decoder, events);
     std::vector<uint16_t> out;
-    for (unsigned char c : bytes) decode_byte(decoder, c, out);
-    decode_timeout(decoder, out);
+    for (const InputEvent& e : events) out.push_back(e.word);
     return out;
 }
 

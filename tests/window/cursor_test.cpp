@@ -128,8 +128,8 @@ TEST_F(WindowRecordTest, KeyWordsBecomeKeyCodes) {
     } cases[] = {
         {0, KEY_CTRL_BREAK},       {keys::enter, 13},      {keys::backspace, 8},
         {keys::tab, 9},            {keys::esc, 27},        {key_word(0, 0xC9), 201},
-        {keys::f(1), KEY_F1},      {keys::shift_f(10), KEY_SHIFT_F10},
-        {keys::alt_key(11), KEY_ALT_EQUALS},               {keys::del, KEY_DEL},
+        {keys::f(1), -59},         {keys::shift_f(10), -93},
+        {keys::alt_key(11), -131}, {keys::del, -83},
         {key_word(0xFF, 0), -255}, {keys::ch('q'), 'q'},
     };
     for (const auto& c : cases) {
@@ -155,6 +155,6 @@ TEST_F(WindowRecordTest, ReadKeyWithoutHookWaitsInTheKeyboardService) {
     // The headless keyboard service throws where a real one would block.
     EXPECT_THROW(read_key(), KeysExhausted);
     headless_push_keys({keys::up, keys::ch('a')});
-    EXPECT_EQ(read_key(), KEY_UP);
+    EXPECT_EQ(read_key(), -72);
     EXPECT_EQ(read_key(), 'a');
 }

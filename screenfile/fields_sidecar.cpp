@@ -1,0 +1,80 @@
+// The data fields' sidecar file: JSON beside the text file F9 writes.
+#include <nlohmann/json.hpp>
+
+#include <set>
+
+#include "screenfile/screenfile.h"
+
+namespace {
+
+using nlohmann::ordered_json;
+
+constexpr int FIELDS_VERSION = 1;
+constexpr int LAST_FIELD_COL = 79;
+
+// The value of `key` in `entry` as a screen coordinate, or nullopt when it is
+// missing or not an integer in [low, high].
+std::optional<int16_t> coordinate(const ordered_json& entry, const char* key, int low, int high) {
+    auto it = entry.find(key);
+    if (it == entry.end() || !it->is_number_integer()) return std::nullopt;
+    const auto value = it->get<long long>();
+    if (value < low || value > high) return std::nullopt;
+    return static_cast<int16_t>(value);
+}
+
+}  // namespace
+
+std::string format_fields_sidecar(const std::vector<DataField>& fields) {
+    ordered_json list = ordered_json::array();
+    for (const DataField& field : fields)
+        list.push_back({{"name", field.name},
+                        {"row", field.row},
+                        {"col", field.col},
+                        {"width", field.width},
+                        {"height", field.height}});
+    const ordered_json document = {{"version", FIELDS_VERSION}, {"fields", list}};
+    return document.dump(2) + "\n";
+}
+
+bool fields_sidecar_has_version(std::string_view bytes) {
+    const ordered_json document = ordered_json::parse(bytes, nullptr, false);
+    return document.is_object() && document.contains("version");
+}
+
+std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
+                                                           std::string* fault) {
+    auto fail = [fault](std::string why) -> std::optional<std::vector<DataField>> {
+        if (fault != nullptr) *fault = std::move(why);
+        return std::nullopt;
+    };
+    const ordered_json document = ordered_json::parse(bytes, nullptr, false);
+    if (document.is_discarded()) return fail("it is not JSON");
+    if (!document.is_object()) return fail("it is not a JSON object");
+    auto version = document.find("version");
+    if (version == document.end() || !version->is_number_integer() ||
+        version->get<long long>() != FIELDS_VERSION)
+        return fail("its version is not 1");
+    auto list = document.find("fields");
+    if (list == document.end() || !list->is_array()) return fail("it has no list of fields");
+
+    std::vector<DataField> fields;
+    std::set<std::string> names;
+    for (const ordered_json& entry : *list) {
+        const std::string number = "field " + std::to_string(fields.size() + 1);
+        if (!entry.is_object()) return fail(number + " is not an object");
+        auto name = entry.find("name");
+        if (name == entry.end() || !name->is_string()) return fail(number + " has no name");
+        const std::string text = name->get<std::string>();
+        if (procedure_name_fault(text.c_str()) != nullptr)
+            return fail(number + "'s name is not a C name");
+        if (!names.insert(text).second) return fail("the name " + text + " is given twice");
+        const auto row = coordinate(entry, "row", 0, LAST_PAINT_ROW);
+        const auto col = coordinate(entry, "col", 0, LAST_FIELD_COL);
+        if (!row || !col) return fail(text + " lies outside the screen");
+        const auto width = coordinate(entry, "width", 1, LAST_FIELD_COL + 1 - *col);
+        const auto height = coordinate(entry, "height", 1, LAST_PAINT_ROW + 1 - *row);
+        if (!width || !height) return fail(text + " does not fit the screen");
+        fields.push_back({text, *row, *col, *width, *height});
+    }
+    return fields;
+}
