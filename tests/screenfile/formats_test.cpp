@@ -93,6 +93,10 @@ TEST(PictureAndPage, TitlesAreEscapedAndBadBytesReplaced) {
         {"a<b>&c.svg", "a&lt;b&gt;&amp;c"},
         {"bad\xFF\x01.html", "bad??"},
         {"caf\xC3\xA9.html", "caf\xC3\xA9"},
+        {"cut\xE2\x94", "cut??"},
+        {"overlong\xC0\xAF", "overlong??"},
+        {"surrogate\xED\xA0\x80", "surrogate???"},
+        {"astral\xF0\x9F\x98\x80", "astral\xF0\x9F\x98\x80"},
     };
     for (const Case& c : cases) {
         const std::string want = std::string("<title>") + c.title + "</title>";
