@@ -71,6 +71,43 @@ constexpr KeyCode KEY_ALT_EQUALS = -131;
 constexpr int16_t LAST_PAINT_ROW = 22;
 constexpr int16_t LAST_PAINT_COL = 78;
 
+// ---------------------------------------------------------------------------
+// The painting: the cells the user painted, as one record. Rows 0 to 22 are
+// painted; row 23 takes what a row insert pushes out of them and the bottom
+// edge of a box drawn on row 22. Every command that reads or writes cells as
+// a whole (undo, the outputs, block moves) goes through these functions,
+// which alone know that a status line moved to the top row covers row 0 and
+// holds the painted row 0 beneath it.
+
+constexpr int16_t PAINTING_ROWS = 24;   // rows 0 to 23
+constexpr int16_t PAINTING_COLS = 80;
+
+struct PaintedCell {
+    uint8_t character;
+    uint8_t attribute;   // the attribute byte as it reaches the screen
+};
+static_assert(sizeof(PaintedCell) == 2, "a cell is two bytes, as in screen memory");
+
+struct Painting {
+    PaintedCell cells[PAINTING_ROWS][PAINTING_COLS];
+};
+
+// The cells as the screen holds them; cells past a smaller screen's last row
+// or column are {0, 0}. Allocates nothing once the display has started and
+// a first read has registered the transfer buffer (safe to call again from
+// a signal handler that interrupted no other transfer).
+Painting read_painting();
+// The same for rows first to last only (clamped to 0 to 23), into `into`;
+// its other rows are not touched.
+void read_painting_rows(Painting& into, int16_t first, int16_t last);
+// Puts every cell of the painting on the screen (those that fit it).
+void write_painting(const Painting& painting);
+// The same for rows first to last only (clamped to 0 to 23).
+void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
+// The last row of 0 to 22 whose 80 characters are not all blanks (32): the
+// last row the text save writes. -1 when there is none.
+int16_t last_used_row(const Painting& painting);
+
 // Program variables. Each subsystem keeps its variables as the fields of one
 // record with their start values (canvas/variables.cpp here); these names
 // refer to the fields, and canvas_reset puts the start values back.

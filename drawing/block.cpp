@@ -22,14 +22,14 @@ struct BlockCommand {
 std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
     std::vector<uint8_t> block;
     block.reserve(static_cast<size_t>(nrows) * static_cast<size_t>(ncols));
-    Window* window = current_window;
-    for (int16_t i = 0; i < nrows; ++i) {
-        place_cursor(static_cast<int16_t>(ul.row + i), ul.col, window);
+    const Painting painting = read_painting();
+    for (int16_t i = 0; i < nrows; ++i)
         for (int16_t j = 0; j < ncols; ++j) {
-            block.push_back(static_cast<uint8_t>(read_char(window)));
-            ++window->col;
+            const int row = ul.row + i;
+            const int col = ul.col + j;
+            const bool inside = row < PAINTING_ROWS && col < PAINTING_COLS;
+            block.push_back(inside ? painting.cells[row][col].character : uint8_t{0});
         }
-    }
     return block;
 }
 

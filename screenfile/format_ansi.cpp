@@ -1,6 +1,7 @@
 // The painting as an ANSI art file: code page 437 bytes with SGR colours, CR
 // LF line ends, an end-of-file byte and a SAUCE record describing it.
 #include <algorithm>
+#include <optional>
 #include <string>
 
 #include "screenfile/format_internal.h"
@@ -64,11 +65,19 @@ void append_field(std::string& out, std::string_view text, std::size_t width, ch
     out.append(width - text.size(), pad);
 }
 
-// The title's bytes: printable ASCII kept, every other byte '?'.
+// The title, read as UTF-8, in code page 437: '?' for each character the
+// code page lacks or shows only as a control-range symbol, and for each byte
+// of no valid sequence.
 std::string sauce_title(std::string_view name) {
-    std::string title(format::title_of(name));
-    for (char& c : title)
-        if (c < 0x20 || c > 0x7E) c = '?';
+    std::string_view rest = format::title_of(name);
+    std::string title;
+    while (!rest.empty()) {
+        const format::Decoded d = format::decode_utf8(rest);
+        const std::optional<uint8_t> byte =
+            d.length == 0 || d.code_point < 0x20 ? std::nullopt : cp437_from_unicode(d.code_point);
+        title += byte && *byte >= 0x20 && *byte != 0x7F ? static_cast<char>(*byte) : '?';
+        rest.remove_prefix(d.length == 0 ? 1 : d.length);
+    }
     return title;
 }
 

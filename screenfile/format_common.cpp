@@ -9,41 +9,14 @@ int shown_length(const PaintedCell (&row)[PAINTING_COLS]) {
     return length;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-void append_xml(std::string& out, char32_t c) {
-    switch (c) {
+void append_glyph_xml(std::string& out, uint8_t character) {
+    switch (cp437_glyphs[character]) {
     case U'<': out += "&lt;"; break;
     case U'>': out += "&gt;"; break;
     case U'&': out += "&amp;"; break;
-    default: append_utf8(out, c); break;
+    default: out += cp437_utf8[character].view(); break;
     }
 }
-
-namespace {
-
-// The code point of the UTF-8 sequence at the start of `text` and its
-// length; length 0 when the bytes there are no valid sequence.
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
 
 Decoded decode_utf8(std::string_view text) {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
@@ -70,6 +43,8 @@ Decoded decode_utf8(std::string_view text) {
     return {c, length};
 }
 
+namespace {
+
 // Whether XML 1.0 allows `c` in character data.
 bool xml_char(char32_t c) {
     if (c < 0x20) return c == '\t' || c == '\n' || c == '\r';
@@ -86,7 +61,12 @@ void append_xml_text(std::string& out, std::string_view text) {
             text.remove_prefix(d.length == 0 ? 1 : d.length);
             continue;
         }
-        append_xml(out, d.code_point);
+        switch (d.code_point) {
+        case U'<': out += "&lt;"; break;
+        case U'>': out += "&gt;"; break;
+        case U'&': out += "&amp;"; break;
+        default: out += text.substr(0, d.length); break;
+        }
         text.remove_prefix(d.length);
     }
 }

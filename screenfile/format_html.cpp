@@ -35,7 +35,7 @@ void append_row(std::string& out, const PaintedCell (&cells)[PAINTING_COLS]) {
         while (end < length && same_look(cells[end], attribute)) ++end;
         out += "<span class=\"f" + std::to_string(format::foreground(attribute)) + " b" +
                std::to_string(format::background(attribute)) + (format::blinks(attribute) ? " k" : "") + "\">";
-        for (int c = col; c < end; ++c) format::append_xml(out, format::glyph(cells[c]));
+        for (int c = col; c < end; ++c) format::append_glyph_xml(out, cells[c].character);
         out += "</span>";
         col = end;
     }

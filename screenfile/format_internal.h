@@ -5,8 +5,8 @@
 #include <string>
 #include <string_view>
 
-#include "screenfile/painting_scratch.h"
-#include "screenfile/scratch_cp437.h"
+#include "canvas/canvas.h"
+#include "machine/cp437.h"
 
 namespace format {
 
@@ -30,10 +30,16 @@ constexpr bool looks_blank(PaintedCell cell) { return glyph(cell) == U' '; }
 // background; 0 when the whole row looks blank on black.
 int shown_length(const PaintedCell (&row)[PAINTING_COLS]);
 
-void append_utf8(std::string& out, char32_t c);
+// The glyph of `character` as UTF-8, with &, < and > as the XML entities.
+void append_glyph_xml(std::string& out, uint8_t character);
 
-// `c` as UTF-8, with &, < and > as the XML entities.
-void append_xml(std::string& out, char32_t c);
+// The code point of the UTF-8 sequence at the start of `text` (not empty)
+// and its length; length 0 when the bytes there are no valid sequence.
+struct Decoded {
+    char32_t code_point;
+    std::size_t length;
+};
+Decoded decode_utf8(std::string_view text);
 
 // `text`, read as UTF-8, as XML character data: the entities as above, and
 // '?' for every byte that is not part of a valid sequence or that XML does

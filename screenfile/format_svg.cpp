@@ -214,7 +214,7 @@ void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS]
         if (shape) out += " fill-opacity=\"0\"";
         else out += std::string(" fill=\"") + format::pc_colours[format::foreground(attribute)] + "\"" + blink_class(attribute);
         out += ">";
-        for (int c = col; c < end; ++c) format::append_xml(out, format::glyph(cells[c]));
+        for (int c = col; c < end; ++c) format::append_glyph_xml(out, cells[c].character);
         out += "</text>\n";
         col = end;
     }

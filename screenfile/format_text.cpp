@@ -9,10 +9,9 @@ std::string format_text(const Painting& painting, std::string_view) {
     const int16_t last = last_used_row(painting);
     for (int16_t row = 0; row <= last; ++row) {
         const std::size_t start = out.size();
-        for (const PaintedCell& cell : painting.cells[row]) {
-            // 0xFF is the no-break space: written as such, it loads back as 0xFF.
-            format::append_utf8(out, cell.character == 0xFF ? U'\u00A0' : format::glyph(cell));
-        }
+        // 0xFF is the no-break space: written as such, it loads back as 0xFF.
+        for (const PaintedCell& cell : painting.cells[row])
+            out += cell.character == 0xFF ? utf8_of(U'\u00A0').view() : cp437_utf8[cell.character].view();
         std::size_t end = out.size();
         while (end > start && out[end - 1] == ' ') --end;
         out.resize(end);

@@ -12,7 +12,6 @@
 
 #include "machine/dosio.h"
 #include "canvas/canvas.h"
-#include "screenfile/painting_scratch.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------

@@ -75,7 +75,8 @@ TEST(AnsiFormat, TitleFromTheFileName) {
         {"menu.ans", "menu"},
         {"dir.d/menu", "menu"},
         {".ans", ".ans"},
-        {"caf\xC3\xA9.ans", "caf??"},
+        {"caf\xC3\xA9.ans", "caf\x82"},
+        {"\xE2\x98\xBA \xE2\x82\xAC", "? ?"},
         {"a-title-that-runs-on-well-past-thirty-five-bytes.ans", "a-title-that-runs-on-well-past-thir"},
     };
     for (const Case& c : cases) {
