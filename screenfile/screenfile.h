@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/dosio.h"
 #include "canvas/canvas.h"
+#include "host/host.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------
