@@ -1,117 +1,78 @@
-// The text, ANSI art, picture and page formats on small paintings: what an
-// empty painting gives, the SAUCE record's fields, and titles taken from file
-// names that the XML and HTML readers must still take. Every glyph and colour
-// of a full painting is read back by tests/e2e/test_formats.py.
-#include <gtest/gtest.h>
+// The table of export formats, F9's formatter into a fixed buffer, and a
+// file loaded without the screen as the painter loads it.
+#include <cstring>
+#include <set>
 
-#include <string>
-
-#include "screenfile/screenfile.h"
-#include "support/screen.h"
+#include "screenfile_fixture.h"
 
 namespace {
 
-Painting blank_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
-    return p;
-}
+using FormatsTest = ScreenfileTest;
 
-void paint(Painting& p, int row, int col, std::string_view text, uint8_t attribute = 0x07) {
-    for (std::size_t i = 0; i < text.size(); ++i)
-        p.cells[row][col + static_cast<int>(i)] = {static_cast<uint8_t>(text[i]), attribute};
-}
-
-std::string_view sauce_of(const std::string& ansi) {
-    return std::string_view(ansi).substr(ansi.size() - 128);
-}
-
-unsigned little_endian(std::string_view bytes) {
-    unsigned value = 0;
-    for (std::size_t i = bytes.size(); i-- > 0;) value = value << 8 | static_cast<unsigned char>(bytes[i]);
-    return value;
-}
-
-TEST(TextFormat, RowsUpToTheLastUsedOneWithTheirTrailingBlanksCut) {
-    Painting p = blank_painting();
-    EXPECT_EQ(format_text(p, "x"), "") << "nothing painted, nothing written";
-    paint(p, 0, 2, "MAIN MENU  ");
-    paint(p, 2, 0, std::string_view("\xC9\xCD\xBB \x00", 5), 0x1F);
-    paint(p, 3, 0, "\xFF");
-    EXPECT_EQ(readable(format_text(p, "x")), readable("  MAIN MENU\n\n╔═╗\n\u00a0\n"));
-}
-
-TEST(AnsiFormat, AnEmptyPaintingIsAResetAndARecordOfNoRows) {
-    const std::string ansi = format_ansi(blank_painting(), "empty.ans");
-    ASSERT_EQ(ansi.size(), 4u + 1 + 128);
-    EXPECT_EQ(ansi.substr(0, 5), "\x1b[0m\x1a");
-    EXPECT_EQ(little_endian(sauce_of(ansi).substr(90, 4)), 4u) << "file size: what stands before 0x1A";
-    EXPECT_EQ(little_endian(sauce_of(ansi).substr(98, 2)), 0u) << "rows";
-}
-
-TEST(AnsiFormat, SauceRecordFields) {
-    Painting p = blank_painting();
-    paint(p, 2, 0, "X", 0x1F);
-    const std::string ansi = format_ansi(p, "forms/menu.ans");
-    const std::string_view sauce = sauce_of(ansi);
-    EXPECT_EQ(sauce.substr(0, 7), "SAUCE00");
-    EXPECT_EQ(sauce.substr(7, 35), "menu" + std::string(31, ' '));
-    EXPECT_EQ(sauce.substr(42, 48), std::string(48, ' ')) << "author, group and date left blank";
-    EXPECT_EQ(little_endian(sauce.substr(90, 4)), ansi.size() - 129);
-    EXPECT_EQ(sauce.substr(94, 2), "\x01\x01") << "character data, ANSI";
-    EXPECT_EQ(little_endian(sauce.substr(96, 2)), 80u);
-    EXPECT_EQ(little_endian(sauce.substr(98, 2)), 3u);
-    EXPECT_EQ(sauce.substr(104, 2), std::string(2, '\0')) << "no comments, no flags";
-    EXPECT_EQ(sauce.substr(106), std::string("IBM VGA") + std::string(15, '\0'));
-}
-
-TEST(AnsiFormat, TitleFromTheFileName) {
-    struct Case {
-        const char* name;
-        std::string title;
-    };
-    const Case cases[] = {
-        {"menu.ans", "menu"},
-        {"dir.d/menu", "menu"},
-        {".ans", ".ans"},
-        {"caf\xC3\xA9.ans", "caf\x82"},
-        {"\xE2\x98\xBA \xE2\x82\xAC", "? ?"},
-        {"a-title-that-runs-on-well-past-thirty-five-bytes.ans", "a-title-that-runs-on-well-past-thir"},
-    };
-    for (const Case& c : cases) {
-        const std::string ansi = format_ansi(blank_painting(), c.name);
-        EXPECT_EQ(sauce_of(ansi).substr(7, 35), c.title + std::string(35 - c.title.size(), ' ')) << c.name;
+TEST_F(FormatsTest, EveryFormatIsFoundByItsOwnName) {
+    std::set<std::string> names;
+    for (const ExportFormat& format : export_formats()) {
+        SCOPED_TRACE(format.name);
+        EXPECT_TRUE(names.insert(format.name).second) << "named twice";
+        EXPECT_EQ(find_export_format(format.name), &format);
+        EXPECT_EQ(format.extension[0], '.');
+        ASSERT_NE(format.format, nullptr);
     }
+    EXPECT_EQ(find_export_format("c-conio")->format, format_c_conio);
+    EXPECT_EQ(find_export_format("cp437-text")->format, format_cp437_text);
+    EXPECT_EQ(find_export_format("C-CONIO"), nullptr);
+    EXPECT_EQ(find_export_format(""), nullptr);
 }
 
-TEST(PictureAndPage, TitlesAreEscapedAndBadBytesReplaced) {
-    struct Case {
-        const char* name;
-        const char* title;
-    };
-    const Case cases[] = {
-        {"a<b>&c.svg", "a&lt;b&gt;&amp;c"},
-        {"bad\xFF\x01.html", "bad??"},
-        {"caf\xC3\xA9.html", "caf\xC3\xA9"},
-        {"cut\xE2\x94", "cut??"},
-        {"overlong\xC0\xAF", "overlong??"},
-        {"surrogate\xED\xA0\x80", "surrogate???"},
-        {"astral\xF0\x9F\x98\x80", "astral\xF0\x9F\x98\x80"},
-    };
-    for (const Case& c : cases) {
-        const std::string want = std::string("<title>") + c.title + "</title>";
-        EXPECT_NE(format_svg(blank_painting(), c.name).find(want), std::string::npos) << c.name;
-        EXPECT_NE(format_html(blank_painting(), c.name).find(want), std::string::npos) << c.name;
-    }
+// The largest text there is: 23 rows of 80 characters.
+TEST_F(FormatsTest, TheTextFitsItsFixedBufferAndAShortBufferIsNeverOverrun) {
+    for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(80, static_cast<char>('A' + r)));
+    const Painting painting = read_painting();
+    const std::string text = format_cp437_text(painting, "");
+    EXPECT_EQ(text.size(), CP437_TEXT_MAX_BYTES);
+    EXPECT_EQ(text.substr(0, 84), std::string(80, 'A') + "\r\n" + "BB");
+
+    char buffer[CP437_TEXT_MAX_BYTES + 8];
+    std::memset(buffer, '#', sizeof buffer);
+    ASSERT_EQ(format_cp437_text_into(painting, buffer, CP437_TEXT_MAX_BYTES), CP437_TEXT_MAX_BYTES);
+    EXPECT_EQ(std::string(buffer, CP437_TEXT_MAX_BYTES), text);
+    EXPECT_EQ(buffer[CP437_TEXT_MAX_BYTES], '#');
+
+    std::memset(buffer, '#', sizeof buffer);
+    ASSERT_EQ(format_cp437_text_into(painting, buffer, 10), 10u);
+    EXPECT_EQ(std::string(buffer, 11), std::string(10, 'A') + "#");
 }
 
-TEST(PictureAndPage, MarkupInThePaintingIsText) {
-    Painting p = blank_painting();
-    paint(p, 0, 0, "</pre><b>&amp;");
-    const std::string escaped = "&lt;/pre&gt;&lt;b&gt;&amp;amp;";
-    EXPECT_NE(format_html(p, "x").find(escaped), std::string::npos);
-    EXPECT_NE(format_svg(p, "x").find(escaped), std::string::npos);
+// What the command line lays over an empty painting is what F8 lays over
+// the cleared screen, cell for cell, attributes included.
+TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
+    using namespace std::string_literals;
+    const std::string file = "first\r\n\tTab and a lone \r here\r\n\r\n"s + std::string(100, 'L') + "\r\n" +
+                             std::string(80, 'e') + "\r\nNUL\0after\r\n\xC9\xCD\xBB\n"s + std::string(30, 'x') +
+                             "\r\n\x1A"s;
+    make_file("in.txt", file);
+
+    clear_screen();
+    screen_file = dos_fopen("in.txt", "r");
+    ASSERT_NE(screen_file, nullptr);
+    load_screen_file();
+    const Painting loaded = read_painting();
+
+    DosFile* const source = dos_fopen("in.txt", "r");
+    ASSERT_NE(source, nullptr);
+    char rows[23][82];
+    const int16_t count = read_screen_rows(source, rows);
+    EXPECT_EQ(dos_fclose(source), 0);
+    EXPECT_EQ(count, 9);
+    const Painting built = painting_of_rows(rows, count);
+    for (int r = 0; r < PAINTING_ROWS; ++r)
+        for (int c = 0; c < PAINTING_COLS; ++c) {
+            ASSERT_EQ(built.cells[r][c].character, loaded.cells[r][c].character) << r << "," << c;
+            ASSERT_EQ(built.cells[r][c].attribute, loaded.cells[r][c].attribute) << r << "," << c;
+        }
+    EXPECT_EQ(built.cells[3][79].character, 'L');
+    EXPECT_EQ(built.cells[4][19].character, 'L');
+    EXPECT_EQ(built.cells[6][3].character, ' ') << "a NUL ends the row's text";
 }
 
 }  // namespace
