@@ -221,6 +221,11 @@ public:
     // Blocks until the next event of any kind is there and takes it. The
     // default, for front-ends without a mouse, is the next key.
     virtual InputEvent take_event() { return key_event(take_key()); }
+    // Whether an event of any kind waits; takes nothing.
+    virtual bool event_waiting() {
+        uint16_t word = 0;
+        return peek_key(&word);
+    }
     // Whether the program's standard output is the console.
     virtual bool stdout_is_console() = 0;
     // Gives the host back and ends the program; must not return.
@@ -228,6 +233,13 @@ public:
     // Called by machine_fault before it aborts: restore what must be restored.
     virtual void emergency_restore() {}
 };
+
+// Waits for the next input event and takes it: a key as keyboard service 0
+// gives it, or a mouse report or a paste. Stops the machine when no
+// front-end is attached.
+InputEvent take_input_event();
+// Whether an event of any kind waits to be taken (false with no front-end).
+bool input_event_waiting();
 
 // Resets memory, cursor, retrace, counters, the BIOS data byte and the
 // display flags above to a freshly booted machine of this configuration,

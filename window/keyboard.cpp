@@ -35,3 +35,20 @@ KeyCode read_key() {
     issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
     return key_code(regs.ax);
 }
+
+Event read_event() {
+    // As read_key: the hook runs while nothing waits.
+    while (!input_event_waiting()) {
+        if (idle_hook == nullptr) break;
+        idle_hook();
+    }
+    InputEvent input = take_input_event();
+    Event e;
+    e.kind = input.kind;
+    e.key = input.kind == InputKind::key ? key_code(input.word) : 0;
+    e.mouse = input.mouse;
+    e.text = std::move(input.text);
+    return e;
+}
+
+KeyCode key_code_of(uint16_t word) { return key_code(word); }

@@ -185,6 +185,21 @@ KeyCode read_key();
 // it there, or 0 when none waits.
 KeyCode poll_key();
 
+// What read_event takes: a key with the code read_key would give, a mouse
+// report, or a paste (the key words of its characters, machine.h).
+struct Event {
+    InputKind kind = InputKind::key;
+    KeyCode key = 0;
+    MouseReport mouse;
+    std::vector<uint16_t> text;
+};
+// Waits for the next key, mouse report or paste and takes it. Only the loops
+// that act on the mouse or on pastes read this way; the others use read_key,
+// which passes over mouse reports and pastes.
+Event read_event();
+// The key code of a key word, as read_key gives it.
+KeyCode key_code_of(uint16_t word);
+
 // ---------------------------------------------------------------------------
 // Character and string output. Each of these starts the display if needed.
 
