@@ -56,8 +56,7 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
 }
 
 void run_block(const BlockCommand& command) {
-    const Mark ul = prompt_mark(command.source_mode, command.ul_prompt, command.key, true);
-    const Mark lr = prompt_mark(command.source_mode, command.lr_prompt, command.key, true);
+    const auto [ul, lr] = prompt_corners(command.source_mode, command.ul_prompt, command.lr_prompt, command.key);
     const auto nrows = static_cast<int16_t>(lr.row - ul.row + 1);
     const auto ncols = static_cast<int16_t>(lr.col - ul.col + 1);
     // A size of 0 is an empty block, not reversed marks.

@@ -51,8 +51,7 @@ void draw_outline(Mark ul, int16_t width, int16_t height, const BoxChars& c) {
 }
 
 void run_box(const BoxCommand& command) {
-    const Mark ul = prompt_mark(command.mode, command.first_prompt, command.key, true);
-    const Mark lr = prompt_mark(command.mode, command.second_prompt, command.key, true);
+    const auto [ul, lr] = prompt_corners(command.mode, command.first_prompt, command.second_prompt, command.key);
     const auto w = static_cast<int16_t>(lr.col - ul.col);
     const auto h = static_cast<int16_t>(lr.row - ul.row);
     if (w < 0 || h < 0) {

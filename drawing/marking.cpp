@@ -3,22 +3,129 @@
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
 constexpr uint8_t CLEARED_ATTR = 1;
 
+bool in_painted_area(const MouseReport& m) {
+    return m.row >= 0 && m.row <= LAST_PAINT_ROW && m.col >= 0 && m.col <= LAST_PAINT_COL;
+}
+
+// The painted cell nearest to where the mouse is.
+Mark nearest_cell(const MouseReport& m) {
+    return {std::clamp<int16_t>(m.row, 0, LAST_PAINT_ROW), std::clamp<int16_t>(m.col, 0, LAST_PAINT_COL)};
+}
+
+// The outline of the rectangle a drag spans, highlighted, with the cells as
+// they were kept (in a buffer of the window layer's heap) to be put back.
+class DragOutline {
+public:
+    DragOutline() : cells_(alloc_buffer(MAX_CELLS * 2)) {}
+    ~DragOutline() {
+        clear();
+        free_buffer(cells_);
+    }
+    DragOutline(const DragOutline&) = delete;
+    DragOutline& operator=(const DragOutline&) = delete;
+
+    void show(Mark a, Mark b) {
+        clear();
+        if (cells_ == nullptr) return;
+        const Mark top_left{std::min(a.row, b.row), std::min(a.col, b.col)};
+        const Mark bottom_right{std::max(a.row, b.row), std::max(a.col, b.col)};
+        for (int16_t row = top_left.row; row <= bottom_right.row; ++row) {
+            for (int16_t col = top_left.col; col <= bottom_right.col; ++col) {
+                const bool edge = row == top_left.row || row == bottom_right.row || col == top_left.col ||
+                                  col == bottom_right.col;
+                if (edge) mark_cell({row, col});
+            }
+        }
+    }
+
+    void clear() {
+        if (marked_.empty()) return;
+        Window* const w = current_window;
+        const Mark cursor{w->row, w->col};
+        for (std::size_t i = 0; i < marked_.size(); ++i) {
+            set_cursor(marked_[i].row, marked_[i].col, w);
+            transfer_region(cells_ + 2 * i, w, region_cell, REGION_WRITE);
+        }
+        marked_.clear();
+        set_cursor(cursor.row, cursor.col, w);
+    }
+
+private:
+    // The edge cells of the largest rectangle of the painted area.
+    static constexpr std::size_t MAX_CELLS = 2 * (LAST_PAINT_ROW + 1) + 2 * (LAST_PAINT_COL + 1);
+    uint8_t* cells_;
+    std::vector<Mark> marked_;
+
+    void mark_cell(Mark at) {
+        if (marked_.size() == MAX_CELLS) return;
+        Window* const w = current_window;
+        const Mark cursor{w->row, w->col};
+        set_cursor(at.row, at.col, w);
+        transfer_region(cells_ + 2 * marked_.size(), w, region_cell, REGION_READ);
+        marked_.push_back(at);
+        set_region_attr(HIGHLIGHT_ATTR, region_cell, w);
+        set_cursor(cursor.row, cursor.col, w);
+    }
+};
+
+// The prompt of mark_corner. The mouse marks too: a press in the painted
+// area puts the cursor there, a drag moves it along, the release marks the
+// cell it ends on. With `gesture` given, a drag that ends on another cell
+// than it began marks two corners at once: the cursor ends on the upper-left
+// of the rectangle it spans, *gesture gets the lower-right, and the
+// rectangle is outlined while dragging. Returns whether that happened.
+bool run_prompt(const char* mode, const char* instruction, KeyCode initiating_key, Mark* gesture) {
+    Window* const w = current_window;
+    bool dragging = false;   // a press of the left button was seen
+    Mark pressed{0, 0};
+    DragOutline outline;
+    for (;;) {
+        show_status(mode, instruction, 32);
+        move_hardware_cursor(w);
+        const Event event = read_event();
+        if (event.kind == InputKind::key) {
+            outline.clear();
+            dragging = false;
+            // The initiating key is the only key out, even were it a cursor key.
+            if (event.key == initiating_key) return false;
+            move_cursor_key(w, event.key);
+            continue;
+        }
+        if (event.kind != InputKind::mouse) continue;
+        const MouseReport& m = event.mouse;
+        const Mark at = nearest_cell(m);
+        if (m.action == MouseAction::press) {
+            if (m.button != MouseButton::left || !in_painted_area(m)) continue;
+            dragging = true;
+            pressed = at;
+        } else if (!dragging || m.button == MouseButton::middle || m.button == MouseButton::right) {
+            continue;
+        }
+        w->row = at.row;
+        w->col = at.col;
+        if (m.action == MouseAction::drag && gesture != nullptr) outline.show(pressed, at);
+        if (m.action != MouseAction::release) continue;
+        outline.clear();
+        if (gesture == nullptr || (at.row == pressed.row && at.col == pressed.col)) return false;
+        w->row = std::min(at.row, pressed.row);
+        w->col = std::min(at.col, pressed.col);
+        *gesture = {std::max(at.row, pressed.row), std::max(at.col, pressed.col)};
+        return true;
+    }
+}
+
 }  // namespace
 
 void mark_corner(const char* mode, const char* instruction, KeyCode initiating_key) {
-    for (;;) {
-        show_status(mode, instruction, 32);
-        move_hardware_cursor(current_window);
-        const KeyCode key = read_key();
-        // The initiating key is the only way out, even were it a cursor key.
-        if (key == initiating_key) return;
-        move_cursor_key(current_window, key);
-    }
+    run_prompt(mode, instruction, initiating_key, nullptr);
 }
 
 void highlight_mark() {
@@ -35,6 +142,22 @@ Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool hi
     const Mark mark{current_window->row, current_window->col};
     if (highlight) highlight_mark();
     return mark;
+}
+
+Corners prompt_corners(const char* mode, const char* first_instruction, const char* second_instruction,
+                       KeyCode key) {
+    Mark second{0, 0};
+    const bool both = run_prompt(mode, first_instruction, key, &second);
+    Corners corners{{current_window->row, current_window->col}, second};
+    highlight_mark();
+    if (both) {
+        set_cursor(second.row, second.col, current_window);
+    } else {
+        mark_corner(mode, second_instruction, key);
+        corners.second = {current_window->row, current_window->col};
+    }
+    highlight_mark();
+    return corners;
 }
 
 void clear_marks(Mark first, Mark second) {

@@ -13,6 +13,18 @@ struct Mark {
 // the cell is highlighted when `highlight` is true.
 Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
 
+struct Corners {
+    Mark first;
+    Mark second;
+};
+
+// The two corners of a rectangle, each taken with its prompt as prompt_mark
+// takes it and highlighted. A press-drag-release of the mouse at the first
+// prompt marks both at once (the upper-left and lower-right of the
+// rectangle it spans, outlined while dragging) and skips the second.
+Corners prompt_corners(const char* mode, const char* first_instruction, const char* second_instruction,
+                       KeyCode key);
+
 // Both marks get the cleared attribute, the second first, so the cursor ends
 // on the first.
 void clear_marks(Mark first, Mark second);
