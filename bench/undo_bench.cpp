@@ -18,9 +18,9 @@ namespace {
 // A different character and attribute in every cell of rows 0 to 23, so that
 // every step below changes every cell of its area.
 void paint(int variant) {
-    for (int r = 0; r < UNDO_ROWS; ++r)
-        for (int c = 0; c < UNDO_COLS; ++c) {
-            const auto offset = static_cast<uint16_t>((r * UNDO_COLS + c) * 2);
+    for (int r = 0; r < PAINTING_ROWS; ++r)
+        for (int c = 0; c < PAINTING_COLS; ++c) {
+            const auto offset = static_cast<uint16_t>((r * PAINTING_COLS + c) * 2);
             poke(Address{visible_segment(), offset}, static_cast<uint8_t>('!' + (r * 7 + c + variant) % 90));
             poke(Address{visible_segment(), static_cast<uint16_t>(offset + 1)},
                  static_cast<uint8_t>(0x20 + (r * 3 + c + variant) % 0x50));

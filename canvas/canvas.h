@@ -12,10 +12,12 @@
 
 // ---------------------------------------------------------------------------
 // Key codes the commands compare: the character code when the key has one,
-// otherwise the negated scan code (KEY_CTRL_BREAK is the window layer's).
+// otherwise the negated scan code (KEY_CTRL_BREAK is the window layer's, and
+// so is KEY_GLYPH, for a character typed as text whose code is below 32).
 
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_CTRL_K = 11;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_CTRL_Y = 25;
 constexpr KeyCode KEY_CTRL_Z = 26;
@@ -71,6 +73,43 @@ constexpr KeyCode KEY_ALT_EQUALS = -131;
 constexpr int16_t LAST_PAINT_ROW = 22;
 constexpr int16_t LAST_PAINT_COL = 78;
 
+// ---------------------------------------------------------------------------
+// The painting: the cells the user painted, as one record. Rows 0 to 22 are
+// painted; row 23 takes what a row insert pushes out of them and the bottom
+// edge of a box drawn on row 22. Every command that reads or writes cells as
+// a whole (undo, the outputs, block moves) goes through these functions,
+// which alone know that a status line moved to the top row covers row 0 and
+// holds the painted row 0 beneath it.
+
+constexpr int16_t PAINTING_ROWS = 24;   // rows 0 to 23
+constexpr int16_t PAINTING_COLS = 80;
+
+struct PaintedCell {
+    uint8_t character;
+    uint8_t attribute;   // the attribute byte as it reaches the screen
+};
+static_assert(sizeof(PaintedCell) == 2, "a cell is two bytes, as in screen memory");
+
+struct Painting {
+    PaintedCell cells[PAINTING_ROWS][PAINTING_COLS];
+};
+
+// The cells as the screen holds them; cells past a smaller screen's last row
+// or column are {0, 0}. Allocates nothing once the display has started and
+// a first read has registered the transfer buffer (safe to call again from
+// a signal handler that interrupted no other transfer).
+Painting read_painting();
+// The same for rows first to last only (clamped to 0 to 23), into `into`;
+// its other rows are not touched.
+void read_painting_rows(Painting& into, int16_t first, int16_t last);
+// Puts every cell of the painting on the screen (those that fit it).
+void write_painting(const Painting& painting);
+// The same for rows first to last only (clamped to 0 to 23).
+void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
+// The last row of 0 to 22 whose 80 characters are not all blanks (32): the
+// last row the text save writes. -1 when there is none.
+int16_t last_used_row(const Painting& painting);
+
 // Program variables. Each subsystem keeps its variables as the fields of one
 // record with their start values (canvas/variables.cpp here); these names
 // refer to the fields, and canvas_reset puts the start values back.
@@ -100,13 +139,23 @@ extern Window& status_window;
 // other value, saving the cells beneath. Expects the status line closed.
 void open_status_line(int16_t position);
 // Rewrites the open status line with the mode, the instruction, the cursor
-// of current_window and `character` (a blank for codes below 31), then puts
+// of current_window and `character` (a blank for codes below 31, a typed
+// glyph key as its character), then puts
 // the hardware cursor on current_window's cursor. A status line whose open
 // failed is not written.
 void show_status(const char* mode, const char* instruction, int16_t character);
 // Closes status_window, giving back the cells beneath; returns what
 // close_window returns.
 int16_t close_status_line();
+// Shows `text` in the status line's place, cut to the line's width, until
+// the next key is read: every show_status before that key writes the message
+// again, every one after it writes the status text. A message given while
+// the status line is closed shows when it next opens and is written, unless
+// a key came first. A later message takes the place of an earlier one.
+void show_message(const char* text);
+// Whether a message stands in the status line's place: no key has been read
+// since the last show_message.
+bool message_showing();
 // Whether status_window is open with the cells beneath it saved. A status
 // line whose open failed has none and still has its outer edges over the
 // painted screen: writing there would destroy those cells.

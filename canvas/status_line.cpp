@@ -1,14 +1,39 @@
-// The status line: opening, writing and closing status_window.
+// The status line: opening, writing and closing status_window, and the
+// message that stands in its place until the next key.
+#include <cstdio>
+
 #include "canvas/canvas.h"
+#include "canvas/canvas_internal.h"
 
 namespace {
 
 constexpr int16_t STATUS_ATTR = 2;
+// Where the status text ends: the message reaches past it.
+constexpr int16_t STATUS_TEXT_WIDTH = 72;
+
+// Whether the line shows a message, so that the status text written next has
+// to blank what the message left past the text's end.
+bool message_on_line = false;
+
+// The message over the whole text area of the line, blanks after it, so that
+// nothing of the status text it replaces is left.
+void write_message() {
+    char line[sizeof status_message];
+    const int width = window_width(&status_window);
+    std::snprintf(line, sizeof line, "%-*.*s", width, width, status_message);
+    place_cursor(0, 0, &status_window);
+    write_at(0, 0, line, &status_window);
+    message_on_line = true;
+}
 
 }  // namespace
 
 bool status_line_open() {
     return status_window.saved_by_open != nullptr;
+}
+
+bool message_showing() {
+    return status_message_given && status_message_keys == keys_taken();
 }
 
 void open_status_line(int16_t position) {
@@ -17,15 +42,37 @@ void open_status_line(int16_t position) {
     status_window.attr = STATUS_ATTR;
     status_window.options |= OPT_NO_FILL;
     open_window(&status_window);
+    message_on_line = false;
+}
+
+void show_message(const char* text) {
+    std::snprintf(status_message, sizeof status_message, "%s", text);
+    status_message_given = true;
+    status_message_keys = keys_taken();
+    if (status_line_open()) write_message();
+    move_hardware_cursor(current_window);
 }
 
 void show_status(const char* mode, const char* instruction, int16_t character) {
-    if (character < 31) character = 32;
+    // A typed glyph shows as itself; the control keys below 31 as a blank.
+    if (character >= KEY_GLYPH) character = typed_character(character);
+    else if (character < 31) character = 32;
     if (status_line_open()) {
-        place_cursor(0, 0, &status_window);
-        write_formatted(&status_window,
-                        "MODE: %10.10s  INSTRUCT: %14.14s   ROW: %2d   COL: %2d   CHAR: %c", mode,
-                        instruction, current_window->row, current_window->col, character);
+        if (message_showing()) {
+            write_message();
+        } else {
+            place_cursor(0, 0, &status_window);
+            write_formatted(&status_window,
+                            "MODE: %10.10s  INSTRUCT: %14.14s   ROW: %2d   COL: %2d   CHAR: %c", mode,
+                            instruction, current_window->row, current_window->col, character);
+            if (message_on_line) {
+                char blanks[sizeof status_message];
+                const int rest = window_width(&status_window) - STATUS_TEXT_WIDTH;
+                std::snprintf(blanks, sizeof blanks, "%*s", rest > 0 ? rest : 0, "");
+                write_at(0, STATUS_TEXT_WIDTH, blanks, &status_window);
+                message_on_line = false;
+            }
+        }
     }
     move_hardware_cursor(current_window);
 }

@@ -1,5 +1,6 @@
 // The canvas's program variables, their start values and canvas_reset.
 #include "canvas/canvas.h"
+#include "canvas/canvas_internal.h"
 
 namespace {
 
@@ -11,6 +12,10 @@ struct CanvasVariables {
     Window* current_window = &main_window;
     char mode_text[9] = "OVERTYPE";
     Window status_window = {};
+    // The last show_message's text and keys_taken() when it was given.
+    char message[81] = "";
+    bool message_given = false;
+    uint32_t message_keys = 0;
 };
 
 CanvasVariables variables;
@@ -20,6 +25,9 @@ CanvasVariables variables;
 Window*& current_window = variables.current_window;
 char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
+char (&status_message)[81] = variables.message;
+bool& status_message_given = variables.message_given;
+uint32_t& status_message_keys = variables.message_keys;
 
 void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.

@@ -10,7 +10,7 @@
 
 #include "editor/editor.h"
 #include "machine/headless.h"
-#include "machine/terminal/cp437.h"
+#include "machine/cp437.h"
 
 namespace {
 

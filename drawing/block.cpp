@@ -22,14 +22,14 @@ struct BlockCommand {
 std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
     std::vector<uint8_t> block;
     block.reserve(static_cast<size_t>(nrows) * static_cast<size_t>(ncols));
-    Window* window = current_window;
-    for (int16_t i = 0; i < nrows; ++i) {
-        place_cursor(static_cast<int16_t>(ul.row + i), ul.col, window);
+    const Painting painting = read_painting();
+    for (int16_t i = 0; i < nrows; ++i)
         for (int16_t j = 0; j < ncols; ++j) {
-            block.push_back(static_cast<uint8_t>(read_char(window)));
-            ++window->col;
+            const int row = ul.row + i;
+            const int col = ul.col + j;
+            const bool inside = row < PAINTING_ROWS && col < PAINTING_COLS;
+            block.push_back(inside ? painting.cells[row][col].character : uint8_t{0});
         }
-    }
     return block;
 }
 
@@ -56,7 +56,12 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
 }
 
 void run_block(const BlockCommand& command) {
-    const auto [ul, lr] = prompt_corners(command.source_mode, command.ul_prompt, command.lr_prompt, command.key);
+    const Mark start = cursor_mark();
+    const std::optional<Corners> corners =
+        prompt_corners(command.source_mode, command.ul_prompt, command.lr_prompt, command.key);
+    if (!corners) return;
+    const Mark ul = corners->first;
+    const Mark lr = corners->second;
     const auto nrows = static_cast<int16_t>(lr.row - ul.row + 1);
     const auto ncols = static_cast<int16_t>(lr.col - ul.col + 1);
     // A size of 0 is an empty block, not reversed marks.
@@ -64,7 +69,10 @@ void run_block(const BlockCommand& command) {
         clear_marks(ul, lr);
         return;
     }
-    const Mark to = prompt_mark(command.destination_mode, command.ul_prompt, command.key, false);
+    const std::optional<Mark> destination =
+        prompt_mark(command.destination_mode, command.ul_prompt, command.key, false);
+    if (!destination) return give_up_marks(start, {ul, lr});
+    const Mark to = *destination;
     clear_marks(ul, lr);
 
     // The whole block is read before anything is blanked or written, so any

@@ -51,7 +51,11 @@ void draw_outline(Mark ul, int16_t width, int16_t height, const BoxChars& c) {
 }
 
 void run_box(const BoxCommand& command) {
-    const auto [ul, lr] = prompt_corners(command.mode, command.first_prompt, command.second_prompt, command.key);
+    const std::optional<Corners> corners =
+        prompt_corners(command.mode, command.first_prompt, command.second_prompt, command.key);
+    if (!corners) return;
+    const Mark ul = corners->first;
+    const Mark lr = corners->second;
     const auto w = static_cast<int16_t>(lr.col - ul.col);
     const auto h = static_cast<int16_t>(lr.row - ul.row);
     if (w < 0 || h < 0) {

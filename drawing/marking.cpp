@@ -1,15 +1,27 @@
 // The marking prompt, marks taken and cleared, and cells put at fixed places.
+#include <algorithm>
+#include <cstring>
+#include <iterator>
+#include <vector>
+
 #include "canvas/canvas.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
-
-#include <algorithm>
-#include <vector>
 
 namespace {
 
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
 constexpr uint8_t CLEARED_ATTR = 1;
+
+// The one cell a transfer reads or writes: it has to be a program area.
+uint8_t transfer_cell[2];
+
+void copy_cell(uint8_t* cell, int16_t direction) {
+    program_register(transfer_cell, sizeof transfer_cell);
+    if (direction == REGION_WRITE) std::memcpy(transfer_cell, cell, sizeof transfer_cell);
+    transfer_region(transfer_cell, current_window, region_cell, direction);
+    if (direction == REGION_READ) std::memcpy(cell, transfer_cell, sizeof transfer_cell);
+}
 
 bool in_painted_area(const MouseReport& m) {
     return m.row >= 0 && m.row <= LAST_PAINT_ROW && m.col >= 0 && m.col <= LAST_PAINT_COL;
@@ -81,8 +93,10 @@ private:
 // cell it ends on. With `gesture` given, a drag that ends on another cell
 // than it began marks two corners at once: the cursor ends on the upper-left
 // of the rectangle it spans, *gesture gets the lower-right, and the
-// rectangle is outlined while dragging. Returns whether that happened.
-bool run_prompt(const char* mode, const char* instruction, KeyCode initiating_key, Mark* gesture) {
+// rectangle is outlined while dragging. Esc gives up.
+enum class Outcome { marked, both, gave_up };
+
+Outcome run_prompt(const char* mode, const char* instruction, KeyCode initiating_key, Mark* gesture) {
     Window* const w = current_window;
     bool dragging = false;   // a press of the left button was seen
     Mark pressed{0, 0};
@@ -94,8 +108,9 @@ bool run_prompt(const char* mode, const char* instruction, KeyCode initiating_ke
         if (event.kind == InputKind::key) {
             outline.clear();
             dragging = false;
-            // The initiating key is the only key out, even were it a cursor key.
-            if (event.key == initiating_key) return false;
+            // The initiating key marks, even were it a cursor key; Esc gives up.
+            if (event.key == initiating_key) return Outcome::marked;
+            if (event.key == KEY_ESC) return Outcome::gave_up;
             move_cursor_key(w, event.key);
             continue;
         }
@@ -114,18 +129,18 @@ bool run_prompt(const char* mode, const char* instruction, KeyCode initiating_ke
         if (m.action == MouseAction::drag && gesture != nullptr) outline.show(pressed, at);
         if (m.action != MouseAction::release) continue;
         outline.clear();
-        if (gesture == nullptr || (at.row == pressed.row && at.col == pressed.col)) return false;
+        if (gesture == nullptr || (at.row == pressed.row && at.col == pressed.col)) return Outcome::marked;
         w->row = std::min(at.row, pressed.row);
         w->col = std::min(at.col, pressed.col);
         *gesture = {std::max(at.row, pressed.row), std::max(at.col, pressed.col)};
-        return true;
+        return Outcome::both;
     }
 }
 
 }  // namespace
 
-void mark_corner(const char* mode, const char* instruction, KeyCode initiating_key) {
-    run_prompt(mode, instruction, initiating_key, nullptr);
+bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key) {
+    return run_prompt(mode, instruction, initiating_key, nullptr) != Outcome::gave_up;
 }
 
 void highlight_mark() {
@@ -137,27 +152,53 @@ void clear_mark(int16_t row, int16_t col) {
     set_region_attr(CLEARED_ATTR, region_cell, current_window);
 }
 
-Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight) {
-    mark_corner(mode, instruction, key);
-    const Mark mark{current_window->row, current_window->col};
+Mark cursor_mark() {
+    return Mark{current_window->row, current_window->col};
+}
+
+std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight) {
+    if (!mark_corner(mode, instruction, key)) return std::nullopt;
+    Mark mark = cursor_mark();
+    copy_cell(mark.cell_before, REGION_READ);
     if (highlight) highlight_mark();
     return mark;
 }
 
-Corners prompt_corners(const char* mode, const char* first_instruction, const char* second_instruction,
-                       KeyCode key) {
-    Mark second{0, 0};
-    const bool both = run_prompt(mode, first_instruction, key, &second);
-    Corners corners{{current_window->row, current_window->col}, second};
-    highlight_mark();
-    if (both) {
-        set_cursor(second.row, second.col, current_window);
-    } else {
-        mark_corner(mode, second_instruction, key);
-        corners.second = {current_window->row, current_window->col};
+std::optional<Corners> prompt_corners(const char* mode, const char* first_instruction,
+                                      const char* second_instruction, KeyCode key) {
+    const Mark start = cursor_mark();
+    Mark gesture_end{0, 0};
+    const Outcome outcome = run_prompt(mode, first_instruction, key, &gesture_end);
+    if (outcome == Outcome::gave_up) {
+        give_up_marks(start, {});
+        return std::nullopt;
     }
+    Mark first = cursor_mark();
+    copy_cell(first.cell_before, REGION_READ);
     highlight_mark();
-    return corners;
+    if (outcome == Outcome::marked) {
+        const std::optional<Mark> second = prompt_mark(mode, second_instruction, key, true);
+        if (!second) {
+            give_up_marks(start, {first});
+            return std::nullopt;
+        }
+        return Corners{first, *second};
+    }
+    set_cursor(gesture_end.row, gesture_end.col, current_window);
+    Mark second = cursor_mark();
+    copy_cell(second.cell_before, REGION_READ);
+    highlight_mark();
+    return Corners{first, second};
+}
+
+void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
+    // Two marks on one cell: the later one saw the earlier one's highlight.
+    for (auto mark = std::rbegin(marks); mark != std::rend(marks); ++mark) {
+        Mark cell = *mark;
+        set_cursor(cell.row, cell.col, current_window);
+        copy_cell(cell.cell_before, REGION_WRITE);
+    }
+    place_cursor(start.row, start.col, current_window);
 }
 
 void clear_marks(Mark first, Mark second) {

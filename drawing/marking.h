@@ -4,14 +4,22 @@
 
 #include "drawing/drawing.h"
 
+#include <initializer_list>
+#include <optional>
+
 struct Mark {
     int16_t row;
     int16_t col;
+    uint8_t cell_before[2] = {0, 0};   // character and attribute before a highlight
 };
 
+// The cursor of current_window, as the place a command started from.
+Mark cursor_mark();
+
 // Runs mark_corner and returns the cursor of current_window it ended on;
-// the cell is highlighted when `highlight` is true.
-Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
+// the cell is highlighted when `highlight` is true. Nothing when the user
+// gave up with Esc.
+std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
 
 struct Corners {
     Mark first;
@@ -22,8 +30,15 @@ struct Corners {
 // takes it and highlighted. A press-drag-release of the mouse at the first
 // prompt marks both at once (the upper-left and lower-right of the
 // rectangle it spans, outlined while dragging) and skips the second.
-Corners prompt_corners(const char* mode, const char* first_instruction, const char* second_instruction,
-                       KeyCode key);
+// Nothing when the user gave up with Esc: then the marks are given back and
+// the cursor is where it was, as give_up_marks leaves them.
+std::optional<Corners> prompt_corners(const char* mode, const char* first_instruction,
+                                      const char* second_instruction, KeyCode key);
+
+// After Esc: every mark's cell gets back what it held before its highlight,
+// the last mark first, and the cursor goes back to `start`. Nothing else of
+// the command has been done, so the screen is as the command found it.
+void give_up_marks(Mark start, std::initializer_list<Mark> marks);
 
 // Both marks get the cleared attribute, the second first, so the cursor ends
 // on the first.

@@ -71,8 +71,8 @@ void act(CharDraw& d, KeyCode key) {
     case KEY_CTRL_Y: redo_step(&d.strokes); break;
     default: break;
     }
-    if (key > 31) {
-        d.pen = static_cast<uint8_t>(key);
+    if (const uint8_t typed = typed_character(key)) {
+        d.pen = typed;
         begin_cursor_row_step(&d.strokes);
         put_pen(d.pen);
         end_step(&d.strokes);
@@ -93,7 +93,6 @@ void mouse(CharDraw& d, const MouseReport& m) {
     Window* const w = d.w;
     if (m.action == MouseAction::press) {
         if (m.row < 0 || m.row > LAST_PAINT_ROW || m.col < 0 || m.col > LAST_PAINT_COL) return;
-        end_step(&d.strokes);
         w->row = m.row;
         w->col = m.col;
         act(d, 0);
@@ -122,7 +121,7 @@ void char_draw() {
     d.w = current_window;
     show_status("CHAR DRAW", "", d.pen);
     for (;;) {
-        Event event = read_event();
+        const Event event = read_event();
         if (event.kind == InputKind::mouse) mouse(d, event.mouse);
         if (event.kind != InputKind::key) continue;
         KeyCode key = event.key;

@@ -59,8 +59,8 @@ void type_character(KeyCode key) {
         if (w->row < LAST_PAINT_ROW) ++w->row;
         break;
     default:
-        if (key >= 32) {
-            put_char(static_cast<uint8_t>(key), w);
+        if (const uint8_t character = typed_character(key)) {
+            put_char(character, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;
@@ -80,15 +80,8 @@ void paste(const std::vector<uint16_t>& text) {
     begin_step(&edit_history);
     for (const uint16_t word : text) {
         const KeyCode key = key_code_of(word);
-        // A character of the code page's control range (a glyph) has scan
-        // code 0; Enter and Tab have theirs.
-        const bool glyph = (word >> 8) == 0 && key > 0;
-        if (!glyph && (key == KEY_ENTER || key == KEY_TAB)) {
-            type_character(key);
-        } else if (glyph || key >= 32) {
-            put_char(static_cast<uint8_t>(key), current_window);
-            if (current_window->col > LAST_PAINT_COL) current_window->col = LAST_PAINT_COL;
-        }
+        if (key == KEY_ENTER || key == KEY_TAB) type_character(key);
+        else if (typed_character(key) != 0) type_character(key);
     }
     end_step(&edit_history);
 }

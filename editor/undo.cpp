@@ -3,54 +3,20 @@
 
 #include <algorithm>
 
+#include "canvas/canvas.h"
+
 #include "editor/editor.h"
 
 UndoHistory edit_history;
 
 namespace {
 
-constexpr std::size_t PAINTING_CELLS = std::size_t{UNDO_ROWS} * UNDO_COLS;
-
-// The transfer routine moves cells only to and from program areas.
-uint8_t transfer_cells[PAINTING_CELLS * 2];
-
-int16_t painting_rows() { return std::min(screen_rows, UNDO_ROWS); }
-int16_t painting_cols() { return std::min(screen_cols, UNDO_COLS); }
-
-uint16_t cell_at(const uint8_t* bytes, std::size_t index) {
-    return static_cast<uint16_t>(bytes[2 * index] | bytes[2 * index + 1] << 8);
+uint16_t cell_word(PaintedCell cell) {
+    return static_cast<uint16_t>(cell.character | cell.attribute << 8);
 }
 
-void store_cell(uint8_t* bytes, std::size_t index, uint16_t cell) {
-    bytes[2 * index] = static_cast<uint8_t>(cell);
-    bytes[2 * index + 1] = static_cast<uint8_t>(cell >> 8);
-}
-
-// While the status line covers row 0 (character draw moves it there), the
-// painted row 0 is the copy it saved when it opened, which it puts back when
-// it closes; null while row 0 is on the screen.
-uint8_t* row_0_beneath_status_line() {
-    return status_line_open() && status_window.top == 0 ? status_window.saved_by_open : nullptr;
-}
-
-// Rows first to last of the painting as the user painted them, UNDO_COLS
-// cells a row, in their places of `cells`; every other cell, and those past
-// a narrower screen's last column, are 0.
-void read_painting(std::vector<uint16_t>& cells, int16_t first, int16_t last) {
-    init_display();
-    cells.assign(PAINTING_CELLS, 0);
-    last = std::min(last, static_cast<int16_t>(painting_rows() - 1));
-    const int16_t cols = painting_cols();
-    if (first > last || cols <= 0) return;
-    program_register(transfer_cells, sizeof transfer_cells);
-    Window area;
-    init_window(&area, first, last, 0, static_cast<int16_t>(cols - 1), 0, 0, &frame_none);
-    transfer_region(transfer_cells, &area, region_window, 0);
-    for (std::size_t r = 0; r <= static_cast<std::size_t>(last - first); ++r)
-        for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c)
-            cells[(first + r) * UNDO_COLS + c] = cell_at(transfer_cells, r * static_cast<std::size_t>(cols) + c);
-    if (const uint8_t* beneath = row_0_beneath_status_line(); beneath != nullptr && first == 0)
-        for (std::size_t c = 0; c < static_cast<std::size_t>(cols); ++c) cells[c] = cell_at(beneath, c);
+PaintedCell cell_of(uint16_t word) {
+    return {static_cast<uint8_t>(word), static_cast<uint8_t>(word >> 8)};
 }
 
 std::size_t step_memory(const UndoStep& step) {
@@ -59,11 +25,11 @@ std::size_t step_memory(const UndoStep& step) {
 
 // The runs of cells of rows first to last in which `after` differs from
 // `before`.
-UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint16_t>& after, int16_t first_row,
-                    int16_t last_row) {
+UndoStep difference(const Painting& before, const Painting& after, int16_t first_row, int16_t last_row) {
     UndoStep step{};
     std::size_t runs = 0;
     std::size_t cells = 0;
+    const auto same = [](PaintedCell a, PaintedCell b) { return a.character == b.character && a.attribute == b.attribute; };
     // Counted first, so that each vector is allocated once and exactly.
     for (int pass = 0; pass < 2; ++pass) {
         if (pass == 1) {
@@ -71,27 +37,28 @@ UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint1
             step.before.reserve(cells);
             step.after.reserve(cells);
         }
-        for (auto r = static_cast<std::size_t>(first_row); r <= static_cast<std::size_t>(last_row); ++r) {
-            const std::size_t row_start = r * UNDO_COLS;
+        for (int16_t r = first_row; r <= last_row; ++r) {
+            const PaintedCell* const old_row = before.cells[r];
+            const PaintedCell* const new_row = after.cells[r];
             std::size_t c = 0;
-            while (c < static_cast<std::size_t>(UNDO_COLS)) {
-                if (before[row_start + c] == after[row_start + c]) {
+            while (c < static_cast<std::size_t>(PAINTING_COLS)) {
+                if (same(old_row[c], new_row[c])) {
                     ++c;
                     continue;
                 }
                 const std::size_t first = c;
-                while (c < static_cast<std::size_t>(UNDO_COLS) && before[row_start + c] != after[row_start + c]) ++c;
+                while (c < static_cast<std::size_t>(PAINTING_COLS) && !same(old_row[c], new_row[c])) ++c;
                 if (pass == 0) {
                     ++runs;
                     cells += c - first;
                     continue;
                 }
-                step.runs.push_back(static_cast<uint16_t>(row_start + first));
+                step.runs.push_back(static_cast<uint16_t>(r * PAINTING_COLS + first));
                 step.runs.push_back(static_cast<uint16_t>(c - first));
-                step.before.insert(step.before.end(), before.begin() + static_cast<std::ptrdiff_t>(row_start + first),
-                                   before.begin() + static_cast<std::ptrdiff_t>(row_start + c));
-                step.after.insert(step.after.end(), after.begin() + static_cast<std::ptrdiff_t>(row_start + first),
-                                  after.begin() + static_cast<std::ptrdiff_t>(row_start + c));
+                for (std::size_t k = first; k < c; ++k) {
+                    step.before.push_back(cell_word(old_row[k]));
+                    step.after.push_back(cell_word(new_row[k]));
+                }
             }
         }
     }
@@ -99,44 +66,23 @@ UndoStep difference(const std::vector<uint16_t>& before, const std::vector<uint1
 }
 
 // Writes `cells`, the cells of the step's runs in order, into the painting:
-// each row that has runs is written once, from its first run to the end of
-// its last.
+// the rows that have runs are read, changed and written back.
 void put_cells(const UndoStep& step, const std::vector<uint16_t>& cells) {
-    init_display();
-    program_register(transfer_cells, sizeof transfer_cells);
-    uint8_t* const beneath = row_0_beneath_status_line();
-    const int16_t rows = painting_rows();
-    const int16_t cols = painting_cols();
+    static Painting painting;
     const std::size_t run_count = step.runs.size() / 2;
     std::size_t next_cell = 0;
     std::size_t run = 0;
     while (run < run_count) {
-        const auto row = static_cast<int16_t>(step.runs[2 * run] / UNDO_COLS);
-        std::size_t last = run;
-        while (last + 1 < run_count && step.runs[2 * (last + 1)] / UNDO_COLS == static_cast<std::size_t>(row)) ++last;
-        const auto first_col = static_cast<int16_t>(step.runs[2 * run] % UNDO_COLS);
-        const auto end_col = static_cast<int16_t>(step.runs[2 * last] % UNDO_COLS + step.runs[2 * last + 1]);
-        // A step recorded on a larger screen than this one: cells off the
-        // screen are left out.
-        const bool on_screen = row < rows && end_col <= cols;
-        const bool covered = row == 0 && beneath != nullptr;
-        uint8_t* const target = covered ? beneath : transfer_cells;
-        const int16_t target_col = covered ? int16_t{0} : first_col;
-        std::size_t changed = 0;
-        for (std::size_t k = run; k <= last; ++k) changed += step.runs[2 * k + 1];
-        // The unchanged cells between runs are read first, so that the row
-        // goes back in one write; a span without gaps needs no read.
-        const bool gaps = changed < static_cast<std::size_t>(end_col - first_col);
-        Window span;
-        init_window(&span, row, row, first_col, static_cast<int16_t>(end_col - 1), 0, 0, &frame_none);
-        if (on_screen && !covered && gaps) transfer_region(transfer_cells, &span, region_window, 0);
-        for (std::size_t k = run; k <= last; ++k) {
-            const std::size_t start = step.runs[2 * k] % UNDO_COLS;
-            for (std::size_t j = 0; j < step.runs[2 * k + 1]; ++j, ++next_cell)
-                if (on_screen) store_cell(target, start + j - static_cast<std::size_t>(target_col), cells[next_cell]);
+        const auto row = static_cast<int16_t>(step.runs[2 * run] / PAINTING_COLS);
+        read_painting_rows(painting, row, row);
+        for (; run < run_count && step.runs[2 * run] / PAINTING_COLS == static_cast<std::size_t>(row); ++run) {
+            const std::size_t start = step.runs[2 * run] % PAINTING_COLS;
+            for (std::size_t j = 0; j < step.runs[2 * run + 1]; ++j, ++next_cell)
+                painting.cells[row][start + j] = cell_of(cells[next_cell]);
         }
-        if (on_screen && !covered) transfer_region(transfer_cells, &span, region_window, 1);
-        run = last + 1;
+        // A step recorded on a larger screen than this one: the cells off
+        // the screen are left out by the write.
+        write_painting_rows(painting, row, row);
     }
 }
 
@@ -147,19 +93,19 @@ void drop_redo_steps(UndoHistory* history) {
     }
 }
 
-std::vector<uint16_t> current_cells;
+Painting current_cells;
 
 }  // namespace
 
 void begin_step(UndoHistory* history) {
-    begin_step_on_rows(history, 0, UNDO_ROWS - 1);
+    begin_step_on_rows(history, 0, PAINTING_ROWS - 1);
 }
 
 void begin_step_on_rows(UndoHistory* history, int16_t first_row, int16_t last_row) {
     if (history->open) return;
     history->first_row = std::max(first_row, int16_t{0});
-    history->last_row = std::min(last_row, static_cast<int16_t>(UNDO_ROWS - 1));
-    read_painting(history->start_cells, history->first_row, history->last_row);
+    history->last_row = std::min(last_row, static_cast<int16_t>(PAINTING_ROWS - 1));
+    read_painting_rows(history->start_cells, history->first_row, history->last_row);
     history->start_row = current_window->row;
     history->start_col = current_window->col;
     history->open = true;
@@ -174,7 +120,7 @@ void begin_cursor_row_step(UndoHistory* history) {
 bool end_step(UndoHistory* history) {
     if (!history->open) return false;
     history->open = false;
-    read_painting(current_cells, history->first_row, history->last_row);
+    read_painting_rows(current_cells, history->first_row, history->last_row);
     UndoStep step = difference(history->start_cells, current_cells, history->first_row, history->last_row);
     if (step.runs.empty()) return false;
     step.row_before = history->start_row;

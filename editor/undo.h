@@ -9,19 +9,15 @@
 #include <deque>
 #include <vector>
 
-#include "window/window.h"
+#include "canvas/canvas.h"
 
-// Rows 0 to 22 are painted; row 23 takes what a row insert pushes out of
-// them and the bottom edge of a box drawn on row 22.
-constexpr int16_t UNDO_ROWS = 24;
-constexpr int16_t UNDO_COLS = 80;
 // A history holds its newest steps within this many bytes, dropping the
 // oldest first: room for 1,000 steps that each change every cell of rows 0
 // to 23 (7.7 KiB), and for some 80,000 typed words (100 bytes each).
 constexpr std::size_t UNDO_MEMORY_LIMIT = std::size_t{8} << 20;
 
 struct UndoStep {
-    // Per run of changed cells: its first cell (row * UNDO_COLS + column) and
+    // Per run of changed cells: its first cell (row * PAINTING_COLS + column) and
     // its length. A run never crosses the end of a row.
     std::vector<uint16_t> runs;
     // The cells of all runs in order (character low byte, attribute high),
@@ -40,8 +36,8 @@ struct UndoHistory {
     // as it found them.
     bool open = false;
     int16_t first_row = 0;   // the rows the open step may change
-    int16_t last_row = UNDO_ROWS - 1;
-    std::vector<uint16_t> start_cells;
+    int16_t last_row = PAINTING_ROWS - 1;
+    Painting start_cells;   // rows first_row to last_row as the step found them
     int16_t start_row = 0;
     int16_t start_col = 0;
 };

@@ -9,8 +9,8 @@
 #include <string_view>
 #include <vector>
 
-#include "machine/dosio.h"
 #include "canvas/canvas.h"
+#include "host/host.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------

@@ -5,10 +5,18 @@ namespace {
 
 constexpr uint8_t KEYBOARD_INTERRUPT = 0x16;
 
+// Never reset: callers only compare two of its values.
+uint32_t taken = 0;
+
 KeyCode key_code(uint16_t word) {
     const auto character = static_cast<uint8_t>(word & 0xFF);
+    const auto scan = static_cast<uint8_t>(word >> 8);
+    // Scan code 0 with a character is a character typed as such (the
+    // terminal's text, Alt with the keypad's digits on the PC), never the
+    // control key of that code.
+    if (character != 0 && character < 32 && scan == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
     if (character != 0) return character;
-    const int code = -(word >> 8);
+    const int code = -scan;
     // A key word of 0 is what the BIOS stores for Ctrl-Break.
     return code == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(code);
 }
@@ -33,6 +41,7 @@ KeyCode read_key() {
     RegisterBlock regs{};
     regs.ax = 0x0000;
     issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
+    ++taken;
     return key_code(regs.ax);
 }
 
@@ -43,6 +52,7 @@ Event read_event() {
         idle_hook();
     }
     InputEvent input = take_input_event();
+    ++taken;
     Event e;
     e.kind = input.kind;
     e.key = input.kind == InputKind::key ? key_code(input.word) : 0;
@@ -52,3 +62,7 @@ Event read_event() {
 }
 
 KeyCode key_code_of(uint16_t word) { return key_code(word); }
+
+uint32_t keys_taken() {
+    return taken;
+}

@@ -1,8 +1,5 @@
-// The code page 437 glyph table and its look-alikes.
+// The look-alikes of the code page 437 glyphs.
 #include "machine/terminal/cp437.h"
-
-#include <algorithm>
-#include <utility>
 
 namespace {
 
@@ -43,40 +40,10 @@ constexpr PlainGlyph high_plain[129] = {
     {'o', 0}, {'.', 0}, {'.', 0}, {'v', 0}, {'n', 0}, {'2', 0}, {'#', 0}, {' ', 0},
 };
 
-using Entry = std::pair<char32_t, uint8_t>;
-
-// Every non-ASCII glyph with its byte, sorted for a binary search.
-constexpr auto make_reverse() {
-    std::array<Entry, 160> table{};
-    std::size_t n = 0;
-    for (int b = 1; b < 256; ++b) {
-        if (b >= 0x20 && b < 0x7F) continue;
-        char32_t glyph = b == 0xFF ? U'\u00A0' : cp437_glyphs[static_cast<std::size_t>(b)];
-        table[n++] = {glyph, static_cast<uint8_t>(b)};
-    }
-    if (n != table.size()) throw "table size";
-    std::sort(table.begin(), table.end());
-    return table;
-}
-
-constexpr auto reverse = make_reverse();
-
-static_assert(std::adjacent_find(reverse.begin(), reverse.end(),
-                                 [](const Entry& a, const Entry& b) { return a.first == b.first; }) ==
-                  reverse.end(),
-              "two bytes share a glyph");
-
 }  // namespace
 
 PlainGlyph cp437_plain(uint8_t byte) {
     if (byte < 0x20) return low_plain[byte];
     if (byte < 0x7F) return {static_cast<char>(byte), 0};
     return high_plain[byte - 0x7F];
-}
-
-std::optional<uint8_t> cp437_from_unicode(char32_t code_point) {
-    if (code_point >= 0x20 && code_point < 0x7F) return static_cast<uint8_t>(code_point);
-    auto it = std::lower_bound(reverse.begin(), reverse.end(), Entry{code_point, 0});
-    if (it == reverse.end() || it->first != code_point) return std::nullopt;
-    return it->second;
 }

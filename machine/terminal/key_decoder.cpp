@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "machine/machine.h"
-#include "machine/terminal/cp437.h"
+#include "machine/cp437.h"
 
 namespace {
 

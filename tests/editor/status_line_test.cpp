@@ -81,4 +81,56 @@ TEST_F(StatusLineTest, ALineThatCouldNotOpenWritesNothing) {
     EXPECT_TRUE(same_screen(before, Snapshot::take()));
 }
 
+// A message stands in the status line's place, over all 78 columns of its
+// text area, for as long as no key has been read: the status text the
+// editor writes after every command gives way to it until then, and comes
+// back whole (no letters of the message past its end) after the key.
+TEST_F(StatusLineTest, AMessageStandsUntilTheNextKey) {
+    place_cursor(3, 4, current_window);
+    open_status_line(2);
+    show_status("OVERTYPE", "F1 FOR HELP", 'a');
+    const std::string message(90, 'm');
+    show_message(message.c_str());
+    const std::string shown = " " + std::string(78, 'm') + " ";
+    EXPECT_EQ(screen_row(24), shown);
+    EXPECT_EQ(hardware_position(), (Position{3, 4}));
+    show_status("OVERTYPE", "F1 FOR HELP", 'b');
+    EXPECT_EQ(screen_row(24), shown);
+    EXPECT_TRUE(message_showing());
+
+    headless_push_key(keys::ch('x'));
+    read_key();
+    EXPECT_FALSE(message_showing());
+    show_status("OVERTYPE", "F1 FOR HELP", 'x');
+    EXPECT_EQ(screen_row(24), " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  3   COL:  4   CHAR: x       ");
+    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
+
+    show_message("short");
+    EXPECT_EQ(screen_row(24), " short" + std::string(74, ' '));
+    close_status_line();
+}
+
+// A command run while the status line is closed (F7 between two runs of the
+// editor) leaves its message for the line's next opening; a key read first
+// drops it.
+TEST_F(StatusLineTest, AMessageGivenWhileClosedShowsAtTheNextOpening) {
+    struct Case {
+        const char* name;
+        bool key_between;
+        const char* row_24_starts;
+    };
+    for (const Case c : {Case{"no key between", false, " Saved 3 rows"}, Case{"a key between", true, " MODE:"}}) {
+        SCOPED_TRACE(c.name);
+        show_message("Saved 3 rows to a.c");
+        if (c.key_between) {
+            headless_push_key(keys::ch('x'));
+            read_key();
+        }
+        open_status_line(2);
+        show_status("OVERTYPE", "F1 FOR HELP", ' ');
+        EXPECT_EQ(screen_row(24).rfind(c.row_24_starts, 0), 0u) << screen_row(24);
+        close_status_line();
+    }
+}
+
 }  // namespace

@@ -12,15 +12,15 @@ namespace {
 constexpr uint16_t CTRL_Z = key_word(44, 0x1A);
 constexpr uint16_t CTRL_Y = key_word(21, 0x19);
 
-// Rows 0 to 23 and the cursor: what an undo puts back.
-struct Painting {
+// Rows 0 to 23 as shown and the cursor: what an undo puts back.
+struct Shown {
     Snapshot screen;
     Position cursor;
 
-    static Painting capture() { return {Snapshot::take(), cursor_of(main_window)}; }
+    static Shown capture() { return {Snapshot::take(), cursor_of(main_window)}; }
 };
 
-::testing::AssertionResult same_painting(const Painting& expected, const Painting& actual) {
+::testing::AssertionResult same_painting(const Shown& expected, const Shown& actual) {
     // Row 24 is the status line's, which no step records.
     Snapshot wanted = expected.screen;
     for (int c = 0; c < SCREEN_COLS; ++c)
@@ -38,8 +38,8 @@ std::string status_position(Position p) {
     return text;
 }
 
-void expect_shown(const Painting& expected) {
-    EXPECT_TRUE(same_painting(expected, Painting::capture()));
+void expect_shown(const Shown& expected) {
+    EXPECT_TRUE(same_painting(expected, Shown::capture()));
     EXPECT_EQ(hardware_position(), expected.cursor);
     // The status line shows the result at once.
     EXPECT_EQ(cells_text(24, 46, 17), status_position(expected.cursor));
@@ -124,17 +124,17 @@ TEST_P(UndoStepTest, UndoAndRedoPutBackEveryCellAndTheCursor) {
         dir->write("pic", c.file);
     }
     paint_pattern();
-    Painting before;
-    Painting after;
+    Shown before;
+    Shown after;
     at_next_wait([&] {
         current_window->row = static_cast<int16_t>(c.start.row);
         current_window->col = static_cast<int16_t>(c.start.col);
         move_hardware_cursor(current_window);
-        before = Painting::capture();
+        before = Shown::capture();
         for (uint16_t k : c.keys) headless_push_key(k);
     });
     at_next_wait([&] {
-        after = Painting::capture();
+        after = Shown::capture();
         EXPECT_FALSE(same_painting(before, after)) << "the step changed nothing";
         headless_push_key(CTRL_Z);
     });
@@ -164,32 +164,32 @@ TEST_P(UndoStepTest, UndoAndRedoPutBackEveryCellAndTheCursor) {
 INSTANTIATE_TEST_SUITE_P(Steps, UndoStepTest, ::testing::ValuesIn(step_cases), CaseName());
 
 TEST_F(UndoTest, AnyKeyOtherThanTypingEndsATypingRun) {
-    Painting start;
-    Painting after_ab;
-    Painting after_cd;
+    Shown start;
+    Shown after_ab;
+    Shown after_cd;
     at_next_wait([&] {
-        start = Painting::capture();
+        start = Shown::capture();
         headless_push_keys({keys::ch('a'), keys::ch('b')});
     });
     at_next_wait([&] {
-        after_ab = Painting::capture();
+        after_ab = Shown::capture();
         // Tab and Enter type nothing: they end the run like a cursor key.
         headless_push_keys({keys::right, keys::ch('c'), keys::ch('d'), keys::tab});
     });
     at_next_wait([&] {
-        after_cd = Painting::capture();
+        after_cd = Shown::capture();
         headless_push_keys({keys::enter, keys::ch('e'), CTRL_Z});
     });
     at_next_wait([&] {
         SCOPED_TRACE("e undone: the cursor goes back to where e was typed");
-        Painting expected = after_cd;
+        Shown expected = after_cd;
         expected.cursor = {1, 0};
         expect_shown(expected);
         headless_push_key(CTRL_Z);
     });
     at_next_wait([&] {
         SCOPED_TRACE("cd undone: the cursor goes back to where c was typed");
-        Painting expected = after_ab;
+        Shown expected = after_ab;
         expected.cursor = {0, 3};
         expect_shown(expected);
         headless_push_key(CTRL_Z);
@@ -221,7 +221,7 @@ TEST_F(UndoTest, NothingToUndoOrRedoChangesNothing) {
     const Snapshot pattern = paint_pattern();
     start_at({4, 4}, {CTRL_Z, CTRL_Y, CTRL_Z});
     at_next_wait([&] {
-        expect_shown(Painting{pattern, {4, 4}});
+        expect_shown(Shown{pattern, {4, 4}});
         headless_push_key(keys::f(10));
     });
     overtype_editor();
@@ -343,18 +343,18 @@ TEST_F(UndoTest, UndoAndRedoReachTheScreenOnEveryMachine) {
         init_display();
         clear_screen();
         const uint64_t snow = machine_counters().snow_accesses;
-        Painting before;
-        Painting after;
+        Shown before;
+        Shown after;
         at_next_wait([&] {
             headless_type("Hello");
             headless_push_keys({keys::enter, keys::f(3), keys::ch('x')});
         });
         at_next_wait([&] {
-            before = Painting::capture();
+            before = Shown::capture();
             headless_push_keys({keys::ctrl_break, keys::f(5), keys::f(5), keys::down, keys::right, keys::f(5)});
         });
         at_next_wait([&] {
-            after = Painting::capture();
+            after = Shown::capture();
             headless_push_keys({CTRL_Z, CTRL_Z});
         });
         at_next_wait([&] {
@@ -376,50 +376,50 @@ class CharDrawUndoTest : public UndoTest {};
 // a step; when F4 ends it, the session is one step of the editor.
 TEST_F(CharDrawUndoTest, StrokesAreUndoneOneByOneAndTheSessionIsOneEditorStep) {
     paint_pattern();
-    Painting start;
-    Painting after_pen;
-    Painting after_strokes;
+    Shown start;
+    Shown after_pen;
+    Shown after_strokes;
     at_next_wait([&] {
         current_window->row = 6;
         current_window->col = 10;
         move_hardware_cursor(current_window);
-        start = Painting::capture();
+        start = Shown::capture();
         headless_push_keys({F4, keys::ch('*')});
     });
     at_next_wait([&] {
-        after_pen = Painting::capture();
+        after_pen = Shown::capture();
         headless_push_keys({keys::right, keys::right, keys::down, keys::home});
     });
     at_next_wait([&] {
-        after_strokes = Painting::capture();
+        after_strokes = Shown::capture();
         headless_push_key(CTRL_Z);
     });
     at_next_wait([&] {
         SCOPED_TRACE("the arrow run undone");
-        EXPECT_TRUE(same_painting(after_pen, Painting::capture()));
+        EXPECT_TRUE(same_painting(after_pen, Shown::capture()));
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:  CHAR DRAW");
         headless_push_key(CTRL_Z);
     });
     at_next_wait([&] {
         SCOPED_TRACE("the pen character undone");
-        EXPECT_TRUE(same_painting(start, Painting::capture()));
+        EXPECT_TRUE(same_painting(start, Shown::capture()));
         headless_push_key(CTRL_Y);
     });
     at_next_wait([&] {
         SCOPED_TRACE("the pen character redone");
-        EXPECT_TRUE(same_painting(after_pen, Painting::capture()));
+        EXPECT_TRUE(same_painting(after_pen, Shown::capture()));
         headless_push_keys({F4, CTRL_Z});
     });
     at_next_wait([&] {
         SCOPED_TRACE("the session undone in the editor");
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
-        EXPECT_TRUE(same_painting(start, Painting::capture()));
+        EXPECT_TRUE(same_painting(start, Shown::capture()));
         headless_push_key(CTRL_Y);
     });
     at_next_wait([&] {
         SCOPED_TRACE("the session redone: the pen, not the undone arrow run");
-        Painting expected = after_pen;
-        EXPECT_TRUE(same_painting(expected, Painting::capture()));
+        Shown expected = after_pen;
+        EXPECT_TRUE(same_painting(expected, Shown::capture()));
         headless_push_key(keys::f(10));
     });
     overtype_editor();
@@ -458,7 +458,7 @@ TEST_F(CharDrawUndoTest, UndoAndRedoUnderTheStatusLineOnTheTopRowReachRow0) {
             for (int r = 0; r <= 22; ++r)
                 if (r == 1 || redo) expected.set(r, 5, '#', COLOUR_ATTR_0);
             const Position cursor = redo ? Position{22, 5} : Position{1, 5};
-            EXPECT_TRUE(same_painting(Painting{expected, cursor}, Painting::capture()));
+            EXPECT_TRUE(same_painting(Shown{expected, cursor}, Shown::capture()));
             headless_push_key(keys::f(10));
         });
         overtype_editor();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iconv.h>
+
 #include <cstdio>
 #include <string>
 
@@ -51,6 +53,26 @@ TEST(Cp437, EveryGlyphTypedGivesItsByteBack) {
     EXPECT_EQ(cp437_from_unicode(U'\u20AC'), std::nullopt);   // euro sign
     EXPECT_EQ(cp437_from_unicode(U'\u0000'), std::nullopt);
     EXPECT_EQ(cp437_from_unicode(U'\u0009'), std::nullopt);
+}
+
+// The UTF-8 of every glyph, decoded by the C library, is the glyph again.
+TEST(Cp437, EveryGlyphInUtf8DecodesToItself) {
+    iconv_t to_utf32 = iconv_open("UTF-32LE", "UTF-8");
+    ASSERT_NE(to_utf32, reinterpret_cast<iconv_t>(-1));
+    for (int b = 0; b < 256; ++b) {
+        SCOPED_TRACE(hex(b));
+        std::string utf8(cp437_utf8[static_cast<std::size_t>(b)].view());
+        char32_t decoded[2] = {};
+        char* in = utf8.data();
+        std::size_t in_left = utf8.size();
+        char* out = reinterpret_cast<char*>(decoded);
+        std::size_t out_left = sizeof decoded;
+        ASSERT_NE(iconv(to_utf32, &in, &in_left, &out, &out_left), static_cast<std::size_t>(-1));
+        EXPECT_EQ(in_left, 0u);
+        EXPECT_EQ(sizeof decoded - out_left, 4u) << "one code point";
+        EXPECT_EQ(static_cast<uint32_t>(decoded[0]), static_cast<uint32_t>(cp437_glyphs[static_cast<std::size_t>(b)]));
+    }
+    iconv_close(to_utf32);
 }
 
 TEST(Cp437, PlainLookAlikes) {

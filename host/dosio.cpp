@@ -1,6 +1,6 @@
 // The text streams: opening, the DOS line ends, reading, and the failure
 // text. Writing a file is in dosio_save.cpp.
-#include "machine/dosio.h"
+#include "host/host.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/dosio_internal.h"
+#include "host/host_internal.h"
 
 namespace {
 

@@ -1,8 +1,11 @@
-// The host's files and printer as a DOS C library shows them: text streams in
-// which "\n" reaches the file as CR LF, appending first drops one 0x1A that
-// stands as the file's last byte, and reading drops a CR directly before LF
-// and ends at the 0x1A padding of old files. Bytes are code page 437, exactly
-// as the program holds them.
+// The host's services: its files and printer as a DOS C library shows them,
+// a private scratch directory, and the list of the current directory's files.
+// Only this folder and machine/ touch the platform.
+//
+// Files and the printer are text streams in which "\n" reaches the file as
+// CR LF, appending first drops one 0x1A that stands as the file's last byte,
+// and reading drops a CR directly before LF and ends at the 0x1A padding of
+// old files. Bytes are code page 437, exactly as the program holds them.
 //
 // A file written never stands half written under its name: new contents go
 // to a file without a name that gets one only when complete, an append is a
@@ -11,7 +14,9 @@
 // NAME~1 ...) first, removed once the new contents are safe.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct DosFile;
 
@@ -82,3 +87,16 @@ void dos_remove_scratch(const std::string& path);
 constexpr int DOS_READ_FAILED = -1;
 constexpr int DOS_WRITE_FAILED = -2;
 int dos_copy_to_stdout(const char* name);
+
+// ---------------------------------------------------------------------------
+// The current directory
+
+struct HostFile {
+    std::string name;
+    uint64_t size;   // bytes
+};
+
+// The regular files of the current directory, a link counting as the file it
+// leads to, in the order the directory gives them. False when the directory
+// cannot be read; `reason` then says why, for the user.
+bool list_current_directory(std::vector<HostFile>& files, std::string& reason);
