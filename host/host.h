@@ -14,6 +14,7 @@
 // NAME~1 ...) first, removed once the new contents are safe.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,9 @@ struct DosFile;
 DosFile* dos_fopen(const char* name, const char* mode);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
+// Writes `size` bytes exactly as they stand (no line end is translated: the
+// caller has made the file's bytes already). EOF on failure, else 0.
+int dos_fwrite(const char* bytes, std::size_t size, DosFile* file);
 // Reads at most size - 1 bytes, up to and including a line end, and a NUL
 // into `buffer`; returns `buffer`, or null at the end of the file. A 0x1A
 // ends the file only when nothing but 0x1A follows it (or more than 64 KiB
