@@ -63,6 +63,14 @@ Event read_event() {
 
 KeyCode key_code_of(uint16_t word) { return key_code(word); }
 
+KeyCode read_key_or_click() {
+    for (;;) {
+        const Event e = read_event();
+        if (e.kind == InputKind::key) return e.key;
+        if (e.kind == InputKind::mouse && e.mouse.action == MouseAction::press) return 0;
+    }
+}
+
 uint32_t keys_taken() {
     return taken;
 }

@@ -215,6 +215,10 @@ struct Event {
 Event read_event();
 // The key code of a key word, as read_key gives it.
 KeyCode key_code_of(uint16_t word);
+// Waits for a key or a press of a mouse button (the wheel's included) and
+// takes it: the key's code, or 0 for a press. Pastes and the drags and
+// releases of the mouse are passed over.
+KeyCode read_key_or_click();
 
 // ---------------------------------------------------------------------------
 // Character and string output. Each of these starts the display if needed.

@@ -209,3 +209,30 @@ TEST_F(MouseTest, CharacterDrawClickLiftsThePenAndADragDrawsAsArrowSteps) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, AClickClosesTheHelpScreensAsAKeyDoes) {
+    const Snapshot before = paint_pattern();
+    headless_push_key(keys::f(1));
+    at_next_wait([] {
+        EXPECT_EQ(screen_char(1, 0), 0xC9) << "the help is shown";
+        headless_push_mouse(MouseButton::left, MouseAction::press, 30, 30);
+    });
+    at_next_wait([&] {
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
+        headless_push_keys({keys::f(4), keys::f(1)});
+    });
+    at_next_wait([] {
+        EXPECT_EQ(screen_char(15, 0), 0xDA) << "the Alt-key table is shown";
+        headless_push_mouse(MouseButton::right, MouseAction::press, 3, 3);
+        headless_push_mouse(MouseButton::right, MouseAction::release, 3, 3);
+    });
+    at_next_wait([&] {
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
+        headless_push_keys({keys::f(4), keys::f(10)});
+    });
+    overtype_editor();
+}
+
+}  // namespace
