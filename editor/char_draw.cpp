@@ -7,6 +7,9 @@
 
 namespace {
 
+// The only way out of character draw.
+constexpr const char* INSTRUCTION = "F4 TO EXIT";
+
 bool status_line_on_top() {
     return status_window.top == 0;
 }
@@ -80,7 +83,7 @@ void act(CharDraw& d, KeyCode key) {
     } else {
         if (w->row == LAST_PAINT_ROW) move_status_line(1);
         if (w->row == 0) move_status_line(2);
-        show_status("CHAR DRAW", "", d.pen);
+        show_status("CHAR DRAW", INSTRUCTION, d.pen);
         move_hardware_cursor(w);
     }
 }
@@ -119,7 +122,7 @@ void char_draw() {
     current_window = &main_window;
     CharDraw d;
     d.w = current_window;
-    show_status("CHAR DRAW", "", d.pen);
+    show_status("CHAR DRAW", INSTRUCTION, d.pen);
     for (;;) {
         const Event event = read_event();
         if (event.kind == InputKind::mouse) mouse(d, event.mouse);
