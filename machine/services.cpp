@@ -90,6 +90,15 @@ bool keyboard_service(RegisterBlock& r) {
 
 }  // namespace
 
+InputEvent take_input_event() {
+    if (!front_end) machine_fault("input read with no front-end attached");
+    return front_end->take_event();
+}
+
+bool input_event_waiting() {
+    return front_end != nullptr && front_end->event_waiting();
+}
+
 namespace machine_detail {
 
 FrontEnd* attached_front_end() {
