@@ -95,6 +95,15 @@ const ExportFormat* find_export_format(std::string_view name);
 // "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
 // the console library per row from 0 to the last used row, CR LF line ends.
 std::string format_c_conio(const Painting& painting, std::string_view name);
+// "c-curses": a C file in UTF-8 defining NAME_ROWS, NAME_COLS and
+// `void NAME(WINDOW *win, int y, int x)`, which draws rows 0 to the last used
+// row, every cell, at (y, x) of win with ncursesw's wide-character calls. It
+// compiles as C99 and C++17, on its own or #included.
+std::string format_c_curses(const Painting& painting, std::string_view name);
+// "c-ansi": the same with `void NAME(FILE *out, int row, int col)`, which
+// writes the rows as UTF-8, each placed with a cursor-position sequence at
+// the 1-based terminal position (row + i, col); only the C library needed.
+std::string format_c_ansi(const Painting& painting, std::string_view name);
 // "cp437-text", F9's file: rows 0 to the last used row as code page 437
 // lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
 // and a cell holding 10 is written as a blank. The name is not used.
