@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "canvas/canvas.h"
 #include "host/host.h"
@@ -12,10 +13,11 @@
 // The help screen's 20 rows of 80 characters (code page 437).
 extern const char help_text[20][81];
 
-// Opens the status line and runs the overtype editor on current_window:
-// typed characters overwrite cells, command keys run their commands. Returns
-// F7, F10 or Shift-F10 when one is pressed, with the status line closed.
-KeyCode overtype_editor();
+// Opens the status line and runs the overtype editor on current_window with
+// the cursor at (row, col): typed characters overwrite cells, command keys
+// run their commands. Returns F7, F10 or Shift-F10 when one is pressed, with
+// the status line closed.
+KeyCode overtype_editor(int16_t row = 0, int16_t col = 0);
 
 // ---------------------------------------------------------------------------
 // The editor's commands: one row per command key (editor/commands.cpp).
@@ -24,6 +26,8 @@ KeyCode overtype_editor();
 constexpr uint8_t CHANGES_CELLS = 1;      // runs as one step of the undo history
 constexpr uint8_t BACK_TO_OVERTYPE = 2;   // the mode text is "OVERTYPE" afterwards
 constexpr uint8_t ENDS_EDITOR = 4;        // the editor returns the key; `run` follows
+constexpr uint8_t HOMES_CURSOR = 8;       // with ENDS_EDITOR: the editor starts again at
+                                          // row 0, column 0, not where the cursor was
 
 struct EditorCommand {
     KeyCode key;
@@ -49,6 +53,18 @@ void char_draw();
 // for reading, or null) over it as F8 does, run the editor until F10. Ends
 // through machine_exit and never returns.
 [[noreturn]] void program_main(DosFile* start_file = nullptr);
+
+// Registers the writer that keeps the painting when a termination signal or
+// the window layer's fatal error ends the program: the text F9 would write,
+// in a new file named after the text file last named with .save appended
+// (screenwright.save when there is none), never over an existing file, and
+// its path on standard error after the terminal is given back.
+void keep_painting_on_abrupt_end();
+// Whether the painting is worth keeping that way: rows 0 to 22 are not all
+// blank.
+bool rescue_wanted(const Painting& painting);
+// When `file`.save exists, says so in the status line's place at start.
+void tell_of_rescue_file(const std::string& file);
 
 // Lays `file`, open for reading, over the started display as F8 does, with
 // the options the editor gives main_window, and closes it.

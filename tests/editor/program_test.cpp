@@ -52,7 +52,7 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::shift_f(10)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
-                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  1   COL:  2   CHAR:         ");
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:         ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
         EXPECT_EQ(cells_text(0, 0, 3), "ab ");
@@ -116,11 +116,14 @@ TEST_F(ProgramFileTest, F7GivenUpAtTheFileNameGoesBackToTheEditor) {
     headless_push_keys({keys::down, keys::f(7), keys::esc, keys::ch('q')});
     at_next_wait([] {
         // Back in the editor: no procedure-name dialog is waiting, the
-        // painted row is unchanged and the cursor starts at the top left.
+        // painted row is unchanged and the cursor is where it was, as the
+        // status line says.
         EXPECT_EQ(cells_text(0, 0, 6), "Hello ");
         for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
-        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  1   COL:  5");
+        EXPECT_EQ(cursor_of(main_window), (Position{1, 5}));
+        EXPECT_EQ(hardware_position(), (Position{1, 5}));
         headless_push_key(keys::f(10));
     });
     EXPECT_EQ(run_program(), 0);
@@ -137,7 +140,8 @@ TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 9), "Hi there ");
         for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
-        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  8");
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 8}));
         headless_push_key(keys::f(10));
     });
     EXPECT_EQ(run_program(), 0);
