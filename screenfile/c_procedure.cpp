@@ -8,7 +8,7 @@ void write_c_procedure() {
     while (screen_file == nullptr && !open_chosen_file()) {
         if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
     }
-    const std::string bytes = format_c_conio(read_painting(), procedure_name);
+    const std::string bytes = find_export_format("c-conio")->format(read_painting(), procedure_name);
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     close_screen_file("write", ok);
 }
