@@ -42,6 +42,9 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
 // Whether the last open or close for writing failed because the file had
 // changed meanwhile as above.
 bool dos_changed_meanwhile();
+// For a stream opened for reading: tries its first bytes without moving it.
+// 0, or EOF when that read fails (dos_error says why).
+int dos_probe_read(DosFile* file);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // Writes `size` bytes exactly as they stand (no line end is translated: the
@@ -66,6 +69,14 @@ int dos_access(const char* name, int mode);
 int dos_can_write(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
+
+// Writes `size` bytes to a new file NAME.save (NAME.save.1, NAME.save.2 ...
+// when that is taken; screenwright.save ... in the current directory when
+// `name` is empty), never over an existing file, syncs it and says on
+// standard error where it is. True when written whole; a file not written
+// whole is removed and standard error says so. Async-signal-safe: for the
+// termination handlers.
+bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size);
 
 // Whether a stream opened for writing is not closed yet.
 bool dos_save_in_progress();

@@ -152,6 +152,15 @@ bool stdout_is_console();
 // Ends the program with `status`; the front-end gives the terminal back.
 [[noreturn]] void machine_exit(int status);
 
+// What keeps the user's work when the program ends abruptly: the front-end
+// calls it, once, after giving the terminal back, when a termination signal
+// ends the program and when it exits with a status other than 0 (the window
+// layer's fatal error). Must be async-signal-safe. Null: nothing to keep.
+using RescueWriter = void (*)();
+void set_rescue_writer(RescueWriter writer);
+// Runs the registered writer unless it ran already. Async-signal-safe.
+void run_rescue_writer();
+
 // ---------------------------------------------------------------------------
 // Key words: scan code in the high byte, character in the low byte.
 

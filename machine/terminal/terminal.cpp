@@ -375,6 +375,7 @@ public:
 
     [[noreturn]] void exit_program(int status) override {
         restore_terminal();
+        if (status != 0) run_rescue_writer();
         std::exit(status);
     }
 
