@@ -80,6 +80,13 @@ const char* dos_error();
 // termination handlers.
 bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size);
 
+// A save to a FIFO, a device or a socket waits for it to take its bytes at
+// most DOS_WRITE_TIMEOUT_MS at a time, calling `stop` about every 50 ms
+// meanwhile: true ends the wait (the user pressed Esc). The write then fails
+// and dos_error says which. Null: only the time ends the wait.
+constexpr int DOS_WRITE_TIMEOUT_MS = 10000;
+void dos_set_write_wait_check(bool (*stop)());
+
 // Whether a stream opened for writing is not closed yet.
 bool dos_save_in_progress();
 // Puts the file of the save in progress back as its failure would (no

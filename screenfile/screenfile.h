@@ -208,6 +208,14 @@ std::string format_fields_sidecar(const std::vector<DataField>& fields);
 // `fault` (when given): never part of the fields.
 std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
                                                            std::string* fault);
+// Asks for a field's name in dialog_window over rows 20 to 23: a C name
+// (the procedure name's rule) that no field other than `renaming` has;
+// `renaming`'s name, when given, is offered. DIALOG_CHOSEN with `name` set,
+// or DIALOG_GIVEN_UP on Esc with `name` as it was.
+DialogResult field_name_dialog(std::string& name, const DataField* renaming);
+enum FieldChoice : int16_t { FIELD_LEFT_ALONE, FIELD_RENAME, FIELD_DELETE };
+// Asks what to do with `field`: 1 renames, 2 deletes, Esc leaves it.
+FieldChoice field_choice_dialog(const DataField& field);
 // After a save of the text file `text_file`: writes the fields to its
 // sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
 // program wrote when there are none, and leaves it alone after an append
