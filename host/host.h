@@ -117,18 +117,6 @@ int dos_printer_abandon();
 // dos_printer_start, then dos_printer_wait until the job is done or left.
 int dos_printer_flush();
 
-// A private scratch directory (mode 0700) under $TMPDIR, else /tmp, for a file
-// the program writes and reads back. Its path, or empty when none could be
-// made; dos_error then says why.
-std::string dos_scratch_directory();
-// Removes the scratch directory `path` with the files in it.
-void dos_remove_scratch(const std::string& path);
-// Copies the bytes of the file `name` to standard output and flushes it: 0,
-// DOS_READ_FAILED or DOS_WRITE_FAILED, with dos_error saying why.
-constexpr int DOS_READ_FAILED = -1;
-constexpr int DOS_WRITE_FAILED = -2;
-int dos_copy_to_stdout(const char* name);
-
 // ---------------------------------------------------------------------------
 // The current directory
 
