@@ -171,6 +171,12 @@ int dos_access(const char* name, int mode) {
     return ::access(name, mode);
 }
 
+int dos_remove(const char* name) {
+    if (::unlink(name) == 0) return 0;
+    dos_set_error(errno);
+    return -1;
+}
+
 DosFile* dos_fopen(const char* name, const char* mode) {
     return dos_fopen_expecting(name, mode, nullptr);
 }
@@ -209,6 +215,18 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
         return nullptr;
     }
     return file.release();
+}
+
+int dos_probe_read(DosFile* file) {
+    if (file == nullptr || file->kind != DosKind::reader) return EOF;
+    char probe[4096];
+    ssize_t n;
+    do {
+        n = ::pread(file->fd, probe, sizeof probe, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0) return 0;
+    dos_set_error(errno);
+    return EOF;
 }
 
 int dos_fputs(const char* text, DosFile* file) {
