@@ -42,7 +42,9 @@ void ascii_save() {
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
     line_feed_cells = count_line_feed_cells(painting);
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
-    if (close_screen_file("write", ok)) report_line_feed_cells();
+    if (!close_screen_file("write", ok)) return;
+    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
+    report_line_feed_cells();
 }
 
 void print_screen() {
@@ -71,5 +73,5 @@ void load_screen_file() {
     // The cursor stays where the last line left it, but in the painted area,
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
-    close_screen_file("read", true);
+    if (close_screen_file("read", true)) load_fields_sidecar(file_name);
 }
