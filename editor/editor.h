@@ -24,6 +24,9 @@ KeyCode overtype_editor();
 constexpr uint8_t CHANGES_CELLS = 1;      // runs as one step of the undo history
 constexpr uint8_t BACK_TO_OVERTYPE = 2;   // the mode text is "OVERTYPE" afterwards
 constexpr uint8_t ENDS_EDITOR = 4;        // the editor returns the key; `run` follows
+// With unsaved changes the editor asks first (leave_confirmed); any answer
+// but Y stays in the editor and does nothing else.
+constexpr uint8_t ASKS_TO_LEAVE = 8;
 
 struct EditorCommand {
     KeyCode key;

@@ -67,6 +67,12 @@ void type_character(KeyCode key) {
     }
 }
 
+// Tells the canvas what the history says about the painting, for the mark
+// of unsaved changes.
+void note_history() {
+    note_painting_state(history_state(&edit_history), edit_history.open);
+}
+
 }  // namespace
 
 KeyCode overtype_editor() {
@@ -74,6 +80,7 @@ KeyCode overtype_editor() {
     main_window.options |= OPT_NO_FILL;
     open_status_line(2);
     set_mode_text("OVERTYPE");
+    note_history();
     show_status(mode_text, INSTRUCTION, 32);
     place_cursor(0, 0, current_window);
 
@@ -88,6 +95,9 @@ KeyCode overtype_editor() {
         } else {
             end_step(&edit_history);
         }
+        // Saves and F10's question see the painting as it is before the key.
+        note_history();
+        if (ends && (command->traits & ASKS_TO_LEAVE) != 0 && !leave_confirmed()) ends = false;
         if (key < 0) {
             key = run_command(key, command);
             move_hardware_cursor(current_window);
@@ -101,6 +111,7 @@ KeyCode overtype_editor() {
             }
             move_hardware_cursor(current_window);
         }
+        note_history();
         show_status(mode_text, INSTRUCTION, key);
         move_hardware_cursor(current_window);
     }

@@ -57,7 +57,10 @@ void ascii_save() {
     const int16_t last = capture_lines();
     bool ok = true;
     for (int16_t row = 0; ok && row <= last; ++row) ok = dos_fputs(screen_text[row], screen_file) >= 0;
-    if (close_screen_file("write", ok)) report_line_feed_cells();
+    if (!close_screen_file("write", ok)) return;
+    note_painting_saved();
+    report_line_feed_cells();
+    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last + 1, file_name);
 }
 
 void print_screen() {
@@ -68,7 +71,10 @@ void print_screen() {
     if (result == DOS_PRINTING) result = wait_for_printer();
     if (result == DOS_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
     else if (result != 0) report_failure("Could not print the screen.", dos_error());
-    else report_line_feed_cells();
+    else {
+        report_line_feed_cells();
+        report_rows_written("Sent", last + 1, "the printer");
+    }
 }
 
 void ascii_load() {
@@ -84,5 +90,5 @@ void load_screen_file() {
         if (!read_row(screen_text[row], carry)) break;
         write_at(row, 0, screen_text[row], current_window);
     }
-    close_screen_file("read", true);
+    if (close_screen_file("read", true)) note_painting_loaded();
 }

@@ -1,4 +1,5 @@
 // The C procedure writer.
+#include <cstring>
 #include <string>
 
 #include "screenfile/screenfile.h"
@@ -51,5 +52,6 @@ void write_c_procedure() {
     for (int16_t row = 0; ok && row <= last; ++row)
         ok = put("cprintf(\"") && put(c_string(screen_text[row]).c_str()) && put("\");\n");
     ok = ok && put("return;\n") && put("}\n") && put("\n\n");
-    close_screen_file("write", ok);
+    if (close_screen_file("write", ok))
+        report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last + 1, file_name);
 }

@@ -27,8 +27,7 @@ def terminating_signals():
 
 
 def wait_editor(s: Session) -> None:
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
-                 "the editor")
+    s.wait_editor()
 
 
 def proc_stat(pid: int):
@@ -93,7 +92,7 @@ class Signals(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(work)), ["big.txt", "old.txt"])
         s.type("x")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -110,7 +109,7 @@ class Signals(unittest.TestCase):
         # Ctrl-C is a key again (it clears the screen), not a signal.
         s.keys("C-c")
         s.wait_until(lambda: "typed" not in s.row(0), "Ctrl-C clearing the screen")
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -126,7 +125,7 @@ class Signals(unittest.TestCase):
         s.wait_row(21, "Press Q to quit")
         s.type("q")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 

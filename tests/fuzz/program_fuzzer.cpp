@@ -59,7 +59,7 @@ uint16_t key_for_byte(uint8_t b) {
 const uint16_t drain_keys[] = {
     keys::esc,        keys::ch('q'),    keys::ch('4'),    keys::ch('3'),    keys::ch('2'),
     keys::f(4),       keys::f(5),       keys::shift_f(5), keys::shift_f(4), keys::ch('x'),
-    keys::f(6),       keys::shift_f(6), keys::f(10),
+    keys::f(6),       keys::shift_f(6), keys::f(10),     keys::ch('y'),
 };
 constexpr std::size_t drain_length = sizeof drain_keys / sizeof drain_keys[0];
 
@@ -174,7 +174,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         has_f10 = has_f10 || word == keys::f(10);
         front_end.input.push_back(word);
     }
-    if (!has_f10) front_end.input.push_back(keys::f(10));
+    // Y answers F10's question when the painting has unsaved changes.
+    if (!has_f10) front_end.input.insert(front_end.input.end(), {keys::f(10), keys::ch('y')});
 
     ++total_runs;
     program_reset();
