@@ -12,10 +12,12 @@
 
 // ---------------------------------------------------------------------------
 // Key codes the commands compare: the character code when the key has one,
-// otherwise the negated scan code (KEY_CTRL_BREAK is the window layer's).
+// otherwise the negated scan code (KEY_CTRL_BREAK is the window layer's, and
+// so is KEY_GLYPH, for a character typed as text whose code is below 32).
 
 constexpr KeyCode KEY_BACKSPACE = 8;
 constexpr KeyCode KEY_TAB = 9;
+constexpr KeyCode KEY_CTRL_K = 11;
 constexpr KeyCode KEY_ENTER = 13;
 constexpr KeyCode KEY_CTRL_Y = 25;
 constexpr KeyCode KEY_CTRL_Z = 26;
@@ -137,7 +139,8 @@ extern Window& status_window;
 // other value, saving the cells beneath. Expects the status line closed.
 void open_status_line(int16_t position);
 // Rewrites the open status line with the mode, the instruction, the cursor
-// of current_window and `character` (a blank for codes below 31), then puts
+// of current_window and `character` (a blank for codes below 31, a typed
+// glyph key as its character), then puts
 // the hardware cursor on current_window's cursor. A status line whose open
 // failed is not written.
 void show_status(const char* mode, const char* instruction, int16_t character);

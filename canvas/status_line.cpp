@@ -65,7 +65,9 @@ void show_message(const char* text) {
 }
 
 void show_status(const char* mode, const char* instruction, int16_t character) {
-    if (character < 31) character = 32;
+    // A typed glyph shows as itself; the control keys below 31 as a blank.
+    if (character >= KEY_GLYPH) character = typed_character(character);
+    else if (character < 31) character = 32;
     if (status_line_open()) {
         if (message_showing()) {
             write_message();

@@ -56,8 +56,13 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
 }
 
 void run_block(const BlockCommand& command) {
-    const Mark ul = prompt_mark(command.source_mode, command.ul_prompt, command.key, true);
-    const Mark lr = prompt_mark(command.source_mode, command.lr_prompt, command.key, true);
+    const Mark start = cursor_mark();
+    const std::optional<Mark> first = prompt_mark(command.source_mode, command.ul_prompt, command.key, true);
+    if (!first) return give_up_marks(start, {});
+    const std::optional<Mark> second = prompt_mark(command.source_mode, command.lr_prompt, command.key, true);
+    if (!second) return give_up_marks(start, {*first});
+    const Mark ul = *first;
+    const Mark lr = *second;
     const auto nrows = static_cast<int16_t>(lr.row - ul.row + 1);
     const auto ncols = static_cast<int16_t>(lr.col - ul.col + 1);
     // A size of 0 is an empty block, not reversed marks.
@@ -65,7 +70,10 @@ void run_block(const BlockCommand& command) {
         clear_marks(ul, lr);
         return;
     }
-    const Mark to = prompt_mark(command.destination_mode, command.ul_prompt, command.key, false);
+    const std::optional<Mark> destination =
+        prompt_mark(command.destination_mode, command.ul_prompt, command.key, false);
+    if (!destination) return give_up_marks(start, {ul, lr});
+    const Mark to = *destination;
     clear_marks(ul, lr);
 
     // The whole block is read before anything is blanked or written, so any

@@ -5,22 +5,26 @@
 
 namespace {
 
-// The character code that stands for "no character chosen"; a typed Ctrl-K
-// gives it too.
-constexpr uint8_t NO_LINE_CHAR = 11;
+// "No character chosen": the extended keys without a character and the
+// Ctrl-K key (code 11). A typed glyph of code 11 is a line character.
+constexpr int16_t NO_LINE_CHAR = 0;
+// The Esc key: the command ends with nothing changed.
+constexpr int16_t GAVE_UP = -1;
 
-// F1 shows the Alt-key table and asks again; every extended key without a
-// character cancels.
-uint8_t choose_line_char() {
+// F1 shows the Alt-key table and asks again. Returns the character,
+// NO_LINE_CHAR or GAVE_UP.
+int16_t choose_line_char() {
     for (;;) {
         const KeyCode key = read_key();
         if (key == KEY_F1) {
             show_alt_table();
             continue;
         }
-        if (key > 0 && key <= 255) return static_cast<uint8_t>(key);
-        const uint8_t alt = alt_key_character(key);
-        return alt != 0 ? alt : NO_LINE_CHAR;
+        if (key == KEY_ESC) return GAVE_UP;
+        if (key == KEY_CTRL_K) return NO_LINE_CHAR;
+        if (const uint8_t typed = typed_character(key)) return typed;
+        if (key > 0 && key < 32) return key;   // Enter, Tab, Backspace ... draw their glyphs
+        return alt_key_character(key);
     }
 }
 
@@ -28,8 +32,13 @@ uint8_t choose_line_char() {
 
 void line_draw() {
     current_window = &main_window;
-    const Mark start = prompt_mark("LINE DRAW", "SF4 MARK START", KEY_SHIFT_F4, true);
-    const Mark end = prompt_mark("LINE DRAW", "SF4 MARK END", KEY_SHIFT_F4, false);
+    const Mark began = cursor_mark();
+    const std::optional<Mark> first = prompt_mark("LINE DRAW", "SF4 MARK START", KEY_SHIFT_F4, true);
+    if (!first) return give_up_marks(began, {});
+    const std::optional<Mark> second = prompt_mark("LINE DRAW", "SF4 MARK END", KEY_SHIFT_F4, false);
+    if (!second) return give_up_marks(began, {*first});
+    const Mark start = *first;
+    const Mark end = *second;
     const auto dr = static_cast<int16_t>(end.row - start.row);
     const auto dc = static_cast<int16_t>(end.col - start.col);
     if (dr < 0 || dc < 0) {
@@ -38,10 +47,12 @@ void line_draw() {
     }
 
     show_status("LINE DRAW", "SELECT CHAR", 32);
-    const uint8_t character = choose_line_char();
+    const int16_t chosen = choose_line_char();
+    if (chosen == GAVE_UP) return give_up_marks(began, {start, end});
+    const auto character = static_cast<uint8_t>(chosen);
     const bool one_cell = dr == 0 && dc == 0;
     const bool diagonal = dr > 0 && dc > 0;
-    if (character == NO_LINE_CHAR || one_cell || diagonal) {
+    if (chosen == NO_LINE_CHAR || one_cell || diagonal) {
         clear_marks(start, end);
         return;
     }

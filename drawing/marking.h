@@ -4,14 +4,27 @@
 
 #include "drawing/drawing.h"
 
+#include <initializer_list>
+#include <optional>
+
 struct Mark {
     int16_t row;
     int16_t col;
+    uint8_t cell_before[2] = {0, 0};   // character and attribute before a highlight
 };
 
+// The cursor of current_window, as the place a command started from.
+Mark cursor_mark();
+
 // Runs mark_corner and returns the cursor of current_window it ended on;
-// the cell is highlighted when `highlight` is true.
-Mark prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
+// the cell is highlighted when `highlight` is true. Nothing when the user
+// gave up with Esc.
+std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
+
+// After Esc: every mark's cell gets back what it held before its highlight,
+// the last mark first, and the cursor goes back to `start`. Nothing else of
+// the command has been done, so the screen is as the command found it.
+void give_up_marks(Mark start, std::initializer_list<Mark> marks);
 
 // Both marks get the cleared attribute, the second first, so the cursor ends
 // on the first.

@@ -72,8 +72,8 @@ void char_draw() {
         case KEY_CTRL_Y: redo_step(&strokes); break;
         default: break;
         }
-        if (key > 31) {
-            pen = static_cast<uint8_t>(key);
+        if (const uint8_t typed = typed_character(key)) {
+            pen = typed;
             begin_cursor_row_step(&strokes);
             put_pen(pen);
             end_step(&strokes);

@@ -3,11 +3,11 @@
 
 #include <getopt.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
 #include "editor/editor.h"
-#include "machine/headless.h"
 #include "screenfile/screenfile.h"
 
 #ifndef SCREENWRIGHT_VERSION
@@ -68,41 +68,30 @@ void print_error(const std::string& subject, const char* reason) {
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, subject.c_str(), reason);
 }
 
-// A scratch directory of the machine's, removed with its files when the
-// value goes.
-struct ScratchDirectory {
-    const std::string path = dos_scratch_directory();
-    ~ScratchDirectory() { dos_remove_scratch(path); }
-    ScratchDirectory() = default;
-    ScratchDirectory(const ScratchDirectory&) = delete;
-    ScratchDirectory& operator=(const ScratchDirectory&) = delete;
-};
-
-// Paints FILE on the headless machine as an F8 load at start does and lets
-// F7's writer write the procedure into a new file at `target`. Empty when
-// that worked, otherwise the subject and reason of the failure.
-std::pair<std::string, std::string> write_procedure_file(const CommandLine& line, DosFile* source,
-                                                         const std::string& target) {
-    std::string subject = line.file;
-    try {
-        headless_boot();
-        headless_set_stdout_console(false);
-        init_display();
-        clear_screen();
-        // A read error is shown in a message that waits for a key, which the
-        // headless machine does not have: KeysExhausted below.
-        load_at_start(source);
-        subject = "C procedure";
-        std::memcpy(procedure_name, line.procedure.c_str(), line.procedure.size() + 1);
-        screen_file = dos_fopen(target.c_str(), "w");
-        if (screen_file == nullptr) return {subject, dos_error()};
-        write_c_procedure();
-    } catch (const KeysExhausted&) {
-        return {subject, dos_error()};
-    } catch (const ProgramExit& exit) {
-        return {subject, "the painter stopped with status " + std::to_string(exit.status)};
+// FILE's screen as the painter shows it once it has loaded FILE at start.
+// False, with one line on standard error, when FILE cannot be read.
+bool load_painting(const std::string& file, Painting& painting) {
+    DosFile* const source = dos_fopen(file.c_str(), "r");
+    if (source == nullptr) {
+        print_error(file, dos_error());
+        return false;
     }
-    return {};
+    char rows[23][82];
+    const int16_t count = read_screen_rows(source, rows);
+    if (dos_fclose(source) != 0) {
+        print_error(file, dos_error());
+        return false;
+    }
+    painting = painting_of_rows(rows, count);
+    return true;
+}
+
+// The bytes on standard output: 0, or 1 with one line on standard error.
+int write_to_stdout(const std::string& bytes) {
+    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size();
+    if (std::fflush(stdout) == 0 && written) return 0;
+    print_error("standard output", std::strerror(errno));
+    return 1;
 }
 
 int c_procedure(const CommandLine& line) {
@@ -111,28 +100,9 @@ int c_procedure(const CommandLine& line) {
         print_error("'" + line.procedure + "'", fault);
         return 1;
     }
-    DosFile* const source = dos_fopen(line.file.c_str(), "r");
-    if (source == nullptr) {
-        print_error(line.file, dos_error());
-        return 1;
-    }
-    const ScratchDirectory scratch;
-    if (scratch.path.empty()) {
-        dos_fclose(source);
-        print_error("temporary directory", dos_error());
-        return 1;
-    }
-    const std::string target = scratch.path + "/procedure.c";
-    if (const auto [subject, reason] = write_procedure_file(line, source, target); !subject.empty()) {
-        print_error(subject, reason.c_str());
-        return 1;
-    }
-    switch (dos_copy_to_stdout(target.c_str())) {
-    case 0: break;
-    case DOS_READ_FAILED: print_error("C procedure", dos_error()); return 1;
-    default: print_error("standard output", dos_error()); return 1;
-    }
-    return 0;
+    Painting painting;
+    if (!load_painting(line.file, painting)) return 1;
+    return write_to_stdout(format_c_conio(painting, line.procedure));
 }
 
 }  // namespace

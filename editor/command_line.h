@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "machine/dosio.h"
+#include "host/host.h"
 
 enum class CommandAction {
     paint,         // start the painter, with FILE laid over the screen when given

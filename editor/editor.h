@@ -6,7 +6,7 @@
 #include <span>
 
 #include "canvas/canvas.h"
-#include "machine/dosio.h"
+#include "host/host.h"
 #include "window/window.h"
 
 // The help screen's 20 rows of 80 characters (code page 437).

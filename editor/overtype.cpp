@@ -59,8 +59,8 @@ void type_character(KeyCode key) {
         if (w->row < LAST_PAINT_ROW) ++w->row;
         break;
     default:
-        if (key >= 32) {
-            put_char(static_cast<uint8_t>(key), w);
+        if (const uint8_t character = typed_character(key)) {
+            put_char(character, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;

@@ -1,5 +1,9 @@
 // The program's standard output: a BIOS-style teletype while it is the
 // console, the host's standard output otherwise.
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +45,40 @@ struct Teletype {
         machine_detail::note_host_writes(visible_segment(), static_cast<uint64_t>(ROWS * cols));
     }
 };
+
+// Set by the first write to a redirected standard output that failed: the
+// reader has gone or the disk is full, and later codes would fail as well.
+bool stdout_lost = false;
+
+// SIGPIPE is held for this write alone: a reader that has gone makes it fail
+// with EPIPE instead of ending the program with its painting. A SIGPIPE that
+// was pending before stays pending.
+void write_stdout(const char* text, std::size_t length) {
+    if (stdout_lost) return;
+    std::fflush(stdout);
+    sigset_t pipe_only;
+    sigemptyset(&pipe_only);
+    sigaddset(&pipe_only, SIGPIPE);
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &pipe_only, &old);
+    sigset_t pending;
+    const bool was_pending = sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
+    while (length > 0) {
+        const ssize_t n = ::write(STDOUT_FILENO, text, length);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            stdout_lost = true;
+            break;
+        }
+        text += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    if (stdout_lost && !was_pending) {
+        const struct timespec now {};
+        (void)sigtimedwait(&pipe_only, nullptr, &now);
+    }
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+}
 
 void teletype(const char* text, std::size_t length) {
     const bool host = machine_config().shadow_host;
@@ -104,9 +142,10 @@ void console_write(const char* text, std::size_t length) {
         teletype(text, length);
         return;
     }
-    std::fwrite(text, 1, length, stdout);
-    std::fflush(stdout);
+    write_stdout(text, length);
 }
+
+void machine_detail::reset_console() { stdout_lost = false; }
 
 int console_printf(const char* format, ...) {
     std::va_list args;

@@ -69,5 +69,14 @@ constexpr uint16_t f(int n) { return key_word(static_cast<uint8_t>(58 + n), 0); 
 constexpr uint16_t shift_f(int n) { return key_word(static_cast<uint8_t>(83 + n), 0); }
 // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals as index 0 .. 11
 constexpr uint16_t alt_key(int index) { return key_word(static_cast<uint8_t>(120 + index), 0); }
+// A character typed as such (the terminal's text): scan code 0, so that a
+// code below 32 is a glyph, not the control key of that code.
 constexpr uint16_t ch(char c) { return key_word(0, static_cast<uint8_t>(c)); }
+// Ctrl with a letter 'a' .. 'z', as the keyboard sends it: the letter's scan
+// code with the control code.
+constexpr uint16_t ctrl(char letter) {
+    constexpr uint8_t scan[26] = {30, 48, 46, 32, 18, 33, 34, 35, 23, 36, 37, 38, 50,
+                                  49, 24, 25, 16, 19, 31, 20, 22, 47, 17, 45, 21, 44};
+    return key_word(scan[letter - 'a'], static_cast<uint8_t>(letter - 'a' + 1));
+}
 }  // namespace keys

@@ -129,7 +129,9 @@ uint16_t video_transfer(TransferCode code, int16_t count, Address source, Addres
 
 // While standard output is the console, text goes through a BIOS-style
 // teletype into video memory at the hardware cursor (page 0), keeping the
-// attributes of the cells; otherwise it goes to standard output unchanged.
+// attributes of the cells; otherwise it goes to standard output unchanged,
+// best effort: once a write there fails (EPIPE, ENOSPC, EBADF) nothing more
+// is written until the next boot, and the program goes on.
 void console_write(const char* text, std::size_t length);
 // Formats like printf and writes the result with console_write; returns its
 // length, or a negative value when the format fails.

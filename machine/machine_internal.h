@@ -49,6 +49,8 @@ void reset_adapter();
 void reset_heap_limit();
 // display_ready, snow_check and shadow_update back to their values at boot.
 void reset_display_flags();
+// A redirected standard output counts as writable again.
+void reset_console();
 
 FrontEnd* attached_front_end();
 void set_hardware_cursor(int row, int col, int page);

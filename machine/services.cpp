@@ -124,6 +124,7 @@ void machine_boot(const MachineConfig& new_config, FrontEnd* new_front_end) {
     machine_detail::reset_adapter();
     machine_detail::reset_heap_limit();
     machine_detail::reset_display_flags();
+    machine_detail::reset_console();
     cursor = BOOT_CURSOR;
     notified.clear();
     // Bit 3 of the EGA information byte: the EGA is not the active display.

@@ -9,29 +9,6 @@
 namespace {
 
 constexpr int16_t LAST_ROW = 22;
-constexpr std::size_t ROW_CHARS = 80;
-
-// Reads the next line into `row`: its characters and line end, or its first
-// 80 characters when it is longer, the rest then being the next line. The
-// 82-byte row has room for 81 characters, so a line of exactly 80 keeps its
-// line end; a character read beyond the 80th is carried over to the next row.
-bool read_row(char* row, char& carry) {
-    std::size_t start = 0;
-    if (carry != '\0') {
-        row[0] = carry;
-        row[1] = '\0';
-        carry = '\0';
-        start = 1;
-    }
-    if (dos_fgets(row + start, static_cast<int>(ROW_CHARS + 2 - start), screen_file) == nullptr)
-        return start > 0;
-    const std::size_t length = std::strlen(row);
-    if (length > ROW_CHARS && row[ROW_CHARS] != '\n') {
-        carry = row[ROW_CHARS];
-        row[ROW_CHARS] = '\0';
-    }
-    return true;
-}
 
 // Shows what the spooler is waiting for on the status line until it is done,
 // Esc is pressed or it has taken too long; other keys are dropped meanwhile.
@@ -50,30 +27,42 @@ int wait_for_printer() {
     }
 }
 
+// The cursor where reading the rows back through the window left it.
+void leave_cursor_as_read() {
+    place_cursor(LAST_ROW, 0, &main_window);
+}
+
 }  // namespace
 
 void ascii_save() {
     if (file_name_dialog() != 0 || !open_chosen_file()) return;
-    const int16_t last = capture_lines();
-    bool ok = true;
-    for (int16_t row = 0; ok && row <= last; ++row) ok = dos_fputs(screen_text[row], screen_file) >= 0;
+    const Painting painting = read_painting();
+    char bytes[CP437_TEXT_MAX_BYTES];
+    const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
+    line_feed_cells = count_line_feed_cells(painting);
+    leave_cursor_as_read();
+    const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     note_painting_saved();
     report_line_feed_cells();
-    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last + 1, file_name);
+    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+                        file_name);
 }
 
 void print_screen() {
-    const int16_t last = capture_lines();
-    DosFile* const printer = dos_printer();
-    for (int16_t row = 0; row <= last; ++row) dos_fputs(screen_text[row], printer);
+    const Painting painting = read_painting();
+    char bytes[CP437_TEXT_MAX_BYTES];
+    const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
+    line_feed_cells = count_line_feed_cells(painting);
+    leave_cursor_as_read();
+    dos_fwrite(bytes, size, dos_printer());
     int result = dos_printer_start();
     if (result == DOS_PRINTING) result = wait_for_printer();
     if (result == DOS_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
     else if (result != 0) report_failure("Could not print the screen.", dos_error());
     else {
         report_line_feed_cells();
-        report_rows_written("Sent", last + 1, "the printer");
+        report_rows_written("Sent", last_used_row(painting) + 1, "the printer");
     }
 }
 
@@ -84,11 +73,8 @@ void ascii_load() {
 }
 
 void load_screen_file() {
-    char carry = '\0';
+    const int16_t rows = read_screen_rows(screen_file, screen_text);
     // Rows after the file's last line keep what the screen shows.
-    for (int16_t row = 0; row <= LAST_ROW; ++row) {
-        if (!read_row(screen_text[row], carry)) break;
-        write_at(row, 0, screen_text[row], current_window);
-    }
+    for (int16_t row = 0; row < rows; ++row) write_at(row, 0, screen_text[row], current_window);
     if (close_screen_file("read", true)) note_painting_loaded();
 }

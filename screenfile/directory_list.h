@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/directory.h"
+#include "host/host.h"
 
 struct DirectoryListing {
     bool readable;

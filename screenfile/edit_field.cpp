@@ -178,7 +178,8 @@ int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, 
             if (text == file_name) pick_listed_name(f);
             break;
         default:
-            if (key > 0 && std::strchr(allowed, key) != nullptr) type(f, static_cast<char>(key));
+            // A typed glyph (KEY_GLYPH and up) is no character of the field.
+            if (key > 0 && key <= 255 && std::strchr(allowed, key) != nullptr) type(f, static_cast<char>(key));
             break;
         }
         cursor_to_position(f);

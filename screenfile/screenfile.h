@@ -3,14 +3,16 @@
 // names.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "machine/dosio.h"
 #include "canvas/canvas.h"
+#include "host/host.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------
@@ -69,6 +71,44 @@ void trim_row(int16_t row);
 void trim_row_with_line_end(int16_t row);
 
 // ---------------------------------------------------------------------------
+// Export formats. Each output is a formatter: a pure function from the
+// painting (and a name) to the bytes of the whole file. `name` is the
+// procedure's name for the formats that take one (a C name, see
+// procedure_name_fault), for the others the name of the file written.
+
+using Formatter = std::string (*)(const Painting& painting, std::string_view name);
+
+struct ExportFormat {
+    const char* name;           // as the command line and the menu give it
+    const char* extension;      // of the file name offered first, with its dot
+    bool appendable;            // whether one file may hold several screens
+    bool takes_procedure_name;  // whether the dialogs ask for a procedure name
+    Formatter format;
+    const char* description;    // one line for the menu and --help
+};
+
+// Every format, in the order the menu and --help list them.
+std::span<const ExportFormat> export_formats();
+// The format of that name, or null.
+const ExportFormat* find_export_format(std::string_view name);
+
+// "c-conio", F7's file: the procedure NAME with one cprintf of the console
+// library per row from 0 to the last used row, CR LF line ends.
+std::string format_c_conio(const Painting& painting, std::string_view name);
+// "cp437-text", F9's file: rows 0 to the last used row as code page 437
+// lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
+// and a cell holding 10 is written as a blank. The name is not used.
+std::string format_cp437_text(const Painting& painting, std::string_view name);
+// The most bytes format_cp437_text makes: 23 lines of 80 characters and CR LF.
+constexpr std::size_t CP437_TEXT_MAX_BYTES = 23 * (80 + 2);
+// The same bytes into `buffer`, at most `size` of them (CP437_TEXT_MAX_BYTES
+// always suffice); returns how many. Allocates nothing and calls nothing
+// but its own code: safe in a signal handler.
+std::size_t format_cp437_text_into(const Painting& painting, char* buffer, std::size_t size);
+// The cells holding character 10 that format_cp437_text writes as blanks.
+int16_t count_line_feed_cells(const Painting& painting);
+
+// ---------------------------------------------------------------------------
 // Commands. Each tells the user in a framed message when a file or the
 // printer failed.
 
@@ -85,6 +125,18 @@ void ascii_load();
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
 // read error in a message as F8 does.
 void load_screen_file();
+// Reads the lines of `file`, open for reading, into rows 0 to 22 of `rows` as
+// a load lays them over the screen: each a line's characters and its line
+// end, or the first 80 characters of a longer line, whose rest is read as
+// the next line. Returns how many rows were read; the others are untouched.
+int16_t read_screen_rows(DosFile* file, char (&rows)[23][82]);
+// The attribute of the empty screen and of every cell a load writes, on
+// every adapter: light grey on black.
+constexpr uint8_t LOAD_ATTRIBUTE = 0x07;
+// The painting the empty screen becomes when the first `count` of `rows` are
+// loaded over it: each row's characters from column 0 up to its line end or
+// a NUL, blanks elsewhere.
+Painting painting_of_rows(const char (&rows)[23][82], int16_t count);
 // Hands the used rows as lines to the printer as one job.
 void print_screen();
 

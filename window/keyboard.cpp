@@ -10,8 +10,13 @@ uint32_t taken = 0;
 
 KeyCode key_code(uint16_t word) {
     const auto character = static_cast<uint8_t>(word & 0xFF);
+    const auto scan = static_cast<uint8_t>(word >> 8);
+    // Scan code 0 with a character is a character typed as such (the
+    // terminal's text, Alt with the keypad's digits on the PC), never the
+    // control key of that code.
+    if (character != 0 && character < 32 && scan == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
     if (character != 0) return character;
-    const int code = -(word >> 8);
+    const int code = -scan;
     // A key word of 0 is what the BIOS stores for Ctrl-Break.
     return code == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(code);
 }

@@ -96,6 +96,18 @@ constexpr int16_t SCROLL_DOWN = 7;
 // of the other keys are the commands' business (canvas/canvas.h).
 constexpr KeyCode KEY_CTRL_BREAK = -1;
 
+// A character that was typed as a character, not as a control key, and whose
+// code is 1 to 31 (a UTF-8 arrow, say, is code page 437's 26, the code of
+// Ctrl-Z) comes from read_key as KEY_GLYPH + its code, so that no loop takes
+// it for the key of that code. Typed characters from 32 up are their code.
+constexpr KeyCode KEY_GLYPH = 256;
+// The character a key code types: 32 to 255 as they are, a typed glyph's
+// code, 0 for control keys and every other key.
+constexpr uint8_t typed_character(KeyCode key) {
+    if (key > KEY_GLYPH && key < KEY_GLYPH + 32) return static_cast<uint8_t>(key - KEY_GLYPH);
+    return key >= 32 && key <= 255 ? static_cast<uint8_t>(key) : 0;
+}
+
 // ---------------------------------------------------------------------------
 // Display state
 
@@ -178,8 +190,8 @@ int16_t free_buffer(void* buffer);
 // Called while read_key waits, when not null; null at program start.
 extern void (*idle_hook)();
 // Waits for the next key and takes it. Returns its key code, never 0:
-// the character code when there is one, otherwise the negated scan code,
-// -1 for Ctrl-Break.
+// the character code when there is one (KEY_GLYPH + the code for a typed
+// character below 32), otherwise the negated scan code, -1 for Ctrl-Break.
 KeyCode read_key();
 // Returns the key code of the key waiting at the head of the buffer, leaving
 // it there, or 0 when none waits.

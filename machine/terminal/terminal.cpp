@@ -21,7 +21,7 @@
 #include <cstring>
 #include <string>
 
-#include "machine/dosio.h"
+#include "host/host.h"
 #include "machine/machine.h"
 #include "machine/terminal/key_input.h"
 #include "machine/terminal/restore.h"

@@ -26,7 +26,7 @@ const PromptCase prompt_cases[] = {
     {"right on column 79 stays", {5, 79}, {keys::right}, {5, 79}},
     {"other keys are ignored",
      {7, 7},
-     {keys::esc, keys::enter, keys::ch('a'), keys::ch(' '), keys::backspace, keys::tab, keys::f(1), keys::f(6),
+     {keys::enter, keys::ch('a'), keys::ch('\x1b'), keys::ch(' '), keys::backspace, keys::tab, keys::f(1), keys::f(6),
       keys::f(10), keys::shift_f(5), keys::alt_key(0), keys::alt_key(11), keys::del, keys::ins, keys::ctrl_break},
      {7, 7}},
 };

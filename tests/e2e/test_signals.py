@@ -96,6 +96,20 @@ class Signals(unittest.TestCase):
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
+    def test_a_standard_output_that_fails_keeps_the_painter_running(self):
+        # The codes of keys without a command go to standard output.
+        cases = {"a pipe whose reader has gone": 'set -o pipefail; "$0" | true',
+                 "a full disk": 'exec "$0" >/dev/full'}
+        for what, script in cases.items():
+            with self.subTest(what):
+                s = self.start(["bash", "-c", script, *harness.painter()])
+                s.keys("F11", "M-q", "F12")
+                s.type("still here")
+                s.wait_row(0, "still here")
+                s.keys("F10")
+                self.assertEqual(s.wait_exit(), 0)
+                s.assert_restored()
+
     def test_keys_act_at_once_after_a_stop_and_continue(self):
         s = self.start()
         s.kill(signal.SIGSTOP)

@@ -47,7 +47,9 @@ Snapshot paint_pattern() {
 }
 
 KeyCode code_of(uint16_t word) {
-    if ((word & 0xFF) != 0) return static_cast<KeyCode>(word & 0xFF);
+    const int character = word & 0xFF;
+    if (character != 0 && character < 32 && (word >> 8) == 0) return static_cast<KeyCode>(KEY_GLYPH + character);
+    if (character != 0) return static_cast<KeyCode>(character);
     return word == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(-(word >> 8));
 }
 

@@ -42,6 +42,13 @@ std::set<uint16_t> every_key_word() {
     return words;
 }
 
+// The cell a key code types, 0 when it types none. Typed glyphs below 32
+// are characters like the others.
+uint8_t typed_cell(KeyCode k) {
+    if (k > KEY_GLYPH) return static_cast<uint8_t>(k - KEY_GLYPH);
+    return k >= 32 ? static_cast<uint8_t>(k) : 0;
+}
+
 std::string describe(uint16_t word) {
     char text[48];
     std::snprintf(text, sizeof text, "key word 0x%04X (code %d)", word, code_of(word));
@@ -92,8 +99,8 @@ protected:
         }
         std::fflush(stdout);
         EXPECT_EQ(GetCapturedStdout(), "") << "standard output is the console here";
-        if (k >= 32 || is_alt_box_key(k)) {
-            expected.set(5, 10, k >= 32 ? static_cast<uint8_t>(k) : alt_box_character(k), COLOUR_ATTR_0);
+        if (typed_cell(k) != 0 || is_alt_box_key(k)) {
+            expected.set(5, 10, typed_cell(k) != 0 ? typed_cell(k) : alt_box_character(k), COLOUR_ATTR_0);
         } else if (k == KEY_BACKSPACE) {
             expected.set(5, 9, ' ', COLOUR_ATTR_0);
         } else if (k == KEY_DEL) {
@@ -121,8 +128,8 @@ protected:
         } catch (const KeysExhausted&) {
             ADD_FAILURE() << "character draw waited for more keys";
         }
-        if (k >= 32 || is_alt_box_key(k))
-            expected.set(5, 10, k >= 32 ? static_cast<uint8_t>(k) : alt_box_character(k), COLOUR_ATTR_0);
+        if (typed_cell(k) != 0 || is_alt_box_key(k))
+            expected.set(5, 10, typed_cell(k) != 0 ? typed_cell(k) : alt_box_character(k), COLOUR_ATTR_0);
         EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         TearDown();
     }

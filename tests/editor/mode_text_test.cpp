@@ -42,7 +42,7 @@ const ModeCase mode_cases[] = {
     {"unassigned keys", {keys::ins, keys::shift_f(7), keys::shift_f(9), key_word(133, 0)}, DATA},
     {"Shift-F1 directory", {keys::shift_f(1), keys::esc}, DATA},
     {"Del", {keys::del}, DATA},
-    {"typing undone and redone", {keys::ch('a'), keys::ch('\x1a'), keys::ch('\x19'), keys::ch('\x1a')}, DATA},
+    {"typing undone and redone", {keys::ch('a'), keys::ctrl('z'), keys::ctrl('y'), keys::ctrl('z')}, DATA},
 };
 
 class ModeTextCaseTest : public ModeTextTest, public ::testing::WithParamInterface<ModeCase> {};

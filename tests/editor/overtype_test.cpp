@@ -43,7 +43,7 @@ const MoveCase move_cases[] = {
     {"Enter on row 22", {22, 33}, keys::enter, {22, 0}},
     {"Ins", {5, 5}, keys::ins, {5, 5}},
     {"Esc", {5, 5}, keys::esc, {5, 5}},
-    {"Ctrl-A", {5, 5}, keys::ch('\x01'), {5, 5}},
+    {"Ctrl-A", {5, 5}, keys::ctrl('a'), {5, 5}},
     {"Shift-F7", {5, 5}, keys::shift_f(7), {5, 5}},
     {"Shift-F8", {5, 5}, keys::shift_f(8), {5, 5}},
     {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},

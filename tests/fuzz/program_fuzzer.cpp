@@ -46,7 +46,7 @@ constexpr uint16_t special_keys[64] = {
     keys::down, keys::pgdn, keys::ins, keys::del, keys::alt_key(0), keys::alt_key(1),
     keys::alt_key(2), keys::alt_key(3), keys::alt_key(4), keys::alt_key(5), keys::alt_key(6),
     keys::alt_key(7), keys::alt_key(8), keys::alt_key(9), keys::alt_key(10), keys::alt_key(11),
-    keys::enter, keys::esc, keys::backspace, keys::tab, keys::ctrl_break, keys::ch('\x0b'),
+    keys::enter, keys::esc, keys::backspace, keys::tab, keys::ctrl_break, keys::ctrl('k'),
     keys::ch('1'), keys::ch('2'), keys::ch('3'), keys::ch('4'), keys::ch('q'), keys::ch('Q'),
     keys::ch(' '), keys::ch('.'), keys::ch('_'), keys::ch('"'), keys::ch('\\'), keys::ch('%'),
     key_word(30, 0) /* Alt-A */, key_word(21, 0x19) /* Ctrl-Y */, keys::ch('\n'), key_word(44, 0x1A) /* Ctrl-Z */,

@@ -21,10 +21,14 @@ LAYERS = {
     "main": ["editor", "machine/terminal"],
     "editor": ["drawing", "screenfile"],
     "drawing": ["canvas"],
-    "screenfile": ["canvas"],
+    "screenfile": ["canvas", "host"],
     "canvas": ["window"],
     "window": ["machine"],
-    "machine/terminal": ["machine"],
+    # The terminal front-end rolls a save in progress back when a signal ends
+    # the program.
+    "machine/terminal": ["machine", "host"],
+    # The host's files, printer and directory, beside the virtual PC.
+    "host": [],
     "machine": [],
 }
 
@@ -108,7 +112,7 @@ def violations(source_dir):
 
 
 def self_test():
-    """A tree with one include up and one sideways must give exactly those two."""
+    """A tree with one include up and two sideways must give exactly those three."""
     files = {
         "machine/machine.h": "#pragma once\n",
         "window/window.h": '#include "machine/machine.h"\n',
@@ -121,6 +125,9 @@ def self_test():
         "editor/main.cpp": '#include "editor/editor.h"\n#include "machine/terminal.h"\n',
         "machine/terminal.h": "#pragma once\n",
         "machine/terminal/terminal.cpp": '#include "machine/terminal.h"\n#include "machine/machine.h"\n',
+        "host/host.h": "#pragma once\n",
+        "screenfile/dialogs.cpp": '#include "host/host.h"\n',
+        "window/output.cpp": '#include "window/window.h"\n#include "host/host.h"\n',
     }
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -131,11 +138,12 @@ def self_test():
     want = [
         'drawing/box.cpp:3: #include "editor/editor.h": drawing may not include from editor',
         'screenfile/ascii.cpp:3: #include "drawing/drawing.h": screenfile may not include from drawing',
+        'window/output.cpp:2: #include "host/host.h": window may not include from host',
     ]
     if got != want:
         print("self-test: expected\n  " + "\n  ".join(want) + "\ngot\n  " + "\n  ".join(got))
         return 1
-    print("self-test: the upward and the sideways include were reported, nothing else")
+    print("self-test: the upward and the sideways includes were reported, nothing else")
     return 0
 
 

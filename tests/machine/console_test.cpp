@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -136,6 +138,61 @@ TEST_F(ConsoleTest, RedirectedOutputGoesToStandardOutputUnchanged) {
     EXPECT_EQ(std::string(bytes, got), text + "x|7");
     EXPECT_EQ(screen_row(0), std::string(80, '\0'));
     expect_cursor(0, 0);
+}
+
+// Standard output as a pipe for the length of one test; `reader` is its
+// read end (closed at once when the reader is to be gone).
+class PipedStdout {
+public:
+    explicit PipedStdout(bool reader_gone) {
+        std::fflush(stdout);
+        saved_ = dup(1);
+        int ends[2];
+        if (pipe2(ends, O_NONBLOCK) != 0) return;
+        dup2(ends[1], 1);
+        close(ends[1]);
+        reader = ends[0];
+        if (reader_gone) {
+            close(reader);
+            reader = -1;
+        }
+    }
+    ~PipedStdout() {
+        dup2(saved_, 1);
+        close(saved_);
+        if (reader >= 0) close(reader);
+    }
+    std::string drain() const {
+        char bytes[64];
+        const ssize_t n = read(reader, bytes, sizeof bytes);
+        return n > 0 ? std::string(bytes, static_cast<std::size_t>(n)) : std::string();
+    }
+    int reader = -1;
+
+private:
+    int saved_ = -1;
+};
+
+TEST_F(ConsoleTest, AFailedWriteToStandardOutputStopsLaterOnesAndEndsNothing) {
+    headless_set_stdout_console(false);
+    {
+        // With SIGPIPE's default action in force the test process would end here.
+        PipedStdout gone(true);
+        write("-133");
+        write("-134");
+        sigset_t pending;
+        ASSERT_EQ(sigpending(&pending), 0);
+        EXPECT_FALSE(sigismember(&pending, SIGPIPE)) << "no SIGPIPE left pending";
+    }
+    {
+        PipedStdout live(false);
+        write("-135");
+        EXPECT_EQ(live.drain(), "") << "a lost standard output stays lost";
+        boot(MachineConfig{});
+        headless_set_stdout_console(false);
+        write("-136");
+        EXPECT_EQ(live.drain(), "-136") << "a new boot writes again";
+    }
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "editor/editor.h"
-#include "machine/dosio.h"
+#include "host/host.h"
 #include "machine/headless.h"
 #include "screenfile/screenfile.h"
 #include "support/screen.h"

@@ -18,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "machine/dosio.h"
-#include "machine/dosio_internal.h"
+#include "host/host.h"
+#include "host/host_internal.h"
 
 extern char** environ;
 

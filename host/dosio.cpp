@@ -1,6 +1,6 @@
 // The text streams: opening, the DOS line ends, reading, and the failure
 // text. Writing a file is in dosio_save.cpp.
-#include "machine/dosio.h"
+#include "host/host.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,7 +13,7 @@
 #include <memory>
 #include <string>
 
-#include "machine/dosio_internal.h"
+#include "host/host_internal.h"
 
 namespace {
 
@@ -204,6 +204,28 @@ int dos_fputs(const char* text, DosFile* file) {
         return EOF;
     }
     return bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
+}
+
+int dos_fwrite(const char* bytes, std::size_t size, DosFile* file) {
+    if (file == nullptr || (bytes == nullptr && size > 0)) return EOF;
+    if (file->kind == DosKind::printer) {
+        file->collected.append(bytes, size);
+        return 0;
+    }
+    if (file->kind != DosKind::writer) {
+        dos_set_error(EBADF);
+        return EOF;
+    }
+    if (file->error != 0) {
+        dos_set_error(file->error);
+        return EOF;
+    }
+    if (!save_write(*file, bytes, size)) {
+        file->error = errno;
+        dos_set_error(errno);
+        return EOF;
+    }
+    return 0;
 }
 
 char* dos_fgets(char* buffer, int size, DosFile* file) {

@@ -1,8 +1,11 @@
-// The host's files and printer as a DOS C library shows them: text streams in
-// which "\n" reaches the file as CR LF, appending first drops one 0x1A that
-// stands as the file's last byte, and reading drops a CR directly before LF
-// and ends at the 0x1A padding of old files. Bytes are code page 437, exactly
-// as the program holds them.
+// The host's services: its files and printer as a DOS C library shows them,
+// a private scratch directory, and the list of the current directory's files.
+// Only this folder and machine/ touch the platform.
+//
+// Files and the printer are text streams in which "\n" reaches the file as
+// CR LF, appending first drops one 0x1A that stands as the file's last byte,
+// and reading drops a CR directly before LF and ends at the 0x1A padding of
+// old files. Bytes are code page 437, exactly as the program holds them.
 //
 // A file written never stands half written under its name: new contents go
 // to a file without a name that gets one only when complete, an append is a
@@ -11,7 +14,10 @@
 // NAME~1 ...) first, removed once the new contents are safe.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 struct DosFile;
 
@@ -21,6 +27,9 @@ struct DosFile;
 DosFile* dos_fopen(const char* name, const char* mode);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
+// Writes `size` bytes exactly as they stand (no line end is translated: the
+// caller has made the file's bytes already). EOF on failure, else 0.
+int dos_fwrite(const char* bytes, std::size_t size, DosFile* file);
 // Reads at most size - 1 bytes, up to and including a line end, and a NUL
 // into `buffer`; returns `buffer`, or null at the end of the file. A 0x1A
 // ends the file only when nothing but 0x1A follows it (or more than 64 KiB
@@ -82,3 +91,16 @@ void dos_remove_scratch(const std::string& path);
 constexpr int DOS_READ_FAILED = -1;
 constexpr int DOS_WRITE_FAILED = -2;
 int dos_copy_to_stdout(const char* name);
+
+// ---------------------------------------------------------------------------
+// The current directory
+
+struct HostFile {
+    std::string name;
+    uint64_t size;   // bytes
+};
+
+// The regular files of the current directory, a link counting as the file it
+// leads to, in the order the directory gives them. False when the directory
+// cannot be read; `reason` then says why, for the user.
+bool list_current_directory(std::vector<HostFile>& files, std::string& reason);

@@ -8,7 +8,7 @@
 #include <cstddef>
 #include <string>
 
-#include "machine/dosio.h"
+#include "host/host.h"
 
 enum class DosKind { reader, writer, printer };
 

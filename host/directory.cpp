@@ -1,5 +1,5 @@
 // list_current_directory: the files of the working directory, from the host.
-#include "machine/directory.h"
+#include "host/host.h"
 
 #include <dirent.h>
 #include <sys/stat.h>

@@ -9,8 +9,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "machine/dosio.h"
-#include "machine/dosio_internal.h"
+#include "host/host.h"
+#include "host/host_internal.h"
 
 std::string dos_scratch_directory() {
     const char* base = std::getenv("TMPDIR");

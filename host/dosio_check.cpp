@@ -7,8 +7,8 @@
 #include <climits>
 #include <string>
 
-#include "machine/dosio.h"
-#include "machine/dosio_internal.h"
+#include "host/host.h"
+#include "host/host_internal.h"
 
 namespace {
 

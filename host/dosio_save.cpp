@@ -16,8 +16,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "machine/dosio.h"
-#include "machine/dosio_internal.h"
+#include "host/host.h"
+#include "host/host_internal.h"
 
 namespace {
 
