@@ -106,7 +106,7 @@ class Signals(unittest.TestCase):
                 s.keys("F11", "M-q", "F12")
                 s.type("still here")
                 s.wait_row(0, "still here")
-                s.keys("F10")
+                s.leave()
                 self.assertEqual(s.wait_exit(), 0)
                 s.assert_restored()
 

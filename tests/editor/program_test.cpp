@@ -34,7 +34,7 @@ protected:
 // With nothing changed since the start (cursor keys change nothing, and a
 // change undone is none), F10 leaves at once and reads no further key.
 TEST_F(ProgramTest, F10WithoutChangesExitsWithStatus0AskingNothing) {
-    headless_push_keys({keys::down, keys::ch('a'), keys::ch('\x1a'), keys::right, keys::f(10), keys::ch('y')});
+    headless_push_keys({keys::down, keys::ch('a'), keys::ctrl('z'), keys::right, keys::f(10), keys::ch('y')});
     EXPECT_EQ(run_program(), 0);
     expect_cleared_screen();
     EXPECT_EQ(hardware_position(), (Position{0, 0}));
