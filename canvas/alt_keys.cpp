@@ -35,7 +35,7 @@ void show_alt_table() {
     window.attr = ALT_TABLE_ATTR;
     window.frame_attr = ALT_TABLE_ATTR;
     window.title = "Press any key to exit help";
-    if (open_window(&window) == 1) {
+    if (try_open_window(&window)) {
         for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
     }
     read_key();

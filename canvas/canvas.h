@@ -122,6 +122,12 @@ extern Window*& current_window;
 // harnesses that run the program more than once in a process.
 void canvas_reset();
 
+// Opens `window` with open_window: true when it opened, false when it did
+// not (nothing drawn; window_error says why).
+inline bool try_open_window(Window* window) {
+    return open_window(window) == 1;
+}
+
 // Home, End, the arrows, PgUp and PgDn move the window's cursor within the
 // painted area without drawing and return true; any other key changes
 // nothing and returns false.

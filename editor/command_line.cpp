@@ -23,7 +23,7 @@ constexpr char usage_text[] =
     "Paint an 80 x 25 PC text screen in this terminal. A text FILE is laid over\n"
     "the empty screen at the start, as F8 loads it.\n"
     "\n"
-    "      --c-procedure=NAME FILE  write to standard output the C procedure NAME\n"
+    "      --c-procedure NAME FILE  write to standard output the C procedure NAME\n"
     "                               that F7 writes for the screen FILE loads\n"
     "  -h, --help                   show this help and exit\n"
     "  -V, --version                show the version and exit\n"

@@ -38,7 +38,7 @@ void redo_painting() {
 
 // F7 after the editor has closed: the file, the procedure's name, the text.
 void save_c_procedure() {
-    if (file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
+    if (file_name_dialog() == DIALOG_CHOSEN && procedure_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
 }
 
 [[noreturn]] void leave_program() {

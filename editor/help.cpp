@@ -43,7 +43,7 @@ void show_help() {
     window.save_under = 1;
     // A window that did not open lies with its outer edges over the painted
     // cells and has nothing to give back: the text is not written there.
-    const bool open = open_window(&window) == 1;
+    const bool open = try_open_window(&window);
     if (open) {
         for (int16_t i = 0; i < 20; ++i) write_help_row(&window, i, i == 16 ? -1 : 0);
         for (int row : SEPARATOR_ROWS) join_row_to_frame(&window, static_cast<int16_t>(row));

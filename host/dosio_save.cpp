@@ -228,9 +228,9 @@ bool put_back_old_contents(const DosFile& file) {
     return ok;
 }
 
-// Undoes what the save's phase says is on disk. Async-signal-safe. A
+// Rolls back what the save's phase says is on disk. Async-signal-safe. A
 // backup whose contents could not be put back stays: it holds them.
-void undo_save(DosFile& file) {
+void roll_back_save(DosFile& file) {
     switch (file.phase) {
     case phase_temp_named: ::unlink(file.temp_name.c_str()); break;
     case phase_created_named: ::unlink(file.path.c_str()); break;
@@ -303,7 +303,7 @@ bool open_replacement(DosFile& file, const struct stat& target) {
     }
     if (!ok) {
         ::close(fd);
-        undo_save(file);
+        roll_back_save(file);
         return false;
     }
     file.fd = fd;
@@ -438,7 +438,7 @@ int finish_write(DosFile& file) {
         else set_phase(file, phase_done);
     }
     if (error != 0) {
-        undo_save(file);
+        roll_back_save(file);
         return error;
     }
     {
@@ -476,7 +476,7 @@ int save_open(DosFile& file) {
     const int error = open_write(file);
     if (error != 0) {
         const int saved = errno;
-        undo_save(file);
+        roll_back_save(file);
         release(file);
         errno = saved;
     }
@@ -499,5 +499,5 @@ bool dos_save_in_progress() {
 
 void dos_emergency_roll_back() {
     DosFile* const file = active_save.exchange(nullptr);
-    if (file != nullptr) undo_save(*file);
+    if (file != nullptr) roll_back_save(*file);
 }

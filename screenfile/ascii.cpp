@@ -35,7 +35,7 @@ void leave_cursor_as_read() {
 }  // namespace
 
 void ascii_save() {
-    if (file_name_dialog() != 0 || !open_chosen_file()) return;
+    if (file_name_dialog() != DIALOG_CHOSEN || !open_chosen_file()) return;
     const Painting painting = read_painting();
     char bytes[CP437_TEXT_MAX_BYTES];
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
@@ -68,7 +68,7 @@ void print_screen() {
 
 void ascii_load() {
     load_mode = 1;
-    if (file_name_dialog() != 0) return;
+    if (file_name_dialog() != DIALOG_CHOSEN) return;
     load_screen_file();
 }
 

@@ -146,32 +146,32 @@ namespace {
 
 // The steps of the file-name dialog; file_name_dialog clears load_mode
 // after them, whichever way they end.
-int16_t run_file_name_dialog() {
+DialogResult run_file_name_dialog() {
     define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
     dialog_window.save_under = 1;
     // Without its window the dialog would write over the painted screen.
-    if (open_window(&dialog_window) == 0) return 1;
-    int16_t result = 1;
+    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
+    DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter File Name: ", &dialog_window);
-        const int16_t key = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
-        if (key == -KEY_ESC) {
+        const FieldEnd end = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
+        if (end == FIELD_ESCAPED) {
             write_at(6, 5, "Press Q to quit, any other key to re-enter file name.", &dialog_window);
             const KeyCode answer = read_key();
             if (answer == 'Q' || answer == 'q') {
-                result = 1;
+                result = DIALOG_GIVEN_UP;
                 break;
             }
             continue;
         }
-        if (key == KEY_ENTER) {
+        if (end == FIELD_ENTERED) {
             const int16_t r = load_mode == 1 ? choose_read_file() : choose_write_file();
             if (r == 1 || r == 2) {
-                result = 0;
+                result = DIALOG_CHOSEN;
                 break;
             }
             if (r == ABORT) {
-                result = 1;
+                result = DIALOG_GIVEN_UP;
                 break;
             }
         }
@@ -183,8 +183,8 @@ int16_t run_file_name_dialog() {
 
 }  // namespace
 
-int16_t file_name_dialog() {
-    const int16_t result = run_file_name_dialog();
+DialogResult file_name_dialog() {
+    const DialogResult result = run_file_name_dialog();
     // The read variant lasts for one dialog: however it ended, the next one
     // writes unless ascii_load asks again.
     load_mode = 0;
@@ -199,19 +199,19 @@ void clear_name_fault() {
 
 }  // namespace
 
-int16_t procedure_name_dialog() {
+DialogResult procedure_name_dialog() {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
     dialog_window.save_under = 1;
     // Without its window the dialog cannot ask: nothing is to be written.
-    if (open_window(&dialog_window) == 0) return 1;
+    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
-    int16_t result = 1;
+    DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
-        const int16_t key =
+        const FieldEnd end =
             edit_field_noting(procedure_name, 30, &dialog_window, 1, 30, procedure_name_chars, clear_name_fault);
-        if (key != KEY_ENTER) {
+        if (end != FIELD_ENTERED) {
             std::memcpy(procedure_name, given, sizeof given);
             break;
         }
@@ -219,7 +219,7 @@ int16_t procedure_name_dialog() {
             write_at(0, 5, fault, &dialog_window);
             continue;
         }
-        result = 0;
+        result = DIALOG_CHOSEN;
         break;
     }
     clear_window(&dialog_window);

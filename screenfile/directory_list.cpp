@@ -111,7 +111,7 @@ void show_directory() {
     ListWindow list;
     open_list(list, listing);
     // A window that did not open would write over the painted cells.
-    const bool open = open_window(&list.window) == 1;
+    const bool open = try_open_window(&list.window);
     const char* const keys_text =
         list.pages > 1 ? "PgUp and PgDn turn the page, any other key closes the list." : "Any key closes the list.";
     constexpr std::size_t NONE = static_cast<std::size_t>(-1);
@@ -136,7 +136,7 @@ bool choose_file_name(char* name) {
     const DirectoryListing listing = list_directory();
     ListWindow list;
     open_list(list, listing);
-    if (open_window(&list.window) != 1) return false;
+    if (!try_open_window(&list.window)) return false;
     const std::size_t count = listing.files.size();
     const char* const keys_text =
         count == 0 ? "Any key goes back." : "Arrows choose, Enter takes the name, Esc goes back.";

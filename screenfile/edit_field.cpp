@@ -115,13 +115,13 @@ void pick_listed_name(Field& f) {
 
 }  // namespace
 
-int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
-                          void (*on_change)()) {
+FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
+                           void (*on_change)()) {
     field_position = 0;
     if (max < 1) {
         field_length = static_cast<int16_t>(std::strlen(text));
         place_cursor(row, col, window);
-        return 0;
+        return FIELD_NO_ROOM;
     }
     const std::size_t length = strnlen(text, static_cast<std::size_t>(max));
     text[length] = '\0';
@@ -141,7 +141,7 @@ int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, 
             unselect(f);
             cursor_to_position(f);
             move_hardware_cursor(window);
-            return key == KEY_ENTER ? KEY_ENTER : static_cast<int16_t>(-KEY_ESC);
+            return key == KEY_ENTER ? FIELD_ENTERED : FIELD_ESCAPED;
         case KEY_LEFT:
             unselect(f);
             // From past the last cell of a full text the cursor is on the last
@@ -187,6 +187,6 @@ int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, 
     }
 }
 
-int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
+FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
     return edit_field_noting(text, max, window, row, col, allowed, nullptr);
 }

@@ -12,7 +12,7 @@ const char any_key_text[] = "Press any key to continue.";
 void report_failure(const char* headline, const char* reason) {
     define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
     dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return;
+    if (!try_open_window(&dialog_window)) return;
     write_at(2, 5, headline, &dialog_window);
     write_at(3, 5, reason, &dialog_window);
     write_at(6, 5, any_key_text, &dialog_window);
@@ -25,7 +25,7 @@ void report_failure(const char* headline, const char* reason) {
 void report_notice(const char* line) {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
     dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return;
+    if (!try_open_window(&dialog_window)) return;
     write_at(0, 5, line, &dialog_window);
     write_at(1, 5, any_key_text, &dialog_window);
     place_cursor(1, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);

@@ -143,19 +143,32 @@ void print_screen();
 // ---------------------------------------------------------------------------
 // Text entry and dialogs
 
+// How an edit of a field ended.
+enum FieldEnd : int16_t {
+    FIELD_NO_ROOM = 0,             // max < 1: nothing was edited
+    FIELD_ENTERED = KEY_ENTER,     // 13
+    FIELD_ESCAPED = -KEY_ESC,      // -27
+};
+// How a dialog ended.
+enum DialogResult : int16_t {
+    DIALOG_CHOSEN = 0,     // a name was given (for a file, and what to do with it)
+    DIALOG_GIVEN_UP = 1,   // the user gave up, or the dialog's window did not open
+};
+
 // Lets the user edit `text` (at most `max` characters, only characters of
-// `allowed`) in the cells from (row, col) of `window`; returns 13 for Enter,
-// -27 for Esc, 0 at once when max < 1. `text` needs max + 1 bytes.
-int16_t edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
+// `allowed`) in the cells from (row, col) of `window`; returns FIELD_ENTERED
+// for Enter, FIELD_ESCAPED for Esc, FIELD_NO_ROOM at once when max < 1.
+// `text` needs max + 1 bytes.
+FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                    const char* allowed);
 
-// Asks for file_name in dialog_window over rows 14 to 23; returns 0 when a
-// file was chosen, 1 when the user gave up. The read variant (load_mode 1)
+// Asks for file_name in dialog_window over rows 14 to 23; returns
+// DIALOG_CHOSEN when a file was chosen, DIALOG_GIVEN_UP when the user gave up. The read variant (load_mode 1)
 // opens the file into screen_file; the write variant only checks that it can
 // be written and sets chosen_mode: the file is first touched by
 // open_chosen_file. load_mode is 0 when it returns, and the cells beneath
 // the dialog are given back.
-int16_t file_name_dialog();
+DialogResult file_name_dialog();
 // The write step after a name: 1 create or append, 2 replace (chosen_mode
 // set), 3 re-enter the name, 4 abort.
 int16_t choose_write_file();
@@ -165,10 +178,11 @@ int16_t choose_read_file();
 // Opens file_name into screen_file as chosen_mode says, for a writer about to
 // start. False when that fails; the user has then been told which file and why.
 bool open_chosen_file();
-// Asks for procedure_name in dialog_window over rows 20 to 23; returns 0 when
-// a valid name was given, 1 when the user gave up with Esc (the name given
-// before is kept) or the window could not open.
-int16_t procedure_name_dialog();
+// Asks for procedure_name in dialog_window over rows 20 to 23; returns
+// DIALOG_CHOSEN when a valid name was given, DIALOG_GIVEN_UP when the user
+// gave up with Esc (the name given before is kept) or the window could not
+// open.
+DialogResult procedure_name_dialog();
 // Null when `name` can name the C procedure: a C identifier of at most 30
 // characters that is not a C89 keyword. Otherwise why not, in one line.
 const char* procedure_name_fault(const char* name);

@@ -20,8 +20,8 @@ void report_rows_written(const char* verb, int rows, const char* where);
 
 // edit_field that calls `on_change` once, just before the first key that
 // changes the text.
-int16_t edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
-                          const char* allowed, void (*on_change)());
+FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
+                           const char* allowed, void (*on_change)());
 
 // Closes screen_file and tells the user when anything written or read did not
 // make it, naming the file: `verb` is "write" or "read". `ok` is false when a

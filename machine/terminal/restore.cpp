@@ -1,4 +1,4 @@
-// The undo stack that gives the terminal back, and the signal handlers.
+// The restore stack that gives the terminal back, and the signal handlers.
 #include "machine/terminal/restore.h"
 
 #include <fcntl.h>
@@ -10,14 +10,14 @@
 
 namespace {
 
-struct Undo {
-    UndoAction normal;
-    UndoAction emergency;
+struct RestoreStep {
+    RestoreAction normal;
+    RestoreAction emergency;
 };
 
-constexpr int MAX_UNDO = 16;
-Undo undo_stack[MAX_UNDO];
-volatile sig_atomic_t undo_count = 0;
+constexpr int MAX_RESTORE_STEPS = 16;
+RestoreStep restore_stack[MAX_RESTORE_STEPS];
+volatile sig_atomic_t restore_count = 0;
 volatile sig_atomic_t restored = 0;
 
 // The signals whose default action ends the process, crash signals apart
@@ -122,10 +122,10 @@ void put_back_handlers() {
 
 }  // namespace
 
-void push_undo(UndoAction normal, UndoAction emergency) {
-    if (undo_count >= MAX_UNDO) std::abort();
-    undo_stack[undo_count] = {normal, emergency};
-    undo_count = undo_count + 1;
+void push_restore(RestoreAction normal, RestoreAction emergency) {
+    if (restore_count >= MAX_RESTORE_STEPS) std::abort();
+    restore_stack[restore_count] = {normal, emergency};
+    restore_count = restore_count + 1;
 }
 
 namespace {
@@ -141,8 +141,8 @@ void run_actions(bool emergency) {
     sigset_t old;
     sigprocmask(SIG_BLOCK, &hold, &old);
     if (!restored) {
-        for (int i = undo_count - 1; i >= 0; --i) {
-            const UndoAction action = emergency ? undo_stack[i].emergency : undo_stack[i].normal;
+        for (int i = restore_count - 1; i >= 0; --i) {
+            const RestoreAction action = emergency ? restore_stack[i].emergency : restore_stack[i].normal;
             if (action) action();
         }
         restored = 1;
@@ -188,7 +188,7 @@ void install_signal_handlers(bool (*act_at_once)()) {
     install(SIGTSTP, on_stop, SA_RESTART, none);
     // An over-limit write then fails with EFBIG, and the save says so.
     install(SIGXFSZ, SIG_IGN, 0, none);
-    push_undo(put_back_handlers, nullptr);
+    push_restore(put_back_handlers, nullptr);
 }
 
 int wakeup_fd() { return wake_pipe[0]; }

@@ -1,13 +1,13 @@
-// Giving the terminal back: a stack of undo actions, one pushed for each
+// Giving the terminal back: a stack of restore actions, one pushed for each
 // mode the front-end switches on, and the signal handlers that make every
 // way out run it.
 #pragma once
 
-using UndoAction = void (*)();
+using RestoreAction = void (*)();
 
 // `normal` reverses the mode on an ordinary exit; `emergency` does it from a
 // crash handler and must be async-signal-safe (null: nothing to do there).
-void push_undo(UndoAction normal, UndoAction emergency);
+void push_restore(RestoreAction normal, RestoreAction emergency);
 
 // Runs every normal action, newest first, with every signal but the crash
 // signals held until they are done. Only the first call does anything.
@@ -28,7 +28,7 @@ void emergency_restore_terminal();
 // and a redraw, SIGTSTP a stop request. SIGXFSZ is ignored, so that writing past the file size
 // limit fails with EFBIG. A termination signal ignored when the program
 // started stays ignored.
-// Pre: the terminal's own undo actions are pushed.
+// Pre: the terminal's own restore actions are pushed.
 void install_signal_handlers(bool (*act_at_once)());
 
 // A descriptor that becomes readable when a signal above arrived; poll it

@@ -321,7 +321,7 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
         // screen, keypad mode); from then on ncurses sends nothing until it ends.
         wrefresh(stdscr);
         // Runs before ncurses' own ending, which does not know our attributes.
-        push_undo(leave_direct, nullptr);
+        push_restore(leave_direct, nullptr);
     } else {
         // ncurses may then move shifted rows with the terminal's own
         // insert and delete line.

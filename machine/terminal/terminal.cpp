@@ -316,7 +316,7 @@ void open_terminal() {
     if (tty_fd < 0 || !isatty(tty_fd)) fail("needs a terminal: /dev/tty cannot be opened");
     if (tcgetattr(tty_fd, &saved_modes) != 0) fail("needs a terminal: /dev/tty cannot be opened");
     // Pushed first, so it runs last, after ncurses has had its say.
-    push_undo([] { put_back_saved_modes(TCSADRAIN); }, [] { put_back_saved_modes(TCSANOW); });
+    push_restore([] { put_back_saved_modes(TCSADRAIN); }, [] { put_back_saved_modes(TCSANOW); });
 }
 
 void start_curses() {
@@ -348,12 +348,12 @@ void start_curses() {
     set_term(screen);
     prepare_emergency_bytes();
     // Runs after ncurses' ending, once the attributes are reset.
-    push_undo(
+    push_restore(
         [] {
             if (!output_stuck) send_bounded(exit_clear.data(), exit_clear.size());
         },
         nullptr);
-    push_undo(
+    push_restore(
         [] {
             // A terminal that does not read gets the emergency ending, which
             // gives up after a bound, instead of the library's blocking one.
@@ -402,8 +402,8 @@ void terminal_start() {
     screen_start(depth, unicode, tty_fd);
     key_input_start(tty_fd, terminfo_decoder_config());
     install_signal_handlers([] { return writing_frame != 0 || dos_save_in_progress(); });
-    // Newest first: a save cut short by a signal is undone before anything else.
-    push_undo(dos_emergency_roll_back, dos_emergency_roll_back);
+    // Newest first: a save cut short by a signal is rolled back before anything else.
+    push_restore(dos_emergency_roll_back, dos_emergency_roll_back);
     std::atexit(restore_terminal);
     machine_boot(config, &front_end);
 }

@@ -38,7 +38,7 @@ def options_without_terminal() -> None:
         out = r.stdout.decode()
         assert r.returncode == 0 and r.stderr == b"", (words, r)
         assert out.startswith("Usage: screenwright [OPTION]... [FILE]\n"), out
-        for option in ("--c-procedure=NAME FILE", "-h, --help", "-V, --version"):
+        for option in ("--c-procedure NAME FILE", "-h, --help", "-V, --version"):
             assert option in out, (option, out)
 
     for words in (["--version"], ["-V"]):
