@@ -25,7 +25,7 @@ void show_alt_table() {
         "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
         "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
         "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
-        "Do NOT use numbers on numeric keypad !",
+        "Alt with keypad digits types digits; type the character itself.",
         "F4 AGAIN TO EXIT CHAR DRAW",
     };
     static const int16_t text_rows[] = {0, 2, 4, 6, 7};

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "window/window.h"
 
@@ -216,3 +217,23 @@ struct DataField {
     int16_t height = 1;
     friend bool operator==(const DataField&, const DataField&) = default;
 };
+
+// The painting's fields, in the order they were marked.
+extern std::vector<DataField>& data_fields;
+// The last row a field may take: the last painted row.
+constexpr int16_t LAST_FIELD_ROW = LAST_PAINT_ROW;
+constexpr int16_t LAST_FIELD_COL = PAINTING_COLS - 1;
+
+// The field covering (row, col), or null.
+const DataField* field_at(int16_t row, int16_t col);
+// A row inserted at `row`: fields from it down move one row down, a field it
+// splits grows by a row, and a field then reaching below the painted rows is
+// dropped.
+void fields_insert_row(int16_t row);
+// `row` deleted: a field on it is dropped, those below move one row up.
+void fields_delete_row(int16_t row);
+// The block of nrows x ncols from (top, left) moved to (to_row, to_col):
+// the fields wholly inside it move with it, cut at the painting's edges and
+// dropped when nothing of them is left there.
+void fields_move_block(int16_t top, int16_t left, int16_t nrows, int16_t ncols, int16_t to_row,
+                       int16_t to_col);

@@ -12,6 +12,7 @@ struct CanvasVariables {
     Window* current_window = &main_window;
     char mode_text[9] = "OVERTYPE";
     Window status_window = {};
+    std::vector<DataField> data_fields;
     // The last show_message's text and keys_taken() when it was given.
     char message[81] = "";
     bool message_given = false;
@@ -25,6 +26,7 @@ CanvasVariables variables;
 Window*& current_window = variables.current_window;
 char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
+std::vector<DataField>& data_fields = variables.data_fields;
 char (&status_message)[81] = variables.message;
 bool& status_message_given = variables.message_given;
 uint32_t& status_message_keys = variables.message_keys;

@@ -81,6 +81,8 @@ void run_block(const BlockCommand& command) {
     const std::vector<uint8_t> block = read_block(ul, nrows, ncols);
     if (command.blank_source) blank_block(ul, nrows, ncols);
     write_block(block, to, nrows, ncols);
+    // A copy leaves the fields where they are: names are unique.
+    if (command.blank_source) fields_move_block(ul.row, ul.col, nrows, ncols, to.row, to.col);
 }
 
 }  // namespace

@@ -39,6 +39,7 @@ void insert_row() {
     RowText text{};
     for (int16_t i = LAST_SHIFTED_ROW - 1; i >= row; --i) copy_row(i, static_cast<int16_t>(i + 1), text);
     blank_row(row, text);
+    fields_insert_row(row);
     place_cursor(row, col, current_window);
 }
 
@@ -50,5 +51,6 @@ void delete_row() {
     for (int16_t i = static_cast<int16_t>(row + 1); i <= LAST_SHIFTED_ROW; ++i)
         copy_row(i, static_cast<int16_t>(i - 1), text);
     blank_row(LAST_SHIFTED_ROW, text);
+    fields_delete_row(row);
     place_cursor(row, col, current_window);
 }

@@ -4,6 +4,9 @@
 
 namespace {
 
+// The only way out of character draw.
+constexpr const char* INSTRUCTION = "F4 TO EXIT";
+
 bool status_line_on_top() {
     return status_window.top == 0;
 }
@@ -40,7 +43,7 @@ void char_draw() {
     // One step per pen stroke: a typed pen character, or a run of arrow
     // steps. The editor makes the whole session one step of its own.
     UndoHistory strokes;
-    show_status("CHAR DRAW", "", pen);
+    show_status("CHAR DRAW", INSTRUCTION, pen);
     KeyCode key;
     do {
         key = read_key();
@@ -81,7 +84,7 @@ void char_draw() {
         } else {
             if (w->row == LAST_PAINT_ROW) move_status_line(1);
             if (w->row == 0) move_status_line(2);
-            show_status("CHAR DRAW", "", pen);
+            show_status("CHAR DRAW", INSTRUCTION, pen);
             move_hardware_cursor(w);
         }
     } while (key != KEY_F4);

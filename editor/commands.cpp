@@ -26,6 +26,7 @@ void blank_cell() {
 
 void clear_painting() {
     clear_window(current_window);
+    data_fields.clear();
 }
 
 void undo_painting() {

@@ -20,7 +20,8 @@ PaintedCell cell_of(uint16_t word) {
 }
 
 std::size_t step_memory(const UndoStep& step) {
-    return sizeof step + sizeof(uint16_t) * (step.runs.capacity() + step.before.capacity() + step.after.capacity());
+    return sizeof step + sizeof(uint16_t) * (step.runs.capacity() + step.before.capacity() + step.after.capacity()) +
+           sizeof(DataField) * (step.fields_before.capacity() + step.fields_after.capacity());
 }
 
 // The runs of cells of rows first to last in which `after` differs from
@@ -108,6 +109,7 @@ void begin_step_on_rows(UndoHistory* history, int16_t first_row, int16_t last_ro
     read_painting_rows(history->start_cells, history->first_row, history->last_row);
     history->start_row = current_window->row;
     history->start_col = current_window->col;
+    history->start_fields = data_fields;
     history->open = true;
 }
 
@@ -122,7 +124,13 @@ bool end_step(UndoHistory* history) {
     history->open = false;
     read_painting_rows(current_cells, history->first_row, history->last_row);
     UndoStep step = difference(history->start_cells, current_cells, history->first_row, history->last_row);
-    if (step.runs.empty()) return false;
+    const bool fields_changed = data_fields != history->start_fields;
+    if (step.runs.empty() && !fields_changed) return false;
+    if (fields_changed) {
+        step.fields_changed = true;
+        step.fields_before = std::move(history->start_fields);
+        step.fields_after = data_fields;
+    }
     step.row_before = history->start_row;
     step.col_before = history->start_col;
     step.row_after = current_window->row;
@@ -146,6 +154,7 @@ bool undo_step(UndoHistory* history) {
     if (history->applied == 0) return false;
     const UndoStep& step = history->steps[--history->applied];
     put_cells(step, step.before);
+    if (step.fields_changed) data_fields = step.fields_before;
     place_cursor(step.row_before, step.col_before, current_window);
     return true;
 }
@@ -155,6 +164,7 @@ bool redo_step(UndoHistory* history) {
     if (history->applied == history->steps.size()) return false;
     const UndoStep& step = history->steps[history->applied++];
     put_cells(step, step.after);
+    if (step.fields_changed) data_fields = step.fields_after;
     place_cursor(step.row_after, step.col_after, current_window);
     return true;
 }

@@ -24,6 +24,10 @@ struct UndoStep {
     // as the step found them and as it left them.
     std::vector<uint16_t> before;
     std::vector<uint16_t> after;
+    // The fields before and after, kept only when the step changed them.
+    bool fields_changed = false;
+    std::vector<DataField> fields_before;
+    std::vector<DataField> fields_after;
     int16_t row_before, col_before;
     int16_t row_after, col_after;
     uint64_t id;   // unique within its history, from 1 up
@@ -39,6 +43,7 @@ struct UndoHistory {
     int16_t first_row = 0;   // the rows the open step may change
     int16_t last_row = PAINTING_ROWS - 1;
     Painting start_cells;   // rows first_row to last_row as the step found them
+    std::vector<DataField> start_fields;
     int16_t start_row = 0;
     int16_t start_col = 0;
     uint64_t next_id = 1;

@@ -22,6 +22,7 @@ constexpr char EOF_MARK = 0x1A;
 constexpr std::size_t MARK_RUN_PADDING = 64 * 1024 + 1;
 
 std::string last_error;
+bool changed_meanwhile = false;
 
 const char* kind_of(mode_t mode) {
     if (S_ISFIFO(mode)) return "a FIFO";
@@ -145,6 +146,23 @@ void dos_set_error_text(const std::string& text) {
     last_error = text;
 }
 
+int dos_refuse_changed(const char* what) {
+    // The dialog's headline names the file.
+    last_error = std::string("It was ") + what + " by another program meanwhile; nothing was written.";
+    changed_meanwhile = true;
+    return -1;
+}
+
+bool dos_changed_meanwhile() { return changed_meanwhile; }
+
+bool dos_identify(const char* name, DosFileId* id) {
+    struct stat st;
+    if (name == nullptr || ::stat(name, &st) != 0) return false;
+    id->device = st.st_dev;
+    id->inode = st.st_ino;
+    return true;
+}
+
 const char* dos_error() {
     return last_error.c_str();
 }
@@ -154,12 +172,18 @@ int dos_access(const char* name, int mode) {
 }
 
 DosFile* dos_fopen(const char* name, const char* mode) {
+    return dos_fopen_expecting(name, mode, nullptr);
+}
+
+DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId* expected) {
+    changed_meanwhile = false;
     if (name == nullptr || mode == nullptr) {
         dos_set_error(EINVAL);
         return nullptr;
     }
     const bool read = std::strcmp(mode, "r") == 0;
-    if (!read && std::strcmp(mode, "w") != 0 && std::strcmp(mode, "a") != 0) {
+    const bool exclusive = std::strcmp(mode, "wx") == 0;
+    if (!read && !exclusive && std::strcmp(mode, "w") != 0 && std::strcmp(mode, "a") != 0) {
         dos_set_error(EINVAL);
         return nullptr;
     }
@@ -172,6 +196,11 @@ DosFile* dos_fopen(const char* name, const char* mode) {
     } else {
         file->kind = DosKind::writer;
         file->append = mode[0] == 'a';
+        file->exclusive = exclusive;
+        if (expected != nullptr && !exclusive) {
+            file->check_identity = true;
+            file->expected = *expected;
+        }
         error = save_open(*file);
     }
     if (error != 0) {
@@ -248,12 +277,13 @@ int dos_fclose(DosFile* file) {
     std::unique_ptr<DosFile> owned(file);
     int error = file->error;
     if (file->kind == DosKind::writer) {
+        changed_meanwhile = false;
         error = save_close(*file);
     } else {
         ::close(file->fd);
     }
     if (error != 0) {
-        dos_set_error(error);
+        if (error > 0) dos_set_error(error);
         return EOF;
     }
     return 0;

@@ -257,7 +257,7 @@ int open_created(DosFile& file) {
             set_phase(file, phase_created_named);
         }
     }
-    if (fd < 0) return errno;
+    if (fd < 0) return errno == EEXIST ? dos_refuse_changed("created") : errno;
     file.fd = fd;
     return 0;
 }
@@ -379,11 +379,21 @@ int open_in_place(DosFile& file) {
     return 0;
 }
 
+bool is_expected(const DosFile& file, const struct stat& st) {
+    return st.st_dev == file.expected.device && st.st_ino == file.expected.inode;
+}
+
 int open_write(DosFile& file) {
     if (file.name.empty()) return ENOENT;
     if (const int error = follow_links(file.name.c_str(), file.path)) return error;
     struct stat st;
-    if (::stat(file.path.c_str(), &st) != 0) return errno == ENOENT ? open_created(file) : errno;
+    if (::stat(file.path.c_str(), &st) != 0) {
+        if (errno != ENOENT) return errno;
+        if (file.check_identity) return dos_refuse_changed("removed");
+        return open_created(file);
+    }
+    if (file.exclusive) return dos_refuse_changed("created");
+    if (file.check_identity && !is_expected(file, st)) return dos_refuse_changed("replaced");
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return open_device(file, st);
     // The replacement would take the place of a file we may not write.
@@ -402,7 +412,7 @@ int complete_write(DosFile& file) {
         // Without unnamed files the contents are under a name already.
         if (file.phase == phase_none) {
             SignalsHeld held;
-            if (!name_unnamed(file.fd, file.path)) return errno;
+            if (!name_unnamed(file.fd, file.path)) return errno == EEXIST ? dos_refuse_changed("created") : errno;
             set_phase(file, phase_done);
         }
         return 0;
@@ -434,7 +444,12 @@ int finish_write(DosFile& file) {
     file.fd = -1;
     if (error == 0 && file.how == WriteHow::replace) {
         SignalsHeld held;
-        if (::rename(file.temp_name.c_str(), file.path.c_str()) != 0) error = errno;
+        struct stat st;
+        if (file.check_identity && ::stat(file.path.c_str(), &st) != 0)
+            error = dos_refuse_changed("removed");
+        else if (file.check_identity && !is_expected(file, st))
+            error = dos_refuse_changed("replaced");
+        else if (::rename(file.temp_name.c_str(), file.path.c_str()) != 0) error = errno;
         else set_phase(file, phase_done);
     }
     if (error != 0) {

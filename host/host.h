@@ -25,6 +25,23 @@ struct DosFile;
 // says why. "r" opens regular files only, and never waits (a FIFO or a
 // device is refused with a reason).
 DosFile* dos_fopen(const char* name, const char* mode);
+// Which file a name leads to, symbolic links followed.
+struct DosFileId {
+    uint64_t device = 0;
+    uint64_t inode = 0;
+};
+// Fills `id` for the file `name` leads to; false when there is none.
+bool dos_identify(const char* name, DosFileId* id);
+// dos_fopen for writing under the condition a dialog saw: mode "wx" makes a
+// new file only while the name is still free, and names it only if it is
+// still free when the contents are complete; "w" and "a" with `expected`
+// write only the file of that identity. A name that was taken, replaced or
+// removed meanwhile is refused with nothing written: null,
+// dos_changed_meanwhile() true and dos_error() saying so.
+DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId* expected);
+// Whether the last open or close for writing failed because the file had
+// changed meanwhile as above.
+bool dos_changed_meanwhile();
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // Writes `size` bytes exactly as they stand (no line end is translated: the

@@ -43,6 +43,9 @@ struct DosFile {
     // signal handler.
     WriteHow how = WriteHow::created;
     bool append = false;
+    bool exclusive = false;     // only a new file may be made
+    bool check_identity = false;   // only the file `expected` may be written
+    DosFileId expected;
     std::string path;           // the file written: the name with symbolic links followed
     std::string temp_name;
     std::string backup_name;
@@ -84,3 +87,7 @@ std::string base_of(const std::string& name);
 void dos_translate(const char* text, std::string& out);
 void dos_set_error(int error);
 void dos_set_error_text(const std::string& text);
+// Says that the file was `what` by another program meanwhile and that
+// nothing was written; dos_changed_meanwhile() then answers true. Returns -1,
+// the save's "dos_error() says why".
+int dos_refuse_changed(const char* what);

@@ -35,7 +35,13 @@ void leave_cursor_as_read() {
 }  // namespace
 
 void ascii_save() {
-    if (file_name_dialog() != DIALOG_CHOSEN || !open_chosen_file()) return;
+    // A file that another program created, replaced or removed since the
+    // dialog looked is left alone, and the name is asked again.
+    for (;;) {
+        if (file_name_dialog() != DIALOG_CHOSEN) return;
+        if (open_chosen_file()) break;
+        if (!dos_changed_meanwhile()) return;
+    }
     const Painting painting = read_painting();
     char bytes[CP437_TEXT_MAX_BYTES];
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);

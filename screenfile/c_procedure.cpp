@@ -5,7 +5,11 @@
 #include "screenfile/screenfile_internal.h"
 
 void write_c_procedure() {
-    if (screen_file == nullptr && !open_chosen_file()) return;
+    // As for F9: a file changed since the dialog looked brings the file-name
+    // dialog back; the procedure name stays.
+    while (screen_file == nullptr && !open_chosen_file()) {
+        if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
+    }
     const Painting painting = read_painting();
     const std::string bytes = format_c_conio(painting, procedure_name);
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;

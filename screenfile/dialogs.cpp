@@ -86,15 +86,22 @@ bool choose_mode(const char* mode) {
     return true;
 }
 
+// The file the choices of an existing file were offered for: only that one
+// is appended to or replaced. Used by the next open_chosen_file alone.
+DosFileId chosen_file;
+bool have_chosen_file = false;
+
 }  // namespace
 
 int16_t choose_write_file() {
-    if (dos_access(file_name, 0) != 0) {
+    have_chosen_file = dos_identify(file_name, &chosen_file);
+    if (!have_chosen_file) {
         for (;;) {
             write_lines(new_file_lines);
             place_cursor(6, 45, &dialog_window);
             switch (read_key()) {
-            case '1': return choose_mode("w") ? 1 : RE_ENTER;
+            // Created only while the name is still free.
+            case '1': return choose_mode("wx") ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
             case '3': return ABORT;
             default: break;
@@ -134,7 +141,9 @@ int16_t choose_read_file() {
 }
 
 bool open_chosen_file() {
-    screen_file = dos_fopen(file_name, chosen_mode);
+    const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
+    have_chosen_file = false;
+    screen_file = dos_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
     if (screen_file != nullptr) return true;
     char headline[40];
     std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);

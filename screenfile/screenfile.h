@@ -38,7 +38,7 @@ extern int16_t& load_mode;
 // using it closes it.
 extern DosFile*& screen_file;
 // How the write variant of the file-name dialog chose to open file_name:
-// "w" (create or replace) or "a" (append).
+// "wx" (create: only while the name is free), "w" (replace) or "a" (append).
 extern const char*& chosen_mode;
 
 // Puts every variable above back to its start value. Expects no stream open

@@ -36,6 +36,10 @@ def main() -> int:
         assert s.row(1) == "╔" + "═" * 78 + "╗", s.dump()
         assert s.row(3).rstrip().endswith("ALT 3  ║ ║"), s.dump()
         assert s.row(0) == before_help[0] and s.row(24) == status, s.dump()
+        # The keys named as they are on this keyboard.
+        assert "CTRL-C       CLEARS SCREEN" in s.row(11), s.dump()
+        assert "S-F10 START AGAIN" in s.row(12), s.dump()
+        assert s.row(16).startswith("║Type a character to get it: any of code page 437, arrows and ░▒▓ included."), s.dump()
         s.type("x")
         s.wait_until(lambda: painted_rows(s) == before_help, "the screen back after help")
         # F1 has no character: the status line now shows a blank after CHAR:;
@@ -44,7 +48,11 @@ def main() -> int:
 
         # Character draw: the typed character is the pen, arrows draw it.
         s.keys("F4")
-        s.wait_row(24, "MODE:  CHAR DRAW")
+        s.wait_row(24, "MODE:  CHAR DRAW  INSTRUCT:     F4 TO EXIT")
+        s.keys("F1")
+        s.wait_row(22, "Alt with keypad digits types digits; type the character itself.")
+        s.keys("Escape")
+        s.wait_until(lambda: "Alt 1" not in s.row(16), "the Alt table closed")
         s.type("*")
         s.keys("Right", "Right", "Right", "F4")
         s.wait_row(24, "MODE:   OVERTYPE")

@@ -181,6 +181,44 @@ def arrow_and_padding_round_trip() -> None:
         assert s.wait_exit() == 0
 
 
+def create_with_a_file_appearing_meanwhile() -> None:
+    """"Create File" never replaces: a file that another program writes under
+    the name after the dialog found none keeps its bytes, and the name is
+    asked again (F9 at the choice, F7 while the procedure name is asked)."""
+    theirs = b"written by another program\n"
+    for command in ("F9", "F7"):
+        with Session(harness.painter()) as s:
+            work = s.workdir
+            s.wait_row(24, "F1 FOR HELP")
+            s.type("painted")
+            s.give_file_name(command, "notes.txt")
+            s.wait_row(17, "File not found.")
+            if command == "F9":
+                with open(os.path.join(work, "notes.txt"), "wb") as f:
+                    f.write(theirs)
+                s.type("1")
+            else:
+                s.type("1")
+                s.wait_row(22, "Enter Procedure Name:")
+                with open(os.path.join(work, "notes.txt"), "wb") as f:
+                    f.write(theirs)
+                s.type("proc")
+                s.keys("Enter")
+            s.wait_row(17, 'Cannot open "notes.txt".')
+            s.wait_row(18, "It was created by another program meanwhile; nothing was written.")
+            s.type("x")
+            s.wait_row(16, "Enter File Name:")
+            s.keys("Escape")
+            s.wait_row(21, "Press Q to quit")
+            s.type("q")
+            wait_editor(s)
+            with open(os.path.join(work, "notes.txt"), "rb") as f:
+                assert f.read() == theirs, command
+            assert sorted(os.listdir(work)) == ["notes.txt"], os.listdir(work)
+            s.keys("F10")
+            assert s.wait_exit() == 0
+
+
 def main() -> int:
     for command in ("F7", "F9"):
         for kind in ("file", "link", "new"):
@@ -189,6 +227,7 @@ def main() -> int:
                     check(command, kind, prompt, ending)
     column_79_round_trip()
     arrow_and_padding_round_trip()
+    create_with_a_file_appearing_meanwhile()
     return 0
 
 

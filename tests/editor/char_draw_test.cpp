@@ -198,7 +198,7 @@ TEST_F(CharDrawTest, StatusLineShowsTheDrawMode) {
     start_at({3, 4}, {keys::f(4)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
-                  " MODE:  CHAR DRAW  INSTRUCT:                  ROW:  3   COL:  4   CHAR:         ");
+                  " MODE:  CHAR DRAW  INSTRUCT:     F4 TO EXIT   ROW:  3   COL:  4   CHAR:         ");
         headless_push_keys({keys::ch('#'), keys::end});
     });
     at_next_wait([] {

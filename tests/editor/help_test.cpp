@@ -49,6 +49,10 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
     };
     EXPECT_EQ(shown(8, 43, 28), "DEL          BLANKS ONE CELL");
     EXPECT_EQ(shown(10, 43, 24), "CTRL-Z UNDO  CTRL-Y REDO");
+    // The keys as they are on this keyboard.
+    EXPECT_EQ(shown(9, 43, 26), "CTRL-C       CLEARS SCREEN");
+    EXPECT_EQ(shown(10, 22, 17), "S-F10 START AGAIN");
+    EXPECT_EQ(shown(14, 0, 74), "Type a character to get it: any of code page 437, arrows and \xB0\xB1\xB2 included.");
 }
 
 TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
@@ -132,7 +136,7 @@ TEST_F(HelpTest, AltTableShowsItsLinesAndTitleOverRows15To24) {
     EXPECT_EQ(text(16, 14, 51), "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD");
     EXPECT_EQ(text(18, 14, 51), "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC");
     EXPECT_EQ(text(20, 14, 51), "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB");
-    EXPECT_EQ(text(22, 21, 38), "Do NOT use numbers on numeric keypad !");
+    EXPECT_EQ(text(22, 8, 63), "Alt with keypad digits types digits; type the character itself.");
     EXPECT_EQ(text(23, 27, 26), "F4 AGAIN TO EXIT CHAR DRAW");
     EXPECT_EQ(text(17, 1, 78), std::string(78, ' '));
     for (int r = 15; r < 25; ++r)

@@ -154,8 +154,8 @@ TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
         std::string after_write;   // of the file f.txt names, after "new\n" is written
     };
     const Case cases[] = {
-        {"create", "", '1', "w", "new\r\n"},
-        {"create through a link to a missing file", "dangling", '1', "w", "new\r\n"},
+        {"create", "", '1', "wx", "new\r\n"},
+        {"create through a link to a missing file", "dangling", '1', "wx", "new\r\n"},
         {"append", "file", '1', "a", "old\r\nnew\r\n"},
         {"replace", "file", '2', "w", "new\r\n"},
         {"append through a link", "link", '1', "a", "old\r\nnew\r\n"},

@@ -408,4 +408,65 @@ TEST_F(DosioTest, AStreamOpenedForReadingTakesNoWrites) {
     EXPECT_EQ(file_bytes("r.txt"), "a\r\n");
 }
 
+// What a dialog saw is what gets written: a name chosen as new that another
+// program takes, and a file chosen to append to or replace that another
+// program replaces or removes, before the open or while the stream is open.
+TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
+    struct Case {
+        const char* name;
+        bool exists;          // f.txt exists when the dialog looks
+        const char* mode;
+        bool while_open;      // the change comes after the open, before the close
+        const char* change;   // "take", "replace" or "remove"
+    };
+    const Case cases[] = {
+        {"created before the open", false, "wx", false, "take"},
+        {"created while the new file is written", false, "wx", true, "take"},
+        {"replaced before a replace", true, "w", false, "replace"},
+        {"replaced while the replacement is written", true, "w", true, "replace"},
+        {"replaced before an append", true, "a", false, "replace"},
+        {"removed before an append", true, "a", false, "remove"},
+        {"removed while the replacement is written", true, "w", true, "remove"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ::unlink("f.txt");
+        if (c.exists) make_file("f.txt", "old\r\n");
+        DosFileId seen;
+        ASSERT_EQ(dos_identify("f.txt", &seen), c.exists);
+        const std::string change = c.change;
+        const auto act = [&] {
+            if (change == "remove") {
+                ::unlink("f.txt");
+                return;
+            }
+            make_file("theirs.tmp", "theirs\r\n");
+            ASSERT_EQ(::rename("theirs.tmp", "f.txt"), 0);
+        };
+        if (!c.while_open) act();
+        const std::vector<std::string> names = directory_names();
+        DosFile* f = dos_fopen_expecting("f.txt", c.mode, c.exists ? &seen : nullptr);
+        if (c.while_open) {
+            ASSERT_NE(f, nullptr) << dos_error();
+            EXPECT_GE(dos_fputs("new\n", f), 0);
+            act();
+            EXPECT_EQ(dos_fclose(f), EOF);
+        } else {
+            EXPECT_EQ(f, nullptr);
+        }
+        EXPECT_TRUE(dos_changed_meanwhile());
+        EXPECT_NE(std::string(dos_error()).find("by another program meanwhile; nothing was written."),
+                  std::string::npos)
+            << dos_error();
+        if (change == "remove") {
+            EXPECT_EQ(::access("f.txt", F_OK), -1) << "nothing is made in its place";
+        } else {
+            EXPECT_EQ(file_bytes("f.txt"), "theirs\r\n");
+        }
+        if (!c.while_open) EXPECT_EQ(directory_names(), names);
+    }
+    ASSERT_EQ(write_through("f.txt", "w", {"mine\n"}), 0);
+    EXPECT_FALSE(dos_changed_meanwhile());
+}
+
 }  // namespace

@@ -179,21 +179,32 @@ TEST_F(FaultTest, EscAtTheProcedureNameWritesNothing) {
     }
 }
 
-TEST_F(FaultTest, AFileThatCannotBeOpenedWhenTheWriterStartsIsReported) {
-    // Chosen as a new file, then made a directory before the writer starts.
+// Chosen as new, a name taken before the writer starts (a directory here,
+// a file below) is left alone, and the file-name dialog asks again.
+TEST_F(FaultTest, ANameTakenMeanwhileIsReportedAndAskedAgain) {
     type("late.c");
     keys({keys::enter, keys::ch('1')});
     ASSERT_TRUE(run([] { EXPECT_EQ(file_name_dialog(), 0); }));
     ASSERT_EQ(::mkdir("late.c", 0755), 0);
     std::strcpy(procedure_name, "p");
     EXPECT_FALSE(run(write_c_procedure));
-    expect_message("Cannot open \"late.c\".", "Is a directory");
+    expect_message("Cannot open \"late.c\".",
+                   "It was created by another program meanwhile; nothing was written.");
     EXPECT_EQ(screen_file, nullptr);
+    keys({keys::ch('x')});
+    EXPECT_FALSE(run(write_c_procedure));
+    EXPECT_EQ(cells_text(16, 7, 16), "Enter File Name:") << "the name is asked again";
 
     restart();
-    keys({keys::enter});
+    ::rmdir("late.c");
+    type("late.c");
+    keys({keys::enter, keys::ch('1')});
+    ASSERT_TRUE(run([] { EXPECT_EQ(file_name_dialog(), 0); }));
+    make_file("late.c", "theirs\n");
+    keys({keys::ch('x'), keys::esc, keys::ch('q')});
     ASSERT_TRUE(run(write_c_procedure));
-    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the message";
+    EXPECT_EQ(file_bytes("late.c"), "theirs\n");
+    EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after giving up";
     expect_no_keys_left();
 }
 

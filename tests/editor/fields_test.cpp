@@ -1,0 +1,114 @@
+// Data fields ride along with the edits that move rows and blocks, and
+// undo and redo give them back as they were.
+#include <vector>
+
+#include "canvas/canvas.h"
+#include "editor_fixture.h"
+
+namespace {
+
+constexpr uint16_t CTRL_Z = key_word(44, 0x1A);
+constexpr uint16_t CTRL_Y = key_word(21, 0x19);
+
+using Fields = std::vector<DataField>;
+
+}  // namespace
+
+void PrintTo(const DataField& f, std::ostream* os) {
+    *os << f.name << " at " << f.row << "," << f.col << " " << f.width << "x" << f.height;
+}
+
+namespace {
+
+class FieldsTest : public EditorTest {};
+
+// "name" on row 3 from column 4, five wide; "memo" rows 10 to 12.
+const Fields start_fields = {{"name", 3, 4, 5, 1}, {"memo", 10, 0, 20, 3}};
+
+struct FieldCase {
+    const char* name;
+    Position start;
+    std::vector<uint16_t> keys;   // the command, ending where it leaves the editor's loop
+    Fields after;                 // the fields once it has run
+    Fields before = start_fields;
+};
+
+std::ostream& operator<<(std::ostream& os, const FieldCase& c) { return os << c.name; }
+
+std::vector<uint16_t> join(std::initializer_list<std::vector<uint16_t>> parts) {
+    std::vector<uint16_t> all;
+    for (const auto& p : parts) all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
+std::vector<uint16_t> repeated(uint16_t key, int n) { return std::vector<uint16_t>(static_cast<std::size_t>(n), key); }
+
+const uint16_t F3 = keys::f(3), F6 = keys::f(6), SF3 = keys::shift_f(3), SF6 = keys::shift_f(6);
+
+
+const FieldCase field_cases[] = {
+    {"F3 above both moves them down", {1, 0}, {F3}, {{"name", 4, 4, 5, 1}, {"memo", 11, 0, 20, 3}}},
+    {"F3 inside memo makes it a row taller", {11, 0}, {F3}, {{"name", 3, 4, 5, 1}, {"memo", 10, 0, 20, 4}}},
+    {"F3 pushes a field reaching row 22 out of the painting", {0, 0}, {F3}, {{"name", 4, 4, 5, 1}},
+     {{"name", 3, 4, 5, 1}, {"low", 20, 0, 5, 3}}},
+    {"Shift-F3 on name's row drops it, memo moves up", {3, 9}, {SF3}, {{"memo", 9, 0, 20, 3}}},
+    {"Shift-F3 below both leaves them", {20, 0}, {SF3}, start_fields},
+    {"Ctrl-C clears them with the cells", {0, 0}, {keys::ctrl_break}, {}},
+    // The block rows 2 to 4, columns 2 to 10 holds name wholly; memo stays.
+    {"F6 moves a field wholly inside the block", {2, 2},
+     join({{F6, F6}, repeated(keys::down, 2), repeated(keys::right, 8), {F6}, repeated(keys::down, 12),
+           repeated(keys::right, 20), {F6}}),
+     {{"name", 17, 32, 5, 1}, {"memo", 10, 0, 20, 3}}},
+    {"F6 of a block holding part of a field leaves it", {3, 4},
+     join({{F6, F6}, repeated(keys::right, 2), {F6}, repeated(keys::down, 5), {F6}}), start_fields},
+    {"F6 to the right edge cuts the field there", {3, 4},
+     join({{F6, F6}, repeated(keys::right, 4), {F6}, repeated(keys::right, 68), {F6}}),
+     {{"name", 3, 76, 4, 1}, {"memo", 10, 0, 20, 3}}},
+    {"Shift-F6 copies cells, not fields", {2, 2},
+     join({{SF6, SF6}, repeated(keys::down, 2), repeated(keys::right, 8), {SF6}, repeated(keys::down, 12),
+           {SF6}}),
+     start_fields},
+};
+
+class FieldStepTest : public EditorTest, public ::testing::WithParamInterface<FieldCase> {};
+
+TEST_P(FieldStepTest, TheCommandMovesTheFieldsAndUndoAndRedoFollow) {
+    const FieldCase& c = GetParam();
+    data_fields = c.before;
+    start_at(c.start, c.keys);
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, c.after);
+        headless_push_key(CTRL_Z);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, c.before) << "after the undo";
+        headless_push_key(CTRL_Y);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, c.after) << "after the redo";
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+INSTANTIATE_TEST_SUITE_P(Commands, FieldStepTest, ::testing::ValuesIn(field_cases), CaseName{});
+
+// A command that moves only fields is still a step of its own: the undo
+// gives them back without reaching the typing before it.
+TEST_F(FieldsTest, AStepThatChangesOnlyFieldsIsUndoneAlone) {
+    data_fields = {{"name", 3, 4, 5, 1}};
+    // Rows 0 to 23 are blank, so the insert changes no cell.
+    start_at({0, 0}, {keys::ch('x'), keys::down, F3});
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"name", 4, 4, 5, 1}}));
+        headless_push_key(CTRL_Z);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"name", 3, 4, 5, 1}}));
+        EXPECT_EQ(cells_text(0, 0, 1), "x");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+}  // namespace
