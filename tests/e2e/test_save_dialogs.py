@@ -215,7 +215,7 @@ def create_with_a_file_appearing_meanwhile() -> None:
             with open(os.path.join(work, "notes.txt"), "rb") as f:
                 assert f.read() == theirs, command
             assert sorted(os.listdir(work)) == ["notes.txt"], os.listdir(work)
-            s.keys("F10")
+            s.leave()
             assert s.wait_exit() == 0
 
 

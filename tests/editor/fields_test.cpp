@@ -86,7 +86,7 @@ TEST_P(FieldStepTest, TheCommandMovesTheFieldsAndUndoAndRedoFollow) {
     });
     at_next_wait([&] {
         EXPECT_EQ(data_fields, c.after) << "after the redo";
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -106,7 +106,7 @@ TEST_F(FieldsTest, AStepThatChangesOnlyFieldsIsUndoneAlone) {
     at_next_wait([&] {
         EXPECT_EQ(data_fields, (Fields{{"name", 3, 4, 5, 1}}));
         EXPECT_EQ(cells_text(0, 0, 1), "x");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
