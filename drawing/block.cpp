@@ -40,12 +40,14 @@ void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
 }
 
 // Each block row lands on its own screen row, cut at the window's last
-// column; rows below the last window row are dropped, so the screen never
-// scrolls. The cursor ends after the last cell written.
+// column; rows below the painting (row 23) are dropped, so the screen never
+// scrolls, the status line's row is never written and undo, which keeps the
+// painting's rows, gives back all that changed. The cursor ends after the
+// last cell written.
 void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int16_t ncols) {
     Window* window = current_window;
     place_cursor(to.row, to.col, window);
-    const int16_t height = window_height(window);
+    const int16_t height = std::min(window_height(window), PAINTING_ROWS);
     const int16_t width = window_width(window);
     const int16_t fits = std::clamp<int16_t>(static_cast<int16_t>(width - to.col), 0, ncols);
     for (int16_t i = 0; i < nrows && to.row + i < height; ++i) {

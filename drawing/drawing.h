@@ -26,7 +26,7 @@ void box_erase();
 void line_draw();
 // F6 and Shift-F6: the corners of a block and its destination, then the
 // block moved there (its old cells blanked) or copied, cut at the window's
-// right and bottom edges.
+// right edge and below the painting's last row (23).
 void move_block();
 void copy_block();
 // F3: the rows from the cursor's down to row 22 move one row down (row 23

@@ -37,13 +37,14 @@ const BlockCase block_cases[] = {
     {"one cell", {6, 6}, {6, 6}, {0, 0}, {0, 1}},
     {"whole painted width", {0, 0}, {2, 78}, {10, 0}, {12, 79}},
     {"wider than the room right of the destination", {2, 3}, {4, 22}, {10, 70}, {13, 0}},
-    {"reaching below row 24", {2, 3}, {11, 10}, {20, 30}, {24, 38}},
+    {"reaching below the painting", {2, 3}, {11, 10}, {20, 30}, {23, 38}},
     {"empty: second mark one column left", {2, 5}, {4, 4}, {10, 20}, {12, 20}},
     {"empty: second mark one row above", {5, 3}, {4, 10}, {10, 20}, {10, 20}},
 };
 
 // What the screen holds after the command: the source as it was lands on
-// the destination cell for cell, cut at column 79 and at row 24.
+// the destination cell for cell, cut at column 79 and at row 23, the
+// painting's last row.
 Picture after_block(const Picture& before, const BlockCase& c, bool move) {
     const int nrows = c.lr.row - c.ul.row + 1;
     const int ncols = c.lr.col - c.ul.col + 1;
@@ -56,7 +57,7 @@ Picture after_block(const Picture& before, const BlockCase& c, bool move) {
         for (int j = 0; j < ncols; ++j) {
             const int row = c.to.row + i;
             const int col = c.to.col + j;
-            if (row < SCREEN_ROWS && col < SCREEN_COLS)
+            if (row <= LAST_CHECKED_ROW && col < SCREEN_COLS)
                 after.rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = before.at(c.ul.row + i, c.ul.col + j);
         }
     return after;
@@ -83,12 +84,10 @@ TEST_P(BlockTest, DestinationShowsTheSourceAsItWas) {
 
     const Picture expected = after_block(before, c, command.move);
     expect_screen(expected);
-    // Row 24 is the status line's row: the block writes its own cells there.
-    for (int col = 0; col < SCREEN_COLS; ++col) {
-        if (in_destination(c, 24, col)) {
-            EXPECT_EQ(screen_char(24, col), static_cast<uint8_t>(expected.at(24, col))) << "column " << col;
-        }
-    }
+    // Row 24 is the status line's: no cell of the block, which would have
+    // the window's attribute, is written there.
+    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
+    EXPECT_EQ(screen_row(24).substr(0, 6), " MODE:");
     expect_cursor(c.cursor.row, c.cursor.col);
     expect_no_keys_left();
 

@@ -463,7 +463,9 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
         } else {
             EXPECT_EQ(file_bytes("f.txt"), "theirs\r\n");
         }
-        if (!c.while_open) EXPECT_EQ(directory_names(), names);
+        if (!c.while_open) {
+            EXPECT_EQ(directory_names(), names);
+        }
     }
     ASSERT_EQ(write_through("f.txt", "w", {"mine\n"}), 0);
     EXPECT_FALSE(dos_changed_meanwhile());
