@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/random.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -23,7 +24,7 @@ namespace {
 
 constexpr char EOF_MARK = 0x1A;
 // Without a backup copy an in-place write keeps the old contents in memory
-// to put them back on failure; a larger file is written without that net.
+// to put them back on failure; a larger file is refused.
 constexpr off_t MAX_KEPT_CONTENTS = 64L * 1024 * 1024;
 constexpr int MAX_SYMLINKS = 40;
 constexpr int MAX_BACKUP_NAMES = 1000;
@@ -194,22 +195,17 @@ off_t length_without_mark(int fd, off_t size) {
     return size;
 }
 
-// Async-signal-safe: writes the old contents back over the target.
+// Async-signal-safe: writes the old contents back over the target, then cuts
+// it to its old length. Nothing is truncated first, so that this needs no
+// block the file did not have (a full disk, a file size limit).
 bool put_back_old_contents(const DosFile& file) {
-    if (file.append) {
-        const int fd = open_file(file.path.c_str(), O_WRONLY);
-        if (fd < 0) return false;
-        bool ok = ::ftruncate(fd, file.old_length) == 0;
-        if (ok && file.dropped_eof_mark)
-            ok = ::lseek(fd, file.old_length - 1, SEEK_SET) >= 0 && write_all(fd, &EOF_MARK, 1);
-        ::close(fd);
-        return ok;
-    }
-    if (file.backup_fd < 0 && !file.has_old) return false;
-    const int fd = open_file(file.path.c_str(), O_WRONLY | O_TRUNC);
+    if (!file.append && file.backup_fd < 0 && !file.has_old) return false;
+    const int fd = open_file(file.path.c_str(), O_WRONLY);
     if (fd < 0) return false;
     bool ok = true;
-    if (file.backup_fd >= 0) {
+    if (file.append) {
+        if (file.dropped_eof_mark) ok = ::pwrite(fd, &EOF_MARK, 1, file.old_length - 1) == 1;
+    } else if (file.backup_fd >= 0) {
         char chunk[4096];
         ok = ::lseek(file.backup_fd, 0, SEEK_SET) == 0;
         while (ok) {
@@ -224,6 +220,7 @@ bool put_back_old_contents(const DosFile& file) {
     } else {
         ok = write_all(fd, file.old_contents.data(), file.old_contents.size());
     }
+    ok = ok && ::ftruncate(fd, file.old_length) == 0;
     ::close(fd);
     return ok;
 }
@@ -346,6 +343,30 @@ bool make_backup(DosFile& file, int fd, const struct stat& st) {
     return true;
 }
 
+// Without a backup an in-place write starts only when its roll-back cannot
+// fail: the old contents fit in memory and are readable (an append needs
+// only to cut the file back), and the old length is within the file size
+// limit, so that the old bytes can be written over the new ones. -1 with
+// the reason when it cannot, 0 when it can.
+int refuse_without_roll_back(const DosFile& file, const struct stat& st, bool readable) {
+    struct rlimit limit {};
+    if (::getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY &&
+        static_cast<rlim_t>(st.st_size) > limit.rlim_cur) {
+        dos_set_error_text("The file is larger than the file-size limit; nothing was written.");
+        return -1;
+    }
+    if (file.append) return 0;
+    if (!readable) {
+        dos_set_error_text("A file that cannot be read gets no backup; nothing was written.");
+        return -1;
+    }
+    if (st.st_size > MAX_KEPT_CONTENTS) {
+        dos_set_error_text("No backup can be made of a file over 64 MiB; nothing was written.");
+        return -1;
+    }
+    return 0;
+}
+
 // A regular file written where it stands: hard links, and directories that
 // take no new file.
 int open_in_place(DosFile& file) {
@@ -360,22 +381,31 @@ int open_in_place(DosFile& file) {
     file.fd = fd;
     struct stat st;
     if (::fstat(fd, &st) != 0) return errno;
-    if (readable && !make_backup(file, fd, st) && st.st_size <= MAX_KEPT_CONTENTS) {
-        std::string old;
-        old.resize(static_cast<std::size_t>(st.st_size));
-        if (::pread(fd, old.data(), old.size(), 0) == static_cast<ssize_t>(old.size())) {
+    file.old_length = st.st_size;
+    const bool backed_up = readable && make_backup(file, fd, st);
+    if (!backed_up) {
+        if (const int refusal = refuse_without_roll_back(file, st, readable)) return refusal;
+        if (!file.append) {
+            std::string old;
+            old.resize(static_cast<std::size_t>(st.st_size));
+            if (::pread(fd, old.data(), old.size(), 0) != static_cast<ssize_t>(old.size())) {
+                dos_set_error_text("The file could not be read for its roll-back; nothing was written.");
+                return -1;
+            }
             file.old_contents = std::move(old);
             file.has_old = true;
         }
     }
-    off_t keep = 0;
+    // The new contents go over the old ones, from the start (or from a
+    // dropped 0x1A when appending); the file is cut to their end only once
+    // they are all written.
+    off_t start = 0;
     if (file.append) {
-        file.old_length = st.st_size;
-        keep = readable ? length_without_mark(fd, st.st_size) : st.st_size;
-        file.dropped_eof_mark = keep != st.st_size;
+        start = readable ? length_without_mark(fd, st.st_size) : st.st_size;
+        file.dropped_eof_mark = start != st.st_size;
     }
     set_phase(file, phase_in_place);
-    if ((keep != st.st_size && ::ftruncate(fd, keep) != 0) || ::lseek(fd, keep, SEEK_SET) < 0) return errno;
+    if (::lseek(fd, start, SEEK_SET) < 0) return errno;
     return 0;
 }
 
@@ -438,6 +468,10 @@ int complete_write(DosFile& file) {
 int finish_write(DosFile& file) {
     int error = file.error;
     const bool regular = file.how != WriteHow::device;
+    if (error == 0 && file.how == WriteHow::in_place) {
+        const off_t end = ::lseek(file.fd, 0, SEEK_CUR);
+        if (end < 0 || ::ftruncate(file.fd, end) != 0) error = errno;
+    }
     if (error == 0 && regular && ::fsync(file.fd) != 0) error = errno;
     if (error == 0) error = complete_write(file);
     if (::close(file.fd) != 0 && error == 0 && errno != EINTR) error = errno;

@@ -52,7 +52,7 @@ struct DosFile {
     int backup_fd = -1;         // the backup copy, open for reading it back
     bool has_old = false;       // in_place without backup: old_contents holds the whole old file
     std::string old_contents;
-    off_t old_length = 0;       // in_place append: the length before anything was written
+    off_t old_length = 0;       // in_place: the length before anything was written
     bool dropped_eof_mark = false;
     volatile sig_atomic_t phase = phase_none;
 

@@ -7,7 +7,9 @@ SIGKILL just before it, or held there and sent SIGTERM. Each time the
 directory must hold the old contents or the complete new ones under the
 name (after SIGKILL a hard-linked file may be caught half written, but then
 its backup NAME~ holds the old contents), nothing half written anywhere,
-and after SIGTERM neither a temporary file nor a backup."""
+and after SIGTERM neither a temporary file nor a backup. A hard-linked file
+larger than the file size limit is refused before it is touched, and no end
+of that attempt leaves anything but the old file."""
 
 import os
 import shutil
@@ -27,7 +29,7 @@ LINES = "".join(row + "\r\n" for row in PAINTED).encode("cp437")
 
 
 class Way:
-    def __init__(self, name, choice, make, typed, target, old, new):
+    def __init__(self, name, choice, make, typed, target, old, new, limit=None, refusal=None):
         self.name = name          # what the test case is called
         self.choice = choice      # the key chosen in the dialog
         self.make = make          # sets the directory up
@@ -35,6 +37,8 @@ class Way:
         self.target = target      # the regular file that receives the contents
         self.old = old            # its contents before (None: no file)
         self.new = new            # its contents after
+        self.limit = limit        # the file size limit (ulimit -f, 512-byte blocks) of the painter
+        self.refusal = refusal    # the reason the save is refused with, before anything is written
 
 
 def make_plain(work):
@@ -58,12 +62,24 @@ def make_hard_link(work):
     os.link(os.path.join(work, "f.txt"), os.path.join(work, "other.txt"))
 
 
+def make_big_hard_link(work):
+    with open(os.path.join(work, "f.txt"), "wb") as f:
+        f.write(BIG_OLD)
+    os.link(os.path.join(work, "f.txt"), os.path.join(work, "other.txt"))
+
+
+# Larger than the 512 bytes of "ulimit -f 1": no backup can be made and the
+# old contents could not be put back, so the save is refused.
+BIG_OLD = b"old line\r\n" * 150
+
 WAYS = [
     Way("create", "1", lambda work: None, "f.txt", "f.txt", None, LINES),
     Way("replace", "2", make_plain, "f.txt", "f.txt", OLD, LINES),
     Way("append", "1", make_marked, "f.txt", "f.txt", OLD + b"\x1a", OLD + LINES),
     Way("symbolic link", "2", make_symlink, "link.txt", "target.txt", OLD, LINES),
     Way("hard link", "2", make_hard_link, "f.txt", "f.txt", OLD, LINES),
+    Way("hard link over the size limit", "2", make_big_hard_link, "f.txt", "f.txt", BIG_OLD, BIG_OLD,
+        limit=1, refusal="The file is larger than the file-size limit; nothing was written."),
 ]
 
 
@@ -77,7 +93,10 @@ def save(way, work, shim_env, expect_end, restored=True):
     killed with SIGKILL cannot give the terminal back: `restored` False."""
     env = {"LANG": "C.UTF-8", "LD_PRELOAD": SHIM,
            "SW_SHIM_PROGRAM": os.path.basename(harness.painter()[0]), **shim_env}
-    with Session(harness.painter(), env=env, cwd=work) as s:
+    argv = harness.painter()
+    if way.limit is not None:
+        argv = ["sh", "-c", f'ulimit -f {way.limit} && exec "$0"', *argv]
+    with Session(argv, env=env, cwd=work) as s:
         s.wait_row(24, "F1 FOR HELP")
         for i, row in enumerate(PAINTED):
             if i:
@@ -89,6 +108,12 @@ def save(way, work, shim_env, expect_end, restored=True):
         s.type(way.choice)
         if expect_end is not None:
             expect_end(s)
+        elif way.refusal is not None:
+            s.wait_row(18, way.refusal)
+            s.type("x")
+            s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and "File" not in s.row(17),
+                         "the editor after the refusal")
+            s.keys("F10")
         else:
             s.wait_editor()
             s.leave()
@@ -107,7 +132,7 @@ def check(way, work, when, after_sigterm):
     if way.name == "symbolic link":
         expected.add("link.txt")
         assert os.path.islink(os.path.join(work, "link.txt")), f"{when}: the link is gone"
-    if way.name == "hard link":
+    if way.name.startswith("hard link"):
         expected.add("other.txt")
     if way.old is None and not os.path.exists(target):
         expected.discard(way.target)
@@ -159,7 +184,8 @@ def count_calls(way):
         shutil.rmtree(work, ignore_errors=True)
         shutil.rmtree(os.path.dirname(log), ignore_errors=True)
     kinds = {line.split()[1] for line in calls}
-    assert kinds == {"write", "fsync"}, calls
+    # A refused save only tried to make its backup.
+    assert kinds == ({"write"} if way.refusal else {"write", "fsync"}), calls
     return calls
 
 

@@ -6,6 +6,8 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <optional>
+
 #include "screenfile_fixture.h"
 
 namespace {
@@ -469,6 +471,59 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
     }
     ASSERT_EQ(write_through("f.txt", "w", {"mine\n"}), 0);
     EXPECT_FALSE(dos_changed_meanwhile());
+}
+
+// A file written in place with no backup (a hard link whose backup the size
+// limit stops, a file in a directory that takes no new file) is written only
+// when its old bytes could be put back: under a limit smaller than the old
+// file it is refused untouched, under one that holds the old file a failure
+// puts it back byte for byte.
+TEST_F(DosioTest, AnInPlaceWriteStartsOnlyWhenItsRollBackCannotFail) {
+    const std::string old = std::string(1500, 'o') + "\r\n";
+    const std::string longer(3000, 'n');
+    struct Case {
+        const char* name;
+        bool hard_link;   // else in a directory that takes no new file
+        rlim_t limit;
+        const char* error;   // null: opened, and the long write fails
+    };
+    const Case cases[] = {
+        {"hard link, limit below the old size", true, 512, "The file is larger than the file-size limit; nothing was written."},
+        {"locked directory, limit below the old size", false, 512,
+         "The file is larger than the file-size limit; nothing was written."},
+        {"locked directory, limit above the old size", false, 2048, nullptr},
+    };
+    ASSERT_EQ(::mkdir("locked", 0777), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string name = c.hard_link ? "one.txt" : "locked/f.txt";
+        ::chmod("locked", 0777);
+        ::unlink(name.c_str());
+        ::unlink("two.txt");
+        make_file(name, old, 0666);
+        if (c.hard_link) ASSERT_EQ(::link(name.c_str(), "two.txt"), 0);
+        else ASSERT_EQ(::chmod("locked", 0555), 0);
+        const std::vector<std::string> names = directory_names();
+        {
+            // Root writes into any directory: the locked one needs a user.
+            std::optional<Unprivileged> as_user;
+            if (!c.hard_link) as_user.emplace();
+            FileSizeLimit limit(c.limit);
+            DosFile* f = dos_fopen(name.c_str(), "w");
+            if (c.error != nullptr) {
+                EXPECT_EQ(f, nullptr);
+                EXPECT_STREQ(dos_error(), c.error);
+            } else {
+                ASSERT_NE(f, nullptr) << dos_error();
+                EXPECT_EQ(dos_fputs(longer.c_str(), f), EOF);
+                EXPECT_EQ(dos_fclose(f), EOF);
+                EXPECT_STREQ(dos_error(), "File too large");
+            }
+        }
+        EXPECT_EQ(file_bytes(name), old);
+        EXPECT_EQ(directory_names(), names) << "no backup left";
+    }
+    ::chmod("locked", 0777);
 }
 
 }  // namespace
