@@ -113,7 +113,7 @@ def save(way, work, shim_env, expect_end, restored=True):
             s.type("x")
             s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and "File" not in s.row(17),
                          "the editor after the refusal")
-            s.keys("F10")
+            s.leave()
         else:
             s.wait_editor()
             s.leave()
