@@ -202,3 +202,31 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
 // Whether `bytes` is a JSON object with a "version" key: a sidecar this
 // program wrote, which a save without fields may remove.
 bool fields_sidecar_has_version(std::string_view bytes);
+
+// ---------------------------------------------------------------------------
+// Export formats: each a pure function of the painting. `name` is the name of
+// the file written; the art's, picture's and page's title is its last
+// component without the extension.
+
+// Rows 0 to the last used row, each cell's glyph in UTF-8 (0xFF as the
+// no-break space, 0x00 as a blank), trailing blanks cut, each row ended by LF.
+std::string format_text(const Painting& painting, std::string_view name);
+// ANSI art: rows 0 to the last holding a cell other than a blank in light
+// grey on black, each as code page 437 bytes with SGR colours up to its last
+// such cell, ended by CR LF; then 0x1A and a SAUCE record (80 columns by that
+// many rows, the title). Bell, backspace, tab, line feed, carriage return,
+// 0x1A and escape cells are written as '?', NUL cells as blanks.
+std::string format_ansi(const Painting& painting, std::string_view name);
+// An SVG picture of all 24 rows in the PC's colours (see svg_picture).
+std::string format_svg(const Painting& painting, std::string_view name);
+// A web page of all 24 rows in the PC's colours: one <pre>, a <span> for each
+// run of one look, each row up to its last cell that shows more than black.
+std::string format_html(const Painting& painting, std::string_view name);
+
+// `rows` of 80 cells as an SVG picture, 10 x 20 pixels a cell, titled
+// `title`, with the PC's underline cursor at (cursor_row, cursor_col) when
+// that is one of the cells. Every row's characters up to its last non-blank
+// one are the text of its <text> elements, one for each run of one colour,
+// box and block glyphs included (transparent, as they are drawn as shapes).
+std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::string_view title,
+                        int cursor_row = -1, int cursor_col = -1);

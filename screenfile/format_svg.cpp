@@ -1,0 +1,259 @@
+// The painting as an SVG picture: backgrounds as rectangles, box-drawing
+// characters as strokes, block and shade characters as rectangles, every
+// other glyph as text; each row's characters, the drawn ones included, are
+// also the text of its <text> elements, so that they can be searched and
+// copied.
+#include <cstdio>
+#include <string>
+
+#include "screenfile/format_internal.h"
+#include "screenfile/screenfile.h"
+
+namespace {
+
+constexpr int CELL_W = 10;
+constexpr int CELL_H = 20;
+constexpr int FONT_SIZE = 16;
+constexpr double GLYPH_WIDTH = 9.6;  // of a 16-pixel monospace glyph
+constexpr double GLYPH_INSET = (CELL_W - GLYPH_WIDTH) / 2;
+constexpr int BASELINE = 15;         // from the cell's top
+constexpr int GAP = 2;               // half the distance of a double line's two strokes
+
+// Arms of a box-drawing glyph: 0 none, 1 single, 2 double.
+struct Arms {
+    int up, down, left, right;
+};
+
+bool box_arms(char32_t glyph, Arms& arms) {
+    struct Entry {
+        char32_t glyph;
+        Arms arms;
+    };
+    static constexpr Entry table[] = {
+        {U'─', {0, 0, 1, 1}}, {U'│', {1, 1, 0, 0}}, {U'┌', {0, 1, 0, 1}}, {U'┐', {0, 1, 1, 0}},
+        {U'└', {1, 0, 0, 1}}, {U'┘', {1, 0, 1, 0}}, {U'├', {1, 1, 0, 1}}, {U'┤', {1, 1, 1, 0}},
+        {U'┬', {0, 1, 1, 1}}, {U'┴', {1, 0, 1, 1}}, {U'┼', {1, 1, 1, 1}}, {U'═', {0, 0, 2, 2}},
+        {U'║', {2, 2, 0, 0}}, {U'╒', {0, 1, 0, 2}}, {U'╓', {0, 2, 0, 1}}, {U'╔', {0, 2, 0, 2}},
+        {U'╕', {0, 1, 2, 0}}, {U'╖', {0, 2, 1, 0}}, {U'╗', {0, 2, 2, 0}}, {U'╘', {1, 0, 0, 2}},
+        {U'╙', {2, 0, 0, 1}}, {U'╚', {2, 0, 0, 2}}, {U'╛', {1, 0, 2, 0}}, {U'╜', {2, 0, 1, 0}},
+        {U'╝', {2, 0, 2, 0}}, {U'╞', {1, 1, 0, 2}}, {U'╟', {2, 2, 0, 1}}, {U'╠', {2, 2, 0, 2}},
+        {U'╡', {1, 1, 2, 0}}, {U'╢', {2, 2, 1, 0}}, {U'╣', {2, 2, 2, 0}}, {U'╤', {0, 1, 2, 2}},
+        {U'╥', {0, 2, 1, 1}}, {U'╦', {0, 2, 2, 2}}, {U'╧', {1, 0, 2, 2}}, {U'╨', {2, 0, 1, 1}},
+        {U'╩', {2, 0, 2, 2}}, {U'╪', {1, 1, 2, 2}}, {U'╫', {2, 2, 1, 1}}, {U'╬', {2, 2, 2, 2}},
+    };
+    for (const Entry& e : table) {
+        if (e.glyph == glyph) {
+            arms = e.arms;
+            return true;
+        }
+    }
+    return false;
+}
+
+// The part of the cell a block or shade glyph fills, in cell units, and how
+// densely; false for any other glyph.
+struct Block {
+    double left, top, width, height, opacity;
+};
+
+bool block_of(char32_t glyph, Block& block) {
+    block = {0, 0, 1, 1, 1};
+    switch (glyph) {
+    case U'█': return true;
+    case U'▀': block.height = 0.5; return true;
+    case U'▄': block.top = 0.5; block.height = 0.5; return true;
+    case U'▌': block.width = 0.5; return true;
+    case U'▐': block.left = 0.5; block.width = 0.5; return true;
+    case U'░': block.opacity = 0.25; return true;
+    case U'▒': block.opacity = 0.5; return true;
+    case U'▓': block.opacity = 0.75; return true;
+    default: return false;
+    }
+}
+
+// Glyphs this picture draws itself rather than leaving to a font.
+bool drawn(char32_t glyph) {
+    Arms arms{};
+    Block block{};
+    return box_arms(glyph, arms) || block_of(glyph, block);
+}
+
+std::string number(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+std::string line(double x1, double y1, double x2, double y2) {
+    return "M" + number(x1) + " " + number(y1) + "L" + number(x2) + " " + number(y2);
+}
+
+// Strokes of a box-drawing glyph in the cell at (x, y). A double arm's two
+// strokes run from the edge to where they meet the strokes of a double arm
+// at right angles: the near stroke of that arm on its own side, the far one
+// on the other, the centre when there is none.
+std::string box_path(const Arms& a, double x, double y) {
+    const double cx = x + CELL_W / 2.0;
+    const double cy = y + CELL_H / 2.0;
+    const double right = x + CELL_W;
+    const double bottom = y + CELL_H;
+    std::string d;
+    const bool up2 = a.up == 2;
+    const bool down2 = a.down == 2;
+    const bool left2 = a.left == 2;
+    const bool right2 = a.right == 2;
+    auto stop_h = [&](bool upper, double sign) {
+        // sign -1 for the left arm, +1 for the right arm: `near` lies toward the arm.
+        const bool own = upper ? up2 : down2;
+        const bool other = upper ? down2 : up2;
+        if (own) return cx + sign * GAP;
+        if (other) return cx - sign * GAP;
+        return cx;
+    };
+    auto stop_v = [&](bool left_side, double sign) {
+        const bool own = left_side ? left2 : right2;
+        const bool other = left_side ? right2 : left2;
+        if (own) return cy + sign * GAP;
+        if (other) return cy - sign * GAP;
+        return cy;
+    };
+    const bool any_h2 = left2 || right2;
+    const bool any_v2 = up2 || down2;
+    if (a.left == 1) d += line(x, cy, any_v2 ? cx - GAP : cx + 0.5, cy);
+    if (a.right == 1) d += line(any_v2 ? cx + GAP : cx - 0.5, cy, right, cy);
+    if (a.up == 1) d += line(cx, y, cx, any_h2 ? cy - GAP : cy + 0.5);
+    if (a.down == 1) d += line(cx, any_h2 ? cy + GAP : cy - 0.5, cx, bottom);
+    if (left2) {
+        d += line(x, cy - GAP, stop_h(true, -1), cy - GAP);
+        d += line(x, cy + GAP, stop_h(false, -1), cy + GAP);
+    }
+    if (right2) {
+        d += line(stop_h(true, 1), cy - GAP, right, cy - GAP);
+        d += line(stop_h(false, 1), cy + GAP, right, cy + GAP);
+    }
+    if (up2) {
+        d += line(cx - GAP, y, cx - GAP, stop_v(true, -1));
+        d += line(cx + GAP, y, cx + GAP, stop_v(false, -1));
+    }
+    if (down2) {
+        d += line(cx - GAP, stop_v(true, 1), cx - GAP, bottom);
+        d += line(cx + GAP, stop_v(false, 1), cx + GAP, bottom);
+    }
+    return d;
+}
+
+// ` class="k"` for what blinks.
+const char* blink_class(uint8_t attribute) { return format::blinks(attribute) ? " class=\"k\"" : ""; }
+
+void append_backgrounds(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+    for (int col = 0; col < PAINTING_COLS;) {
+        const int bg = format::background(cells[col].attribute);
+        int end = col + 1;
+        while (end < PAINTING_COLS && format::background(cells[end].attribute) == bg) ++end;
+        if (bg != 0)
+            out += "<rect x=\"" + number(col * CELL_W) + "\" y=\"" + number(y) + "\" width=\"" +
+                   number((end - col) * CELL_W) + "\" height=\"" + number(CELL_H) + "\" fill=\"" +
+                   format::pc_colours[bg] + "\"/>\n";
+        col = end;
+    }
+}
+
+// Box strokes, one path per colour and blinking, and block rectangles.
+void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+    std::string paths[32];
+    for (int col = 0; col < PAINTING_COLS; ++col) {
+        const uint8_t attribute = cells[col].attribute;
+        const int fg = format::foreground(attribute);
+        const double x = col * CELL_W;
+        Arms arms{};
+        Block block{};
+        if (box_arms(format::glyph(cells[col]), arms)) {
+            paths[fg + (format::blinks(attribute) ? 16 : 0)] += box_path(arms, x, y);
+        } else if (block_of(format::glyph(cells[col]), block)) {
+            out += "<rect x=\"" + number(x + block.left * CELL_W) + "\" y=\"" + number(y + block.top * CELL_H) +
+                   "\" width=\"" + number(block.width * CELL_W) + "\" height=\"" +
+                   number(block.height * CELL_H) + "\" fill=\"" + format::pc_colours[fg] + "\"";
+            if (block.opacity < 1) out += " fill-opacity=\"" + number(block.opacity) + "\"";
+            out += blink_class(attribute);
+            out += "/>\n";
+        }
+    }
+    for (int i = 0; i < 32; ++i)
+        if (!paths[i].empty())
+            out += "<path d=\"" + paths[i] + "\" stroke=\"" + format::pc_colours[i % 16] + "\"" +
+                   (i >= 16 ? " class=\"k\"" : "") + "/>\n";
+}
+
+// The row's characters up to its last non-blank one as <text> elements, one
+// for each run of one colour; the runs of drawn glyphs are transparent. A
+// blank continues the run it stands in, so the runs follow each other without
+// a gap. Each run lists its characters' places; for renderers that take only
+// the first place, the letter spacing makes a glyph as wide as its cell.
+void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+    int length = PAINTING_COLS;
+    while (length > 0 && format::looks_blank(cells[length - 1])) --length;
+    for (int col = 0; col < length;) {
+        const uint8_t attribute = cells[col].attribute;
+        const bool shape = drawn(format::glyph(cells[col]));
+        int end = col + 1;
+        while (end < length) {
+            const PaintedCell cell = cells[end];
+            if (!format::looks_blank(cell) &&
+                (drawn(format::glyph(cell)) != shape ||
+                 (!shape && (format::foreground(cell.attribute) != format::foreground(attribute) ||
+                             format::blinks(cell.attribute) != format::blinks(attribute)))))
+                break;
+            ++end;
+        }
+        out += "<text x=\"";
+        for (int c = col; c < end; ++c) {
+            if (c > col) out += ' ';
+            out += number(c * CELL_W + GLYPH_INSET);
+        }
+        out += "\" y=\"" + number(y + BASELINE) + "\"";
+        if (shape) out += " fill-opacity=\"0\"";
+        else out += std::string(" fill=\"") + format::pc_colours[format::foreground(attribute)] + "\"" + blink_class(attribute);
+        out += ">";
+        for (int c = col; c < end; ++c) format::append_glyph_xml(out, cells[c].character);
+        out += "</text>\n";
+        col = end;
+    }
+}
+
+}  // namespace
+
+std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::string_view title, int cursor_row,
+                        int cursor_col) {
+    std::string backgrounds, shapes, texts;
+    for (std::size_t row = 0; row < rows.size(); ++row) {
+        const double y = static_cast<double>(row) * CELL_H;
+        append_backgrounds(backgrounds, rows[row], y);
+        append_shapes(shapes, rows[row], y);
+        append_row_text(texts, rows[row], y);
+    }
+    // The PC's underline cursor.
+    if (cursor_row >= 0 && static_cast<std::size_t>(cursor_row) < rows.size() && cursor_col >= 0 &&
+        cursor_col < PAINTING_COLS) {
+        const int fg = format::foreground(rows[static_cast<std::size_t>(cursor_row)][cursor_col].attribute);
+        shapes += "<rect x=\"" + number(cursor_col * CELL_W) + "\" y=\"" + number(cursor_row * CELL_H + CELL_H - 4) +
+                  "\" width=\"" + number(CELL_W) + "\" height=\"2\" fill=\"" + format::pc_colours[fg == 0 ? 7 : fg] +
+                  "\"/>\n";
+    }
+    const std::string width = number(PAINTING_COLS * CELL_W);
+    const std::string height = number(static_cast<double>(rows.size()) * CELL_H);
+    std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
+                      "\" viewBox=\"0 0 " + width + " " + height + "\">\n<title>";
+    format::append_xml_text(out, title);
+    out += "</title>\n"
+           "<style>.k{animation:k 1s step-end infinite}@keyframes k{50%{fill-opacity:0;stroke-opacity:0}}</style>\n"
+           "<rect width=\"100%\" height=\"100%\" fill=\"#000000\"/>\n";
+    out += backgrounds;
+    out += "<g fill=\"none\" stroke-width=\"1.5\" stroke-linecap=\"square\">\n" + shapes + "</g>\n";
+    out += "<g font-family=\"DejaVu Sans Mono, Menlo, Consolas, monospace\" font-size=\"" + number(FONT_SIZE) +
+           "\" letter-spacing=\"" + number(CELL_W - GLYPH_WIDTH) + "\" xml:space=\"preserve\">\n" + texts + "</g>\n</svg>\n";
+    return out;
+}
+
+std::string format_svg(const Painting& painting, std::string_view name) {
+    return svg_picture(painting.cells, format::title_of(name));
+}

@@ -1,0 +1,21 @@
+// The painting as UTF-8 text: what cat shows as painted.
+#include <string>
+
+#include "screenfile/format_internal.h"
+#include "screenfile/screenfile.h"
+
+std::string format_text(const Painting& painting, std::string_view) {
+    std::string out;
+    const int16_t last = last_used_row(painting);
+    for (int16_t row = 0; row <= last; ++row) {
+        const std::size_t start = out.size();
+        // 0xFF is the no-break space: written as such, it loads back as 0xFF.
+        for (const PaintedCell& cell : painting.cells[row])
+            out += cell.character == 0xFF ? utf8_of(U'\u00A0').view() : cp437_utf8[cell.character].view();
+        std::size_t end = out.size();
+        while (end > start && out[end - 1] == ' ') --end;
+        out.resize(end);
+        out += '\n';
+    }
+    return out;
+}
