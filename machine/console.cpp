@@ -46,15 +46,21 @@ struct Teletype {
     }
 };
 
-// Set by the first write to a redirected standard output that failed: the
-// reader has gone or the disk is full, and later codes would fail as well.
-bool stdout_lost = false;
+// The console's state as a machine boots: the one place the start values are
+// written; reset_console puts a fresh record in place.
+struct ConsoleState {
+    // Set by the first write to a redirected standard output that failed: the
+    // reader has gone or the disk is full, and later codes would fail as well.
+    bool stdout_lost = false;
+};
+
+ConsoleState console;
 
 // SIGPIPE is held for this write alone: a reader that has gone makes it fail
 // with EPIPE instead of ending the program with its painting. A SIGPIPE that
 // was pending before stays pending.
 void write_stdout(const char* text, std::size_t length) {
-    if (stdout_lost) return;
+    if (console.stdout_lost) return;
     std::fflush(stdout);
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
@@ -67,13 +73,13 @@ void write_stdout(const char* text, std::size_t length) {
         const ssize_t n = ::write(STDOUT_FILENO, text, length);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
-            stdout_lost = true;
+            console.stdout_lost = true;
             break;
         }
         text += n;
         length -= static_cast<std::size_t>(n);
     }
-    if (stdout_lost && !was_pending) {
+    if (console.stdout_lost && !was_pending) {
         const struct timespec now {};
         (void)sigtimedwait(&pipe_only, nullptr, &now);
     }
@@ -145,7 +151,7 @@ void console_write(const char* text, std::size_t length) {
     write_stdout(text, length);
 }
 
-void machine_detail::reset_console() { stdout_lost = false; }
+void machine_detail::reset_console() { console = ConsoleState{}; }
 
 int console_printf(const char* format, ...) {
     std::va_list args;

@@ -99,11 +99,19 @@ std::size_t heap_in_use();
 // Video memory transfer
 
 // Display state read by the transfer routine; the window layer owns the rest
-// of the display state and sets these at start-up. machine_boot puts them
-// back to 0, 0 and 1.
-extern int16_t display_ready;
-extern uint8_t snow_check;
-extern uint8_t shadow_update;
+// of the display state and sets these at start-up. They are the fields of a
+// record with their start values, which machine_boot puts back; the names
+// refer to the fields (defined here, so that every use reads the field
+// itself).
+struct DisplayFlags {
+    int16_t display_ready = 0;
+    uint8_t snow_check = 0;
+    uint8_t shadow_update = 1;
+};
+extern DisplayFlags display_flags;
+inline int16_t& display_ready = display_flags.display_ready;
+inline uint8_t& snow_check = display_flags.snow_check;
+inline uint8_t& shadow_update = display_flags.shadow_update;
 
 using TransferCode = uint16_t;
 

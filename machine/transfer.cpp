@@ -4,24 +4,10 @@
 
 using namespace machine_detail;
 
-namespace {
-
-// The display flags as a booted machine holds them, written only here: the
-// definitions below and machine_boot take them from these.
-constexpr int16_t display_ready_at_boot = 0;
-constexpr uint8_t snow_check_at_boot = 0;
-constexpr uint8_t shadow_update_at_boot = 1;
-
-}  // namespace
-
-int16_t display_ready = display_ready_at_boot;
-uint8_t snow_check = snow_check_at_boot;
-uint8_t shadow_update = shadow_update_at_boot;
+DisplayFlags display_flags;
 
 void machine_detail::reset_display_flags() {
-    display_ready = display_ready_at_boot;
-    snow_check = snow_check_at_boot;
-    shadow_update = shadow_update_at_boot;
+    display_flags = DisplayFlags{};
 }
 
 const uint8_t transfer_paths[2][2] = {

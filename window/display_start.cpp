@@ -1,5 +1,6 @@
 // Display start-up: video mode, adapter, palette, geometry, screen memory, shadow buffer.
 #include "window/window.h"
+#include "window/window_internal.h"
 
 void init_display() {
     if (display_ready == 0) start_display();

@@ -1,5 +1,6 @@
 // Keyboard input through the BIOS keyboard service.
 #include "window/window.h"
+#include "window/window_internal.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include "window/announcement_batch.h"
 #include "window/started.h"
+#include "window/window_internal.h"
 
 namespace {
 

@@ -1,5 +1,6 @@
 // Screen addresses of window cells and buffers, attribute bytes, the hardware cursor.
 #include "window/started.h"
+#include "window/window_internal.h"
 
 namespace {
 

@@ -109,37 +109,23 @@ constexpr uint8_t typed_character(KeyCode key) {
 }
 
 // ---------------------------------------------------------------------------
-// Display state
+// Display state that the layers above use. The layer's other variables are
+// in window/window_internal.h; all of them are the fields of one record with
+// their start values (window/display_variables.cpp), and these names refer
+// to its fields.
 
-extern int16_t logical_attrs;
-extern uint8_t palette_source[64];   // 32 pairs: monochrome byte, colour byte
-extern int16_t palette_size;
-extern int16_t palette_stride;
-extern uint8_t palette[32];
-extern FrameStyle frame_none;
-extern FrameStyle frame_reverse;
-extern FrameStyle frame_shade;
-extern FrameStyle frame_double;
-extern FrameStyle frame_single;
-extern uint8_t clear_attr;
-extern int8_t video_mode;
-extern int16_t format_buffer_size;
-extern uint8_t no_snow_check;
-extern int16_t ega_active;
-extern uint16_t video_segment;
-extern Address screen_buffer;
-extern int16_t screen_cols;
-extern int16_t screen_rows;
-extern int16_t page_bytes;
-// display_ready, snow_check and shadow_update are declared in machine/machine.h.
+extern FrameStyle& frame_none;
+extern FrameStyle& frame_reverse;
+extern FrameStyle& frame_shade;
+extern FrameStyle& frame_double;
+extern FrameStyle& frame_single;
+extern int16_t& screen_cols;
+extern int16_t& screen_rows;
 
-extern Window main_window;
-extern Window full_window;
+extern Window& main_window;
+extern Window& full_window;
 
-extern int16_t window_error;   // 0, 1 (no memory), 11 (unusable geometry)
-
-// Program-wide scratch row: 80 cells.
-extern uint8_t cell_buffer[160];
+extern int16_t& window_error;   // 0, 1 (no memory), 11 (unusable geometry)
 
 // The attribute byte that reaches the screen for a window attribute: the
 // entry of the window's map (or of the global palette) when logical_attrs is
@@ -188,7 +174,8 @@ int16_t free_buffer(void* buffer);
 // Keyboard input
 
 // Called while read_key waits, when not null; null at program start.
-extern void (*idle_hook)();
+using IdleHook = void (*)();
+extern IdleHook& idle_hook;
 // Waits for the next key and takes it. Returns its key code, never 0:
 // the character code when there is one (KEY_GLYPH + the code for a typed
 // character below 32), otherwise the negated scan code, -1 for Ctrl-Break.

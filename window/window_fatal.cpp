@@ -1,5 +1,6 @@
 // The layer's only fatal error: a message on the bottom row and exit status 1.
 #include "window/started.h"
+#include "window/window_internal.h"
 
 void started::window_fatal(const char* message, const char* second) {
     // The fault can strike inside a batch that has switched announcements

@@ -1,5 +1,6 @@
 // The window record: definition, cursor rules, edge modes and scratch buffers.
 #include "window/window.h"
+#include "window/window_internal.h"
 
 void init_window(Window* window, int16_t top, int16_t bottom, int16_t left, int16_t right,
                  int16_t margin_left, int16_t margin_right, FrameStyle* frame) {

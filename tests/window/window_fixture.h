@@ -11,6 +11,7 @@
 #include "support/attrs.h"
 #include "support/screen.h"
 #include "window/window.h"
+#include "window/window_internal.h"
 
 constexpr uint8_t PATTERN_ATTR = 0x5A;
 
