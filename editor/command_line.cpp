@@ -102,7 +102,7 @@ int c_procedure(const CommandLine& line) {
     }
     Painting painting;
     if (!load_painting(line.file, painting)) return 1;
-    return write_to_stdout(format_c_conio(painting, line.procedure));
+    return write_to_stdout(find_export_format("c-conio")->format(painting, line.procedure));
 }
 
 }  // namespace

@@ -55,7 +55,9 @@ void save_c_procedure() {
 //                     history (without it an undo skips the command's cells);
 //   BACK_TO_OVERTYPE  the mode text is "OVERTYPE" afterwards;
 //   ENDS_EDITOR       the editor returns the key, and the function runs
-//                     after it, with the status line closed;
+//                     after it, with the status line closed; the editor
+//                     then starts again with the cursor where it was,
+//   HOMES_CURSOR      or at row 0, column 0 with this trait too;
 //   ASKS_TO_LEAVE     with unsaved changes the key first asks whether to
 //                     leave without saving.
 // A row with no function is a key that does nothing and prints nothing.
@@ -82,7 +84,7 @@ constexpr EditorCommand table[] = {
     {KEY_SHIFT_F7, nullptr, 0},
     {KEY_SHIFT_F8, nullptr, 0},
     {KEY_SHIFT_F9, nullptr, 0},
-    {KEY_SHIFT_F10, nullptr, ENDS_EDITOR},
+    {KEY_SHIFT_F10, nullptr, ENDS_EDITOR | HOMES_CURSOR},
     {KEY_INS, nullptr, 0},
     {KEY_DEL, blank_cell, CHANGES_CELLS},
     {KEY_CTRL_BREAK, clear_painting, CHANGES_CELLS},

@@ -12,10 +12,11 @@
 // The help screen's 20 rows of 80 characters (code page 437).
 extern const char help_text[20][81];
 
-// Opens the status line and runs the overtype editor on current_window:
-// typed characters overwrite cells, command keys run their commands. Returns
-// F7, F10 or Shift-F10 when one is pressed, with the status line closed.
-KeyCode overtype_editor();
+// Opens the status line and runs the overtype editor on current_window with
+// the cursor at (row, col): typed characters overwrite cells, command keys
+// run their commands. Returns F7, F10 or Shift-F10 when one is pressed, with
+// the status line closed.
+KeyCode overtype_editor(int16_t row = 0, int16_t col = 0);
 
 // ---------------------------------------------------------------------------
 // The editor's commands: one row per command key (editor/commands.cpp).
@@ -24,9 +25,11 @@ KeyCode overtype_editor();
 constexpr uint8_t CHANGES_CELLS = 1;      // runs as one step of the undo history
 constexpr uint8_t BACK_TO_OVERTYPE = 2;   // the mode text is "OVERTYPE" afterwards
 constexpr uint8_t ENDS_EDITOR = 4;        // the editor returns the key; `run` follows
+constexpr uint8_t HOMES_CURSOR = 8;       // with ENDS_EDITOR: the editor starts again at
+                                          // row 0, column 0, not where the cursor was
 // With unsaved changes the editor asks first (leave_confirmed); any answer
 // but Y stays in the editor and does nothing else.
-constexpr uint8_t ASKS_TO_LEAVE = 8;
+constexpr uint8_t ASKS_TO_LEAVE = 16;
 
 struct EditorCommand {
     KeyCode key;

@@ -15,9 +15,15 @@ void load_at_start(DosFile* file) {
     clear_screen();
     if (start_file != nullptr) load_at_start(start_file);
     // The editor returns a key that ends it; its command (F10's ends the
-    // program) runs before the editor starts again.
+    // program) runs before the editor starts again, where the user left the
+    // cursor unless the command homes it.
+    int16_t row = 0;
+    int16_t col = 0;
     for (;;) {
-        const EditorCommand* const ending = find_command(overtype_editor());
+        const EditorCommand* const ending = find_command(overtype_editor(row, col));
+        const bool home = ending == nullptr || (ending->traits & HOMES_CURSOR) != 0;
+        row = home ? 0 : current_window->row;
+        col = home ? 0 : current_window->col;
         if (ending != nullptr && ending->run != nullptr) ending->run();
     }
 }

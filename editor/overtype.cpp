@@ -75,14 +75,15 @@ void note_history() {
 
 }  // namespace
 
-KeyCode overtype_editor() {
+KeyCode overtype_editor(int16_t row, int16_t col) {
     current_window = &main_window;
     main_window.options |= OPT_NO_FILL;
     open_status_line(2);
     set_mode_text("OVERTYPE");
+    // The cursor first, so that the status line shows where it is.
+    place_cursor(row, col, current_window);
     note_history();
     show_status(mode_text, INSTRUCTION, 32);
-    place_cursor(0, 0, current_window);
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {

@@ -27,11 +27,6 @@ int wait_for_printer() {
     }
 }
 
-// The cursor where reading the rows back through the window left it.
-void leave_cursor_as_read() {
-    place_cursor(LAST_ROW, 0, &main_window);
-}
-
 }  // namespace
 
 void ascii_save() {
@@ -46,7 +41,6 @@ void ascii_save() {
     char bytes[CP437_TEXT_MAX_BYTES];
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
     line_feed_cells = count_line_feed_cells(painting);
-    leave_cursor_as_read();
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     note_painting_saved();
@@ -60,7 +54,6 @@ void print_screen() {
     char bytes[CP437_TEXT_MAX_BYTES];
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
     line_feed_cells = count_line_feed_cells(painting);
-    leave_cursor_as_read();
     dos_fwrite(bytes, size, dos_printer());
     int result = dos_printer_start();
     if (result == DOS_PRINTING) result = wait_for_printer();
@@ -82,5 +75,8 @@ void load_screen_file() {
     const int16_t rows = read_screen_rows(screen_file, screen_text);
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row < rows; ++row) write_at(row, 0, screen_text[row], current_window);
+    // The cursor stays where the last line left it, but in the painted area,
+    // where what is typed is seen and saved.
+    if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
     if (close_screen_file("read", true)) note_painting_loaded();
 }

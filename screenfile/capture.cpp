@@ -10,8 +10,7 @@ constexpr int16_t LAST_ROW = 22;
 constexpr std::size_t MAX_ROW_LENGTH = 80;
 
 // The characters of the painting's rows 0 to 22, each with a NUL after its
-// 80 characters. The cursor is left at row 22, column 0, where reading the
-// rows one by one through the window used to leave it.
+// 80 characters. The cursor stays where it is.
 void read_rows() {
     const Painting painting = read_painting();
     for (int16_t row = 0; row <= LAST_ROW; ++row) {
@@ -19,7 +18,6 @@ void read_rows() {
             screen_text[row][col] = static_cast<char>(painting.cells[row][col].character);
         screen_text[row][PAINTING_COLS] = '\0';
     }
-    place_cursor(LAST_ROW, 0, &main_window);
 }
 
 // Length of the row without its run of trailing blanks.

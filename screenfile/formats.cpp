@@ -3,11 +3,21 @@
 
 namespace {
 
+// The C formats write the painting's fields after their drawing code, and
+// the JSON screen holds them: these read data_fields beside the cells.
+std::string c_conio_with_fields(const Painting& painting, std::string_view name) {
+    return format_c_conio(painting, name) + format_c_fields(data_fields, name, "\r\n");
+}
+
+std::string json_with_fields(const Painting& painting, std::string_view) {
+    return format_json_screen(painting, data_fields);
+}
+
 // One row per format. A new format is a formatter (a pure function of the
 // painting, declared in screenfile.h) and a row here; the menu and the
 // command line list the rows in this order.
 const ExportFormat format_table[] = {
-    {"c-conio", ".c", true, true, format_c_conio, "C procedure, one cprintf per row (F7)"},
+    {"c-conio", ".c", true, true, c_conio_with_fields, "C procedure, one cprintf per row (F7)"},
     {"cp437-text", ".txt", true, false, format_cp437_text, "code page 437 text, CR LF (F9)"},
     // Text lines follow each other; art ends in its SAUCE record, a picture and
     // a page are one document each: those three are never appended to.
@@ -15,6 +25,7 @@ const ExportFormat format_table[] = {
     {"ansi", ".ans", false, false, format_ansi, "ANSI art: colours and a SAUCE record"},
     {"svg", ".svg", false, false, format_svg, "SVG picture in the PC's colours"},
     {"html", ".html", false, false, format_html, "web page in the PC's colours"},
+    {"json", ".json", false, false, json_with_fields, "the screen, its attributes and its fields as JSON"},
 };
 
 }  // namespace

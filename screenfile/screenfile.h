@@ -203,6 +203,18 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
 // program wrote, which a save without fields may remove.
 bool fields_sidecar_has_version(std::string_view bytes);
 
+// The C declarations of the fields that the C outputs write after their
+// drawing code, each line ending in `line_end`: for each field
+// NAME_FIELD_<field>_ROW, _COL, _WIDTH and _HEIGHT, then NAME_FIELD_COUNT,
+// struct NAME_field and the table NAME_fields[]. Nothing when there are no
+// fields, so that the file stays as it was.
+std::string format_c_fields(const std::vector<DataField>& fields, std::string_view name,
+                            std::string_view line_end);
+// The "json" output: rows 0 to 22 as 80-character UTF-8 strings, their
+// attribute bytes, and the fields, as {"version": 1, "columns": 80, "rows":
+// [...], "attributes": [[...]], "fields": [...]}.
+std::string format_json_screen(const Painting& painting, const std::vector<DataField>& fields);
+
 // ---------------------------------------------------------------------------
 // Export formats: each a pure function of the painting. `name` is the name of
 // the file written; the art's, picture's and page's title is its last

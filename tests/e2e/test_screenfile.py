@@ -89,6 +89,7 @@ def c_procedure(work: str) -> None:
         s.wait_row(24, "F1 FOR HELP")
         paint(s)
         painted = painted_rows(s)
+        at = s.cursor()[:2]
 
         s.give_file_name("F7", "menu.c")
         s.wait_row(17, "File not found.")
@@ -98,7 +99,7 @@ def c_procedure(work: str) -> None:
         s.type("main_menu")
         s.keys("Enter")
         wait_editor(s)
-        s.wait_until(lambda: s.cursor()[:2] == (0, 0), "the editor's cursor at row 0, column 0")
+        s.wait_until(lambda: s.cursor()[:2] == at, "the editor's cursor where it was")
         assert painted_rows(s) == painted, s.dump()
 
         source = file_bytes(os.path.join(work, "menu.c"))

@@ -60,21 +60,21 @@ class TwentyFourRows(unittest.TestCase):
             self.assertEqual(saved[0].rstrip(), b"hello")
             self.assertEqual(saved[2].rstrip(), b"abc")
 
-            # After loading 23 lines the cursor stands on PC row 23, which is
-            # not shown: it shows on the last terminal row.
+            # After loading 23 lines the cursor stands on row 22, the last
+            # painted row, which the 24-row terminal shows.
             with open(os.path.join(s.workdir, "full.txt"), "wb") as f:
                 f.write(b"".join(b"line %02d \xb0\xb1\xdb\r\n" % i for i in range(23)))
             s.keys("F8")
             s.wait_for("Enter File Name:")
             s.type("full.txt")
             s.keys("Enter")
-            s.wait_until(lambda: status_position(s.row(23)) == (23, 0), "ROW 23 after the load")
+            s.wait_until(lambda: status_position(s.row(23)) == (22, 0), "ROW 22 after the load")
             self.assertEqual(s.row(22)[:11], "line 22 ░▒█")
-            s.wait_until(lambda: s.cursor() == (23, 0, True), "cursor on the last row")
+            s.wait_until(lambda: s.cursor() == (22, 0, True), "cursor on row 22")
 
             # 24 -> 25 -> 24 rows: every cell comes back as it was.
             s.keys("Up", "Up", "Right")
-            s.wait_until(lambda: status_position(s.row(23)) == (21, 1), "ROW 21")
+            s.wait_until(lambda: status_position(s.row(23)) == (20, 1), "ROW 20")
             before = [s.styled_row(r) for r in range(24)]
             cursor = s.cursor()
             s.resize(80, 25)

@@ -204,23 +204,27 @@ INSTANTIATE_TEST_SUITE_P(Keys, OvertypeEndTest,
                                            EndCase{"Shift-F10", keys::shift_f(10), -93}),
                          CaseName());
 
-TEST_F(OvertypeTest, StartsAtTheTopLeftShowingTheCursorItHadBefore) {
-    paint_pattern();
-    main_window.row = 7;
-    main_window.col = 9;
-    at_next_wait([] {
-        EXPECT_EQ(cells_text(24, 0, 80),
-                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  7   COL:  9   CHAR:         ");
-        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
-        EXPECT_EQ(hardware_position(), (Position{0, 0}));
-        for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
-        headless_push_key(keys::right);
-    });
-    at_next_wait([] {
-        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  1");
-        headless_push_key(END_EDITOR);
-    });
-    overtype_editor();
+// The status line shows the cursor from the first frame on, whatever the
+// window's cursor was before; the cursor starts where the caller says.
+TEST_F(OvertypeTest, StartsAtTheGivenCellAndShowsIt) {
+    for (const Position start : {Position{0, 0}, Position{12, 40}}) {
+        SCOPED_TRACE(testing::Message() << "start (" << start.row << ", " << start.col << ")");
+        paint_pattern();
+        main_window.row = 7;
+        main_window.col = 9;
+        at_next_wait([start] {
+            char status[81];
+            std::snprintf(status, sizeof status,
+                          " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW: %2d   COL: %2d   CHAR:         ",
+                          start.row, start.col);
+            EXPECT_EQ(cells_text(24, 0, 80), status);
+            EXPECT_EQ(cursor_of(main_window), start);
+            EXPECT_EQ(hardware_position(), start);
+            for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
+            headless_push_key(END_EDITOR);
+        });
+        overtype_editor(start.row, start.col);
+    }
 }
 
 }  // namespace

@@ -86,7 +86,7 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::shift_f(10)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
-                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  1   COL:  2   CHAR:   *MOD* ");
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:   *MOD* ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
         EXPECT_EQ(cells_text(0, 0, 3), "ab ");
@@ -150,11 +150,14 @@ TEST_F(ProgramFileTest, F7GivenUpAtTheFileNameGoesBackToTheEditor) {
     headless_push_keys({keys::down, keys::f(7), keys::esc, keys::ch('q')});
     at_next_wait([] {
         // Back in the editor: no procedure-name dialog is waiting, the
-        // painted row is unchanged and the cursor starts at the top left.
+        // painted row is unchanged and the cursor is where it was, as the
+        // status line says.
         EXPECT_EQ(cells_text(0, 0, 6), "Hello ");
         for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
-        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  1   COL:  5");
+        EXPECT_EQ(cursor_of(main_window), (Position{1, 5}));
+        EXPECT_EQ(hardware_position(), (Position{1, 5}));
         headless_push_keys({keys::f(10), keys::ch('y')});
     });
     EXPECT_EQ(run_program(), 0);
@@ -171,13 +174,13 @@ TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 9), "Hi there ");
         for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
-        EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
+        EXPECT_EQ(cursor_of(main_window), (Position{0, 8}));
         // The editor's first status line tells what F7 did, until a key.
         EXPECT_EQ(screen_row(24), " Saved 1 row to OUT.C" + std::string(59, ' '));
         headless_push_key(keys::right);
     });
     at_next_wait([] {
-        EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  9");
         // A procedure is no save the painting can be loaded from.
         EXPECT_EQ(cells_text(24, 74, 5), "*MOD*");
         headless_push_keys({keys::f(10), keys::ch('y')});

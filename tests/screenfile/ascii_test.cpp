@@ -35,11 +35,13 @@ TEST_F(AsciiTest, SaveWritesTheUsedRowsAsLines) {
     paint(1, 3, "\xC9\xCD\xBB");
     paint(2, 0, std::string(79, 'x'));
     paint(4, 0, std::string(79, 'y') + "Y");
+    place_cursor(5, 7, &main_window);
     save_new("scr.txt");
     EXPECT_EQ(readable(file_bytes("scr.txt")),
               readable("first\r\n   \xC9\xCD\xBB\r\n" + std::string(79, 'x') + "\r\n\r\n" + std::string(79, 'y') + "Y\r\n"));
-    EXPECT_EQ(main_window.row, 22);
-    EXPECT_EQ(main_window.col, 0);
+    // The cursor stays where the user left it.
+    EXPECT_EQ(main_window.row, 5);
+    EXPECT_EQ(main_window.col, 7);
 }
 
 TEST_F(AsciiTest, SaveOfAnEmptyScreenLeavesAnEmptyFile) {
@@ -171,7 +173,8 @@ const LoadCase load_cases[] = {
      {over(0, "one"), over(1, "two\x1A\x1Athree")}, 2, 0},
     {"an empty line leaves its row", "one\r\n\r\nthree\r\n", {over(0, "one"), over(1, ""), over(2, "three")}, 3, 0},
     {"fewer than 23 lines leave the other rows", numbered_lines(2), numbered_rows(2), 2, 0},
-    {"only the first 23 of 30 lines are read", numbered_lines(30), numbered_rows(23), 23, 0},
+    {"only the first 23 of 30 lines are read; the cursor stays on row 22", numbered_lines(30), numbered_rows(23), 22,
+     0},
     {"a last line without line end", "abc", {over(0, "abc")}, 0, 3},
 };
 
@@ -228,14 +231,15 @@ TEST_F(PrintTest, PrintSendsTheLinesThatSaveWrites) {
     paint(0, 0, "  title");
     paint(2, 10, "\xC9\xCD\xBB   ");
     paint(3, 0, std::string(79, 'p') + "P");
+    place_cursor(5, 7, &main_window);
     spooler(0);
     ASSERT_TRUE(run(print_screen));
     expect_no_keys_left();
     save_new("same.txt");
     EXPECT_EQ(readable(file_bytes("job")), readable(file_bytes("same.txt")));
     EXPECT_EQ(file_bytes("job").substr(0, 9), "  title\r\n");
-    EXPECT_EQ(main_window.row, 22);
-    EXPECT_EQ(main_window.col, 0);
+    EXPECT_EQ(main_window.row, 5);
+    EXPECT_EQ(main_window.col, 7);
 }
 
 }  // namespace

@@ -105,14 +105,14 @@ TEST_F(CaptureTest, CellsHoldingALineFeedAreBlanksInTheLinesOnly) {
     EXPECT_EQ(line_feed_cells, 0);
 }
 
-TEST_F(CaptureTest, TheCursorIsLeftAtRow22Column0) {
+TEST_F(CaptureTest, TheCursorStaysWhereItWas) {
     paint(3, 3, "x");
     place_cursor(5, 7, &main_window);
     capture_lines();
-    EXPECT_EQ(main_window.row, 22);
-    EXPECT_EQ(main_window.col, 0);
-    EXPECT_EQ(hardware_cursor().row, 22);
-    EXPECT_EQ(hardware_cursor().col, 0);
+    EXPECT_EQ(main_window.row, 5);
+    EXPECT_EQ(main_window.col, 7);
+    EXPECT_EQ(hardware_cursor().row, 5);
+    EXPECT_EQ(hardware_cursor().col, 7);
 }
 
 TEST_F(CaptureTest, OnA40ColumnScreenEveryRowCountsAsUsed) {

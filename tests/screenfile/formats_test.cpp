@@ -18,7 +18,6 @@ TEST_F(FormatsTest, EveryFormatIsFoundByItsOwnName) {
         EXPECT_EQ(format.extension[0], '.');
         ASSERT_NE(format.format, nullptr);
     }
-    EXPECT_EQ(find_export_format("c-conio")->format, format_c_conio);
     EXPECT_EQ(find_export_format("cp437-text")->format, format_cp437_text);
     EXPECT_EQ(find_export_format("C-CONIO"), nullptr);
     EXPECT_EQ(find_export_format(""), nullptr);
@@ -76,3 +75,19 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
 }
 
 }  // namespace
+
+// F7's file is the procedure alone without fields, and the procedure with
+// the fields' declarations after it once there are some.
+TEST_F(FormatsTest, TheCProcedureGainsTheFieldsOnlyWhenThereAreSome) {
+    Painting painting{};
+    for (auto& row : painting.cells)
+        for (auto& cell : row) cell = {' ', 0x07};
+    painting.cells[0][0] = {'A', 0x07};
+    const Formatter c_conio = find_export_format("c-conio")->format;
+    data_fields.clear();
+    EXPECT_EQ(c_conio(painting, "menu"), format_c_conio(painting, "menu"));
+    data_fields = {{"customer", 3, 10, 10, 1}};
+    EXPECT_EQ(c_conio(painting, "menu"),
+              format_c_conio(painting, "menu") + format_c_fields(data_fields, "menu", "\r\n"));
+    data_fields.clear();
+}
