@@ -38,6 +38,6 @@ void show_alt_table() {
     if (try_open_window(&window)) {
         for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
     }
-    read_key();
+    read_key_or_click();
     close_window(&window);
 }

@@ -59,12 +59,11 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
 
 void run_block(const BlockCommand& command) {
     const Mark start = cursor_mark();
-    const std::optional<Mark> first = prompt_mark(command.source_mode, command.ul_prompt, command.key, true);
-    if (!first) return give_up_marks(start, {});
-    const std::optional<Mark> second = prompt_mark(command.source_mode, command.lr_prompt, command.key, true);
-    if (!second) return give_up_marks(start, {*first});
-    const Mark ul = *first;
-    const Mark lr = *second;
+    const std::optional<Corners> corners =
+        prompt_corners(command.source_mode, command.ul_prompt, command.lr_prompt, command.key);
+    if (!corners) return;
+    const Mark ul = corners->first;
+    const Mark lr = corners->second;
     const auto nrows = static_cast<int16_t>(lr.row - ul.row + 1);
     const auto ncols = static_cast<int16_t>(lr.col - ul.col + 1);
     // A size of 0 is an empty block, not reversed marks.

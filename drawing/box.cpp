@@ -51,13 +51,11 @@ void draw_outline(Mark ul, int16_t width, int16_t height, const BoxChars& c) {
 }
 
 void run_box(const BoxCommand& command) {
-    const Mark start = cursor_mark();
-    const std::optional<Mark> first = prompt_mark(command.mode, command.first_prompt, command.key, true);
-    if (!first) return give_up_marks(start, {});
-    const std::optional<Mark> second = prompt_mark(command.mode, command.second_prompt, command.key, true);
-    if (!second) return give_up_marks(start, {*first});
-    const Mark ul = *first;
-    const Mark lr = *second;
+    const std::optional<Corners> corners =
+        prompt_corners(command.mode, command.first_prompt, command.second_prompt, command.key);
+    if (!corners) return;
+    const Mark ul = corners->first;
+    const Mark lr = corners->second;
     const auto w = static_cast<int16_t>(lr.col - ul.col);
     const auto h = static_cast<int16_t>(lr.row - ul.row);
     if (w < 0 || h < 0) {

@@ -1,6 +1,8 @@
 // The marking prompt, marks taken and cleared, and cells put at fixed places.
+#include <algorithm>
 #include <cstring>
 #include <iterator>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "drawing/drawing.h"
@@ -21,18 +23,124 @@ void copy_cell(uint8_t* cell, int16_t direction) {
     if (direction == REGION_READ) std::memcpy(cell, transfer_cell, sizeof transfer_cell);
 }
 
+bool in_painted_area(const MouseReport& m) {
+    return m.row >= 0 && m.row <= LAST_PAINT_ROW && m.col >= 0 && m.col <= LAST_PAINT_COL;
+}
+
+// The painted cell nearest to where the mouse is.
+Mark nearest_cell(const MouseReport& m) {
+    return {std::clamp<int16_t>(m.row, 0, LAST_PAINT_ROW), std::clamp<int16_t>(m.col, 0, LAST_PAINT_COL)};
+}
+
+// The outline of the rectangle a drag spans, highlighted, with the cells as
+// they were kept (in a buffer of the window layer's heap) to be put back.
+class DragOutline {
+public:
+    DragOutline() : cells_(alloc_buffer(MAX_CELLS * 2)) {}
+    ~DragOutline() {
+        clear();
+        free_buffer(cells_);
+    }
+    DragOutline(const DragOutline&) = delete;
+    DragOutline& operator=(const DragOutline&) = delete;
+
+    void show(Mark a, Mark b) {
+        clear();
+        if (cells_ == nullptr) return;
+        const Mark top_left{std::min(a.row, b.row), std::min(a.col, b.col)};
+        const Mark bottom_right{std::max(a.row, b.row), std::max(a.col, b.col)};
+        for (int16_t row = top_left.row; row <= bottom_right.row; ++row) {
+            for (int16_t col = top_left.col; col <= bottom_right.col; ++col) {
+                const bool edge = row == top_left.row || row == bottom_right.row || col == top_left.col ||
+                                  col == bottom_right.col;
+                if (edge) mark_cell({row, col});
+            }
+        }
+    }
+
+    void clear() {
+        if (marked_.empty()) return;
+        Window* const w = current_window;
+        const Mark cursor{w->row, w->col};
+        for (std::size_t i = 0; i < marked_.size(); ++i) {
+            set_cursor(marked_[i].row, marked_[i].col, w);
+            transfer_region(cells_ + 2 * i, w, region_cell, REGION_WRITE);
+        }
+        marked_.clear();
+        set_cursor(cursor.row, cursor.col, w);
+    }
+
+private:
+    // The edge cells of the largest rectangle of the painted area.
+    static constexpr std::size_t MAX_CELLS = 2 * (LAST_PAINT_ROW + 1) + 2 * (LAST_PAINT_COL + 1);
+    uint8_t* cells_;
+    std::vector<Mark> marked_;
+
+    void mark_cell(Mark at) {
+        if (marked_.size() == MAX_CELLS) return;
+        Window* const w = current_window;
+        const Mark cursor{w->row, w->col};
+        set_cursor(at.row, at.col, w);
+        transfer_region(cells_ + 2 * marked_.size(), w, region_cell, REGION_READ);
+        marked_.push_back(at);
+        set_region_attr(HIGHLIGHT_ATTR, region_cell, w);
+        set_cursor(cursor.row, cursor.col, w);
+    }
+};
+
+// The prompt of mark_corner. The mouse marks too: a press in the painted
+// area puts the cursor there, a drag moves it along, the release marks the
+// cell it ends on. With `gesture` given, a drag that ends on another cell
+// than it began marks two corners at once: the cursor ends on the upper-left
+// of the rectangle it spans, *gesture gets the lower-right, and the
+// rectangle is outlined while dragging. Esc gives up.
+enum class Outcome { marked, both, gave_up };
+
+Outcome run_prompt(const char* mode, const char* instruction, KeyCode initiating_key, Mark* gesture) {
+    Window* const w = current_window;
+    bool dragging = false;   // a press of the left button was seen
+    Mark pressed{0, 0};
+    DragOutline outline;
+    for (;;) {
+        show_status(mode, instruction, 32);
+        move_hardware_cursor(w);
+        const Event event = read_event();
+        if (event.kind == InputKind::key) {
+            outline.clear();
+            dragging = false;
+            // The initiating key marks, even were it a cursor key; Esc gives up.
+            if (event.key == initiating_key) return Outcome::marked;
+            if (event.key == KEY_ESC) return Outcome::gave_up;
+            move_cursor_key(w, event.key);
+            continue;
+        }
+        if (event.kind != InputKind::mouse) continue;
+        const MouseReport& m = event.mouse;
+        const Mark at = nearest_cell(m);
+        if (m.action == MouseAction::press) {
+            if (m.button != MouseButton::left || !in_painted_area(m)) continue;
+            dragging = true;
+            pressed = at;
+        } else if (!dragging || m.button == MouseButton::middle || m.button == MouseButton::right) {
+            continue;
+        }
+        w->row = at.row;
+        w->col = at.col;
+        if (m.action == MouseAction::drag && gesture != nullptr) outline.show(pressed, at);
+        if (m.action != MouseAction::release) continue;
+        outline.clear();
+        if (gesture == nullptr || (at.row == pressed.row && at.col == pressed.col)) return Outcome::marked;
+        w->row = std::min(at.row, pressed.row);
+        w->col = std::min(at.col, pressed.col);
+        *gesture = {std::max(at.row, pressed.row), std::max(at.col, pressed.col)};
+        return Outcome::both;
+    }
+}
+
 }  // namespace
 
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key) {
-    for (;;) {
-        show_status(mode, instruction, 32);
-        move_hardware_cursor(current_window);
-        const KeyCode key = read_key();
-        // The initiating key marks, even were it a cursor key; Esc gives up.
-        if (key == initiating_key) return true;
-        if (key == KEY_ESC) return false;
-        move_cursor_key(current_window, key);
-    }
+    return run_prompt(mode, instruction, initiating_key, nullptr) != Outcome::gave_up;
 }
 
 void highlight_mark() {
@@ -54,6 +162,33 @@ std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCo
     copy_cell(mark.cell_before, REGION_READ);
     if (highlight) highlight_mark();
     return mark;
+}
+
+std::optional<Corners> prompt_corners(const char* mode, const char* first_instruction,
+                                      const char* second_instruction, KeyCode key) {
+    const Mark start = cursor_mark();
+    Mark gesture_end{0, 0};
+    const Outcome outcome = run_prompt(mode, first_instruction, key, &gesture_end);
+    if (outcome == Outcome::gave_up) {
+        give_up_marks(start, {});
+        return std::nullopt;
+    }
+    Mark first = cursor_mark();
+    copy_cell(first.cell_before, REGION_READ);
+    highlight_mark();
+    if (outcome == Outcome::marked) {
+        const std::optional<Mark> second = prompt_mark(mode, second_instruction, key, true);
+        if (!second) {
+            give_up_marks(start, {first});
+            return std::nullopt;
+        }
+        return Corners{first, *second};
+    }
+    set_cursor(gesture_end.row, gesture_end.col, current_window);
+    Mark second = cursor_mark();
+    copy_cell(second.cell_before, REGION_READ);
+    highlight_mark();
+    return Corners{first, second};
 }
 
 void give_up_marks(Mark start, std::initializer_list<Mark> marks) {

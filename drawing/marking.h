@@ -21,6 +21,20 @@ Mark cursor_mark();
 // gave up with Esc.
 std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight);
 
+struct Corners {
+    Mark first;
+    Mark second;
+};
+
+// The two corners of a rectangle, each taken with its prompt as prompt_mark
+// takes it and highlighted. A press-drag-release of the mouse at the first
+// prompt marks both at once (the upper-left and lower-right of the
+// rectangle it spans, outlined while dragging) and skips the second.
+// Nothing when the user gave up with Esc: then the marks are given back and
+// the cursor is where it was, as give_up_marks leaves them.
+std::optional<Corners> prompt_corners(const char* mode, const char* first_instruction,
+                                      const char* second_instruction, KeyCode key);
+
 // After Esc: every mark's cell gets back what it held before its highlight,
 // the last mark first, and the cursor goes back to `start`. Nothing else of
 // the command has been done, so the screen is as the command found it.

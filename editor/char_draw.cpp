@@ -2,6 +2,9 @@
 #include "editor/editor.h"
 #include "editor/undo.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 // The only way out of character draw.
@@ -34,60 +37,101 @@ bool is_arrow(KeyCode key) {
     return key == KEY_UP || key == KEY_DOWN || key == KEY_LEFT || key == KEY_RIGHT;
 }
 
-}  // namespace
-
-void char_draw() {
+struct CharDraw {
+    Window* w = nullptr;
     uint8_t pen = 32;
-    current_window = &main_window;
-    Window* const w = current_window;
     // One step per pen stroke: a typed pen character, or a run of arrow
     // steps. The editor makes the whole session one step of its own.
     UndoHistory strokes;
-    show_status("CHAR DRAW", INSTRUCTION, pen);
-    KeyCode key;
-    do {
-        key = read_key();
+};
+
+void act(CharDraw& d, KeyCode key) {
+    Window* const w = d.w;
+    if (is_arrow(key)) {
+        begin_step(&d.strokes);
+    } else {
+        end_step(&d.strokes);
+    }
+    switch (key) {
+    case KEY_UP:
+        if (w->row > 0) { --w->row; put_pen(d.pen); }
+        break;
+    case KEY_DOWN:
+        if (w->row < LAST_PAINT_ROW) { ++w->row; put_pen(d.pen); }
+        break;
+    case KEY_LEFT:
+        if (w->col > 0) { --w->col; put_pen(d.pen); }
+        break;
+    case KEY_RIGHT:
+        if (w->col < LAST_PAINT_COL) { ++w->col; put_pen(d.pen); }
+        break;
+    case KEY_HOME: w->col = 0; break;
+    case KEY_END: w->col = LAST_PAINT_COL; break;
+    case KEY_PGUP: w->row = 0; break;
+    case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
+    case KEY_F1: show_alt_table(); break;
+    case KEY_CTRL_Z: undo_step(&d.strokes); break;
+    case KEY_CTRL_Y: redo_step(&d.strokes); break;
+    default: break;
+    }
+    if (const uint8_t typed = typed_character(key)) {
+        d.pen = typed;
+        begin_cursor_row_step(&d.strokes);
+        put_pen(d.pen);
+        end_step(&d.strokes);
+        move_hardware_cursor(w);
+    } else {
+        if (w->row == LAST_PAINT_ROW) move_status_line(1);
+        if (w->row == 0) move_status_line(2);
+        show_status("CHAR DRAW", INSTRUCTION, d.pen);
+        move_hardware_cursor(w);
+    }
+}
+
+// A press of the left button lifts the pen to that cell; a drag with it
+// held goes to the cell it reports in arrow steps, each drawing as the key
+// does, along the axis with more of the way left first.
+void mouse(CharDraw& d, const MouseReport& m) {
+    if (m.button != MouseButton::left) return;
+    Window* const w = d.w;
+    if (m.action == MouseAction::press) {
+        if (m.row < 0 || m.row > LAST_PAINT_ROW || m.col < 0 || m.col > LAST_PAINT_COL) return;
+        w->row = m.row;
+        w->col = m.col;
+        act(d, 0);
+        return;
+    }
+    if (m.action != MouseAction::drag) return;
+    const auto row = std::clamp<int16_t>(m.row, 0, LAST_PAINT_ROW);
+    const auto col = std::clamp<int16_t>(m.col, 0, LAST_PAINT_COL);
+    // Each step gets one cell nearer; the bound is only a guard.
+    for (int steps = 0; (w->row != row || w->col != col) && steps < 256; ++steps) {
+        const int rows_left = std::abs(row - w->row);
+        const int cols_left = std::abs(col - w->col);
+        if (rows_left > cols_left) {
+            act(d, row > w->row ? KEY_DOWN : KEY_UP);
+        } else {
+            act(d, col > w->col ? KEY_RIGHT : KEY_LEFT);
+        }
+    }
+}
+
+}  // namespace
+
+void char_draw() {
+    current_window = &main_window;
+    CharDraw d;
+    d.w = current_window;
+    show_status("CHAR DRAW", INSTRUCTION, d.pen);
+    for (;;) {
+        const Event event = read_event();
+        if (event.kind == InputKind::mouse) mouse(d, event.mouse);
+        if (event.kind != InputKind::key) continue;
+        KeyCode key = event.key;
         if (const uint8_t character = alt_key_character(key)) key = character;
-        if (is_arrow(key)) {
-            begin_step(&strokes);
-        } else {
-            end_step(&strokes);
-        }
-        switch (key) {
-        case KEY_UP:
-            if (w->row > 0) { --w->row; put_pen(pen); }
-            break;
-        case KEY_DOWN:
-            if (w->row < LAST_PAINT_ROW) { ++w->row; put_pen(pen); }
-            break;
-        case KEY_LEFT:
-            if (w->col > 0) { --w->col; put_pen(pen); }
-            break;
-        case KEY_RIGHT:
-            if (w->col < LAST_PAINT_COL) { ++w->col; put_pen(pen); }
-            break;
-        case KEY_HOME: w->col = 0; break;
-        case KEY_END: w->col = LAST_PAINT_COL; break;
-        case KEY_PGUP: w->row = 0; break;
-        case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
-        case KEY_F1: show_alt_table(); break;
-        case KEY_CTRL_Z: undo_step(&strokes); break;
-        case KEY_CTRL_Y: redo_step(&strokes); break;
-        default: break;
-        }
-        if (const uint8_t typed = typed_character(key)) {
-            pen = typed;
-            begin_cursor_row_step(&strokes);
-            put_pen(pen);
-            end_step(&strokes);
-            move_hardware_cursor(w);
-        } else {
-            if (w->row == LAST_PAINT_ROW) move_status_line(1);
-            if (w->row == 0) move_status_line(2);
-            show_status("CHAR DRAW", INSTRUCTION, pen);
-            move_hardware_cursor(w);
-        }
-    } while (key != KEY_F4);
+        act(d, key);
+        if (key == KEY_F4) break;
+    }
     // The editor and the commands it runs write row 0 and capture it, which
     // the status line must not be covering.
     if (status_line_on_top()) move_status_line(2);

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "canvas/canvas.h"
 #include "host/host.h"
@@ -55,6 +56,18 @@ void char_draw();
 // for reading, or null) over it as F8 does, run the editor until F10. Ends
 // through machine_exit and never returns.
 [[noreturn]] void program_main(DosFile* start_file = nullptr);
+
+// Registers the writer that keeps the painting when a termination signal or
+// the window layer's fatal error ends the program: the text F9 would write,
+// in a new file named after the text file last named with .save appended
+// (screenwright.save when there is none), never over an existing file, and
+// its path on standard error after the terminal is given back.
+void keep_painting_on_abrupt_end();
+// Whether the painting is worth keeping that way: rows 0 to 22 are not all
+// blank.
+bool rescue_wanted(const Painting& painting);
+// When `file`.save exists, says so in the status line's place at start.
+void tell_of_rescue_file(const std::string& file);
 
 // Lays `file`, open for reading, over the started display as F8 does, with
 // the options the editor gives main_window, and closes it.

@@ -73,6 +73,25 @@ void note_history() {
     note_painting_state(history_state(&edit_history), edit_history.open);
 }
 
+// A press of the left button in the painted area puts the cursor there.
+void click(const MouseReport& m) {
+    if (m.button != MouseButton::left || m.action != MouseAction::press) return;
+    if (m.row < 0 || m.row > LAST_PAINT_ROW || m.col < 0 || m.col > LAST_PAINT_COL) return;
+    place_cursor(m.row, m.col, current_window);
+}
+
+// A paste types its characters from the cursor as one step of the history:
+// its line breaks as Enter, its tabs as Tab; nothing in it is a command.
+void paste(const std::vector<uint16_t>& text) {
+    begin_step(&edit_history);
+    for (const uint16_t word : text) {
+        const KeyCode key = key_code_of(word);
+        if (key == KEY_ENTER || key == KEY_TAB) type_character(key);
+        else if (typed_character(key) != 0) type_character(key);
+    }
+    end_step(&edit_history);
+}
+
 }  // namespace
 
 KeyCode overtype_editor(int16_t row, int16_t col) {
@@ -87,7 +106,17 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
-        key = read_key();
+        Event event = read_event();
+        if (event.kind != InputKind::key) {
+            end_step(&edit_history);
+            if (event.kind == InputKind::paste) paste(event.text);
+            if (event.kind == InputKind::mouse) click(event.mouse);
+            note_history();
+            show_status(mode_text, INSTRUCTION, 32);
+            move_hardware_cursor(current_window);
+            continue;
+        }
+        key = event.key;
         const EditorCommand* const command = find_command(key);
         ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
         // Any key but typing ends a typing run.

@@ -67,6 +67,14 @@ int dos_can_write(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
 
+// Writes `size` bytes to a new file NAME.save (NAME.save.1, NAME.save.2 ...
+// when that is taken; screenwright.save ... in the current directory when
+// `name` is empty), never over an existing file, syncs it and says on
+// standard error where it is. True when written whole; a file not written
+// whole is removed and standard error says so. Async-signal-safe: for the
+// termination handlers.
+bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size);
+
 // Whether a stream opened for writing is not closed yet.
 bool dos_save_in_progress();
 // Puts the file of the save in progress back as its failure would (no

@@ -6,6 +6,7 @@
 #include <initializer_list>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "machine/machine.h"
 
@@ -30,7 +31,19 @@ void headless_push_key(uint16_t word);
 void headless_push_keys(std::initializer_list<uint16_t> words);
 // Each byte of `text` as the key word of that character (scan code 0).
 void headless_type(const std::string& text);
-// Key words queued and not yet read.
+// Queues a mouse report of the cell (row, col), from 0.
+void headless_push_mouse(MouseButton button, MouseAction action, int row, int col, uint8_t modifiers = 0);
+// Queues a press of the left button at the first cell, drags through each
+// cell between, and the release at the last: what a terminal reports for
+// one drag from (row0, col0) to (row1, col1), row first then column.
+void headless_push_drag(int row0, int col0, int row1, int col1);
+// Queues a paste of these key words.
+void headless_push_paste(std::vector<uint16_t> words);
+// Queues a paste of `text` as a terminal's paste arrives: one Enter for CR,
+// LF or CR LF, Tab for a tab, other control bytes left out, every other
+// byte as the key word of that character (scan code 0).
+void headless_paste(const std::string& text);
+// Events queued and not yet read, keys and others.
 std::size_t headless_keys_pending();
 // Whether the program's standard output counts as the console from now on.
 void headless_set_stdout_console(bool console);

@@ -151,6 +151,15 @@ bool stdout_is_console();
 // Ends the program with `status`; the front-end gives the terminal back.
 [[noreturn]] void machine_exit(int status);
 
+// What keeps the user's work when the program ends abruptly: the front-end
+// calls it, once, after giving the terminal back, when a termination signal
+// ends the program and when it exits with a status other than 0 (the window
+// layer's fatal error). Must be async-signal-safe. Null: nothing to keep.
+using RescueWriter = void (*)();
+void set_rescue_writer(RescueWriter writer);
+// Runs the registered writer unless it ran already. Async-signal-safe.
+void run_rescue_writer();
+
 // ---------------------------------------------------------------------------
 // Key words: scan code in the high byte, character in the low byte.
 
@@ -231,6 +240,11 @@ public:
     // Blocks until the next event of any kind is there and takes it. The
     // default, for front-ends without a mouse, is the next key.
     virtual InputEvent take_event() { return key_event(take_key()); }
+    // Whether an event of any kind waits; takes nothing.
+    virtual bool event_waiting() {
+        uint16_t word = 0;
+        return peek_key(&word);
+    }
     // Whether the program's standard output is the console.
     virtual bool stdout_is_console() = 0;
     // Gives the host back and ends the program; must not return.
@@ -238,6 +252,13 @@ public:
     // Called by machine_fault before it aborts: restore what must be restored.
     virtual void emergency_restore() {}
 };
+
+// Waits for the next input event and takes it: a key as keyboard service 0
+// gives it, or a mouse report or a paste. Stops the machine when no
+// front-end is attached.
+InputEvent take_input_event();
+// Whether an event of any kind waits to be taken (false with no front-end).
+bool input_event_waiting();
 
 // Resets memory, cursor, retrace, counters, the BIOS data byte and the
 // display flags above to a freshly booted machine of this configuration,

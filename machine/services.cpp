@@ -1,4 +1,5 @@
 // The BIOS video and keyboard services and the machine's configuration.
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -89,6 +90,15 @@ bool keyboard_service(RegisterBlock& r) {
 
 }  // namespace
 
+InputEvent take_input_event() {
+    if (!front_end) machine_fault("input read with no front-end attached");
+    return front_end->take_event();
+}
+
+bool input_event_waiting() {
+    return front_end != nullptr && front_end->event_waiting();
+}
+
 namespace machine_detail {
 
 FrontEnd* attached_front_end() {
@@ -154,6 +164,19 @@ const std::vector<Notification>& notifications() {
 
 void clear_notifications() {
     notified.clear();
+}
+
+namespace {
+RescueWriter rescue_writer = nullptr;
+volatile sig_atomic_t rescue_ran = 0;
+}  // namespace
+
+void set_rescue_writer(RescueWriter writer) { rescue_writer = writer; }
+
+void run_rescue_writer() {
+    if (rescue_ran || rescue_writer == nullptr) return;
+    rescue_ran = 1;
+    rescue_writer();
 }
 
 void machine_exit(int status) {

@@ -92,6 +92,45 @@ void place_on_entry(ListWindow& list, std::size_t index) {
     place_cursor(entry_row(index), entry_col(index), &list.window);
 }
 
+constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
+
+// The entry of the page shown under the cell a mouse report names, or
+// NO_ENTRY. Pre: the list window is open (its edges are the text area's).
+std::size_t entry_at(const ListWindow& list, const MouseReport& m) {
+    const int row = m.row - list.window.top;
+    const int col = m.col - list.window.left;
+    if (row < 0 || row >= LIST_ROWS || col < 0 || col >= LIST_COLUMNS * COLUMN_WIDTH) return NO_ENTRY;
+    if (col % COLUMN_WIDTH == COLUMN_WIDTH - 1) return NO_ENTRY;   // the gap between columns
+    const std::size_t index =
+        list.page * PAGE_SIZE + static_cast<std::size_t>(col / COLUMN_WIDTH * LIST_ROWS + row);
+    return index < list.listing->files.size() ? index : NO_ENTRY;
+}
+
+bool is_press(const Event& e) {
+    return e.kind == InputKind::mouse && e.mouse.action == MouseAction::press;
+}
+
+// The key a turn of the wheel stands for in the list: PgUp or PgDn.
+KeyCode wheel_key(const Event& e) {
+    if (!is_press(e)) return 0;
+    if (e.mouse.button == MouseButton::wheel_up) return KEY_PGUP;
+    if (e.mouse.button == MouseButton::wheel_down) return KEY_PGDN;
+    return 0;
+}
+
+// Waits for a key or a mouse press; pastes and the rest of a mouse gesture
+// are passed over. A turn of the wheel comes as PgUp or PgDn.
+Event read_list_event() {
+    for (;;) {
+        Event e = read_event();
+        if (const KeyCode key = wheel_key(e)) {
+            e.kind = InputKind::key;
+            e.key = key;
+        }
+        if (e.kind == InputKind::key || is_press(e)) return e;
+    }
+}
+
 }  // namespace
 
 DirectoryListing list_directory() {
@@ -114,13 +153,14 @@ void show_directory() {
     const bool open = try_open_window(&list.window);
     const char* const keys_text =
         list.pages > 1 ? "PgUp and PgDn turn the page, any other key closes the list." : "Any key closes the list.";
-    constexpr std::size_t NONE = static_cast<std::size_t>(-1);
     for (;;) {
         if (open) {
-            write_page(list, keys_text, NONE);
+            write_page(list, keys_text, NO_ENTRY);
             place_cursor(FOOTER_ROW, 0, &list.window);
         }
-        const KeyCode key = read_key();
+        // A click closes the list as a key does.
+        const Event event = read_list_event();
+        const KeyCode key = event.kind == InputKind::key ? event.key : 0;
         if (list.pages > 1 && key == KEY_PGUP) {
             if (list.page > 0) --list.page;
         } else if (list.pages > 1 && key == KEY_PGDN) {
@@ -145,11 +185,19 @@ bool choose_file_name(char* name) {
     write_page(list, keys_text, at);
     if (count == 0) {
         place_cursor(FOOTER_ROW, 0, &list.window);
-        read_key();
+        read_list_event();
     }
     while (count > 0) {
         place_on_entry(list, at);
-        const KeyCode key = read_key();
+        const Event event = read_list_event();
+        // A click on a name takes it as Enter there would.
+        std::size_t clicked = NO_ENTRY;
+        if (event.kind == InputKind::mouse && event.mouse.button == MouseButton::left) {
+            clicked = entry_at(list, event.mouse);
+            if (clicked == NO_ENTRY) continue;
+            at = clicked;
+        }
+        const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event.kind == InputKind::key ? event.key : 0;
         if (key == KEY_ENTER) {
             std::snprintf(name, sizeof file_name, "%s", listing.files[at].name.c_str());
             chosen = true;

@@ -46,6 +46,32 @@ KeyCode read_key() {
     return key_code(regs.ax);
 }
 
+Event read_event() {
+    // As read_key: the hook runs while nothing waits.
+    while (!input_event_waiting()) {
+        if (idle_hook == nullptr) break;
+        idle_hook();
+    }
+    InputEvent input = take_input_event();
+    ++taken;
+    Event e;
+    e.kind = input.kind;
+    e.key = input.kind == InputKind::key ? key_code(input.word) : 0;
+    e.mouse = input.mouse;
+    e.text = std::move(input.text);
+    return e;
+}
+
+KeyCode key_code_of(uint16_t word) { return key_code(word); }
+
+KeyCode read_key_or_click() {
+    for (;;) {
+        const Event e = read_event();
+        if (e.kind == InputKind::key) return e.key;
+        if (e.kind == InputKind::mouse && e.mouse.action == MouseAction::press) return 0;
+    }
+}
+
 uint32_t keys_taken() {
     return taken;
 }

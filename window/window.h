@@ -183,9 +183,29 @@ KeyCode read_key();
 // Returns the key code of the key waiting at the head of the buffer, leaving
 // it there, or 0 when none waits.
 KeyCode poll_key();
-// How many keys read_key has taken since the program started (it wraps);
+// How many keys read_key has taken since the program started, and events
+// read_event has (it wraps);
 // a caller compares two values to tell whether a key came between them.
 uint32_t keys_taken();
+
+// What read_event takes: a key with the code read_key would give, a mouse
+// report, or a paste (the key words of its characters, machine.h).
+struct Event {
+    InputKind kind = InputKind::key;
+    KeyCode key = 0;
+    MouseReport mouse;
+    std::vector<uint16_t> text;
+};
+// Waits for the next key, mouse report or paste and takes it. Only the loops
+// that act on the mouse or on pastes read this way; the others use read_key,
+// which passes over mouse reports and pastes.
+Event read_event();
+// The key code of a key word, as read_key gives it.
+KeyCode key_code_of(uint16_t word);
+// Waits for a key or a press of a mouse button (the wheel's included) and
+// takes it: the key's code, or 0 for a press. Pastes and the drags and
+// releases of the mouse are passed over.
+KeyCode read_key_or_click();
 
 // ---------------------------------------------------------------------------
 // Character and string output. Each of these starts the display if needed.

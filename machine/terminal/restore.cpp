@@ -1,6 +1,8 @@
 // The restore stack that gives the terminal back, and the signal handlers.
 #include "machine/terminal/restore.h"
 
+#include "machine/machine.h"
+
 #include <fcntl.h>
 #include <signal.h>
 #include <unistd.h>
@@ -73,6 +75,7 @@ void on_termination(int sig) {
         // or in the middle of something that must be undone at once (the
         // emergency actions do that): do not wait for it any longer.
         emergency_restore_terminal();
+        run_rescue_writer();
         default_and_raise(sig);
         _exit(128 + sig);
     }
@@ -238,6 +241,7 @@ bool take_resume_request() {
 
 void end_by_signal(int sig) {
     emergency_restore_terminal();
+    run_rescue_writer();
     default_and_raise(sig);
     _exit(128 + sig);
 }

@@ -95,12 +95,32 @@ void collect_scroll_region_reset() {
     for (const char c : {'\033', '[', 'r'}) collect_byte(c);
 }
 
+// Mouse reports (button events, SGR form) and bracketed paste, for a
+// terminal whose entry says it reports the mouse; paste also where the entry
+// names its paste brackets. Empty for the others.
+std::string input_modes_on;
+std::string input_modes_off;
+
+void prepare_input_modes() {
+    const bool mouse = has_capability("kmous") || has_capability("XM");
+    if (mouse) {
+        input_modes_on = "\033[?1002h\033[?1006h";
+        input_modes_off = "\033[?1006l\033[?1002l";
+    }
+    if (mouse || has_capability("BE")) {
+        input_modes_on += "\033[?2004h";
+        input_modes_off += "\033[?2004l";
+    }
+}
+
 void prepare_emergency_bytes() {
+    for (char c : input_modes_off) collect_byte(static_cast<unsigned char>(c));
     collect({"rmkx", "sgr0", "op", "cnorm"});
     collect_scroll_region_reset();
     collect({"rmcup"});
     collecting = &resume_bytes;
     collect({"smcup", "smkx"});
+    resume_bytes += input_modes_on;
     if (!has_capability("rmcup")) {
         collecting = &exit_clear;
         collect({"clear"});
@@ -270,6 +290,18 @@ void wait_until(bool (*ready)()) {
     }
 }
 
+// Reads what the terminal has sent without waiting; whether `ready` then
+// says the queue holds what the caller wants.
+bool peek(bool (*ready)()) {
+    serve_signals();
+    drop_blind_keys();
+    if (!ready() && !key_read_ready()) terminal_gone();
+    drop_blind_keys();
+    if (ready()) return true;
+    flush_frame();
+    return false;
+}
+
 class TerminalFrontEnd final : public FrontEnd {
 public:
     uint16_t take_key() override {
@@ -287,22 +319,18 @@ public:
     }
 
     bool peek_key(uint16_t* word) override {
-        serve_signals();
-        drop_blind_keys();
-        if (!key_available() && !key_read_ready()) terminal_gone();
-        drop_blind_keys();
-        if (key_available()) {
-            *word = key_front();
-            return true;
-        }
-        flush_frame();
-        return false;
+        if (!peek(key_available)) return false;
+        *word = key_front();
+        return true;
     }
+
+    bool event_waiting() override { return peek(event_available); }
 
     bool stdout_is_console() override { return isatty(STDOUT_FILENO) == 1; }
 
     [[noreturn]] void exit_program(int status) override {
         restore_terminal();
+        if (status != 0) run_rescue_writer();
         std::exit(status);
     }
 
@@ -346,6 +374,7 @@ void start_curses() {
         std::exit(1);
     }
     set_term(screen);
+    prepare_input_modes();
     prepare_emergency_bytes();
     // Runs after ncurses' ending, once the attributes are reset.
     push_restore(
@@ -366,6 +395,13 @@ void start_curses() {
             std::fflush(tty_out);
         },
         emergency_leave);
+    // Before the library's ending; the emergency bytes begin with the same.
+    push_restore(
+        [] {
+            if (!output_stuck) send_bounded(input_modes_off.data(), input_modes_off.size());
+        },
+        nullptr);
+    send_bounded(input_modes_on.data(), input_modes_on.size());
     // Raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control.
     raw();
     noecho();

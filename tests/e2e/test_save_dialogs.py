@@ -102,7 +102,13 @@ def check(command: str, kind: str, prompt: str, ending: str) -> None:
             s.kill(signal.SIGHUP)
             assert s.wait_exit() == 128 + signal.SIGHUP, what
             s.assert_restored()
-        assert directory_state(work) == before, f"{what}: {directory_state(work)} != {before}"
+        after = directory_state(work)
+        if ending == "SIGHUP":
+            # The unsaved painting is kept beside the name given so far, as
+            # F9 writes it: the dialog over it is not part of it.
+            kept = "f.txt.save" if prompt != "file name" else "screenwright.save"
+            assert after.pop(kept, (None, None))[1] == b"painted text\r\n", f"{what}: {kept} in {after}"
+        assert after == before, f"{what}: {after} != {before}"
 
 
 def column_79_round_trip() -> None:

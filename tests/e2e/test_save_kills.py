@@ -7,7 +7,8 @@ SIGKILL just before it, or held there and sent SIGTERM. Each time the
 directory must hold the old contents or the complete new ones under the
 name (after SIGKILL a hard-linked file may be caught half written, but then
 its backup NAME~ holds the old contents), nothing half written anywhere,
-and after SIGTERM neither a temporary file nor a backup. A hard-linked file
+and after SIGTERM neither a temporary file nor a backup, but the painting
+kept whole in NAME.save as F9 writes it. A hard-linked file
 larger than the file size limit is refused before it is touched, and no end
 of that attempt leaves anything but the old file."""
 
@@ -154,6 +155,11 @@ def check(way, work, when, after_sigterm):
             expected.add(name)
         elif name == "other.txt":
             assert os.stat(path).st_ino == os.stat(target).st_ino, f"{when}: the hard link was broken"
+        elif name == way.typed + ".save" and after_sigterm:
+            # The painting was not saved: the termination kept it, after
+            # the roll-back, as the text F9 writes.
+            assert data == LINES, f"{when}: {name} holds {data!r}"
+            expected.add(name)
         elif name.startswith("." + way.target + ".") and not after_sigterm:
             # Named between linkat and rename: complete, not half written.
             assert data == way.new, f"{when}: temporary file {name} is half written: {data!r}"
@@ -162,6 +168,7 @@ def check(way, work, when, after_sigterm):
             raise AssertionError(f"{when}: unexpected file {name}: {data!r}")
     assert set(names) == expected, f"{when}: files {names}, expected {sorted(expected)}"
     if after_sigterm:
+        assert way.typed + ".save" in names, f"{when}: the painting was not kept"
         data = read(target) if os.path.exists(target) else None
         assert data in (way.old, way.new), f"{when}: after SIGTERM the file holds {data!r}"
 

@@ -296,3 +296,57 @@ TEST_F(DirectoryFieldTest, TheProcedureNameFieldHasNoList) {
 }
 
 }  // namespace
+
+namespace {
+
+class DirectoryMouseTest : public DirectoryTest {};
+
+TEST_F(DirectoryMouseTest, TheWheelTurnsThePagesAndAClickCloses) {
+    for (int i = 0; i < 65; ++i) {
+        char name[8];
+        std::snprintf(name, sizeof name, "f%02d", i);
+        dir_.write(name, "");
+    }
+    const Snapshot before = paint_pattern();
+    headless_push_key(keys::shift_f(1));
+    headless_push_mouse(MouseButton::wheel_down, MouseAction::press, 10, 10);
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(2, 2, 3), "f60");
+        headless_push_mouse(MouseButton::wheel_up, MouseAction::press, 10, 10);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(2, 2, 3), "f00");
+        headless_push_mouse(MouseButton::left, MouseAction::press, 5, 5);
+        headless_push_mouse(MouseButton::left, MouseAction::release, 5, 5);
+    });
+    at_next_wait([&] {
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+TEST_F(DirectoryMouseTest, AClickOnANameInTheFieldsListTakesIt) {
+    for (const char* name : {"a.txt", "b.txt", "c"}) dir_.write(name, name);
+    headless_push_keys({keys::f(8), keys::shift_f(1)});
+    at_next_wait([] {
+        // Off the names (the gap after a column, a row below them): nothing.
+        const Position gap = entry_cell(1);
+        headless_push_mouse(MouseButton::left, MouseAction::press, gap.row, gap.col + 24);
+        headless_push_mouse(MouseButton::left, MouseAction::press, entry_cell(3).row, entry_cell(3).col);
+        const Position b = entry_cell(1);
+        headless_push_mouse(MouseButton::left, MouseAction::press, b.row, b.col + 3);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(screen_char(2, 2), ' ') << "the list is closed";
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "b.txt       ");
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(0, 0, 5), "b.txt");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+}  // namespace

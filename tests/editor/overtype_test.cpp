@@ -223,7 +223,7 @@ TEST_F(OvertypeTest, StartsAtTheGivenCellAndShowsIt) {
             for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
             headless_push_key(END_EDITOR);
         });
-        overtype_editor(start.row, start.col);
+        overtype_editor(static_cast<int16_t>(start.row), static_cast<int16_t>(start.col));
     }
 }
 

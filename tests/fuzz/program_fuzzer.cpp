@@ -56,10 +56,17 @@ uint16_t key_for_byte(uint8_t b) {
     return b < 64 ? special_keys[b] : key_word(0, b);
 }
 
+// The keys that end every mode, each followed by F10 (Esc by the answer it
+// asks for): a key that ends one mode and, pressed again, starts another (F4
+// ends character draw and starts it) must not keep F10 off for ever.
 const uint16_t drain_keys[] = {
-    keys::esc,        keys::ch('q'),    keys::ch('4'),    keys::ch('3'),    keys::ch('2'),
-    keys::f(4),       keys::f(5),       keys::shift_f(5), keys::shift_f(4), keys::ch('x'),
-    keys::f(6),       keys::shift_f(6), keys::f(10),     keys::ch('y'),
+    keys::esc,      keys::ch('q'),    keys::f(10),      keys::ch('y'),    keys::ch('4'),
+    keys::f(10),    keys::ch('y'),    keys::ch('3'),    keys::f(10),      keys::ch('y'),
+    keys::ch('2'),  keys::f(10),      keys::ch('y'),    keys::f(4),       keys::f(10),
+    keys::ch('y'),  keys::f(5),       keys::f(10),      keys::ch('y'),    keys::shift_f(5),
+    keys::f(10),    keys::ch('y'),    keys::shift_f(4), keys::f(10),      keys::ch('y'),
+    keys::ch('x'),  keys::f(10),      keys::ch('y'),    keys::f(6),       keys::f(10),
+    keys::ch('y'),  keys::shift_f(6), keys::f(10),      keys::ch('y'),
 };
 constexpr std::size_t drain_length = sizeof drain_keys / sizeof drain_keys[0];
 

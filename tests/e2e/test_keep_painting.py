@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""A painter ended by a hang-up or another termination signal keeps the
+painting: the text F9 would write, in NAME.save beside the text file last
+named (screenwright.save without one), never over an existing file; the path
+on standard error after the terminal is given back, and the next start with
+that FILE says the .save is there."""
+
+import os
+import signal
+import unittest
+
+import harness
+from harness import Session
+
+UTF8 = {"LANG": "C.UTF-8"}
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+class KeepPainting(unittest.TestCase):
+    def start(self, argv=None, cwd=None, status="F1 FOR HELP") -> Session:
+        s = Session(argv or harness.painter(), env=UTF8, cwd=cwd)
+        self.addCleanup(s.close)
+        s.wait_row(24, status)
+        return s
+
+    def paint(self, s, rows):
+        for i, row in enumerate(rows):
+            if i:
+                s.keys("Enter")
+            s.type(row)
+        s.wait_row(len(rows) - 1, rows[-1])
+
+    def test_a_hang_up_keeps_what_f9_would_write_never_over_a_file(self):
+        s = self.start()
+        work = s.workdir
+        self.paint(s, ["menu", "  1. open"])
+        s.give_file_name("F9", "menu.txt")
+        s.wait_row(17, "File not found.")
+        s.type("1")
+        s.wait_until(lambda: os.path.exists(os.path.join(work, "menu.txt")), "the save")
+        s.wait_until(lambda: "F1 FOR HELP" in s.row(24), "the editor after the save")
+        s.keys("PPage", "Home")
+        s.type("M")
+        s.wait_row(0, "Menu")
+        # Taken already: the painting goes to the next free name.
+        with open(os.path.join(work, "menu.txt.save"), "wb") as f:
+            f.write(b"someone else's\n")
+        s.kill(signal.SIGHUP)
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGHUP)
+        s.assert_restored()
+        self.assertEqual(read(os.path.join(work, "menu.txt.save.1")),
+                         b"Menu\r\n  1. open\r\n")
+        self.assertEqual(read(os.path.join(work, "menu.txt.save")), b"someone else's\n")
+        self.assertEqual(read(os.path.join(work, "menu.txt")), b"menu\r\n  1. open\r\n")
+        s.wait_for("screenwright: the unsaved painting was kept in menu.txt.save.1")
+
+        self.start(harness.painter() + ["menu.txt"], cwd=work,
+                   status="menu.txt.save: a painting kept when the painter was ended")
+
+    def test_without_a_file_name_it_is_screenwright_save(self):
+        for sig in (signal.SIGTERM, signal.SIGINT):
+            with self.subTest(signal=sig.name):
+                s = self.start()
+                self.paint(s, ["kept"])
+                s.kill(sig)
+                self.assertEqual(s.wait_exit(), 128 + sig)
+                s.assert_restored()
+                self.assertEqual(read(os.path.join(s.workdir, "screenwright.save")), b"kept\r\n")
+
+    def test_an_empty_painting_leaves_nothing(self):
+        s = self.start()
+        s.kill(signal.SIGHUP)
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGHUP)
+        self.assertEqual(os.listdir(s.workdir), [])
+
+
+if __name__ == "__main__":
+    unittest.main()
