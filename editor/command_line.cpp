@@ -105,6 +105,15 @@ int c_procedure(const CommandLine& line) {
     return write_to_stdout(find_export_format("c-conio")->format(painting, line.procedure));
 }
 
+// The exit status of --help and --version: 1, saying why, when standard
+// output did not take the text.
+int flushed_stdout() {
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return 0;
+    const int error = errno;
+    std::fprintf(stderr, "%s: standard output: %s\n", PROGRAM, std::strerror(error != 0 ? error : EIO));
+    return 1;
+}
+
 }  // namespace
 
 CommandLine parse_command_line(int argc, char** argv) {
@@ -135,7 +144,10 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.action = CommandAction::version;
         return line;
     }
-    if (optind < argc) line.file = argv[optind++];
+    if (optind < argc) {
+        line.file = argv[optind++];
+        line.has_file = true;
+    }
     if (optind < argc) return usage_error(std::string("extra operand '") + argv[optind] + "'");
     if (procedure) {
         if (line.file.empty()) return usage_error("option '--c-procedure' needs a FILE");
@@ -148,10 +160,10 @@ int run_without_terminal(const CommandLine& line) {
     switch (line.action) {
     case CommandAction::help:
         std::fputs(usage_text, stdout);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return flushed_stdout();
     case CommandAction::version:
         std::printf("%s %s\n", PROGRAM, SCREENWRIGHT_VERSION);
-        return std::fflush(stdout) == 0 ? 0 : 1;
+        return flushed_stdout();
     case CommandAction::usage_error:
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM, line.error.c_str(),
                      PROGRAM);
@@ -163,9 +175,20 @@ int run_without_terminal(const CommandLine& line) {
 }
 
 DosFile* open_start_file(const std::string& file) {
+    if (file.empty()) {
+        print_error("''", "an empty name names no file");
+        return nullptr;
+    }
     DosFile* const opened = dos_fopen(file.c_str(), "r");
     if (opened == nullptr) {
         print_error(file, dos_error());
+        return nullptr;
+    }
+    // A file that fails its first read (/proc/self/mem) is refused while the
+    // terminal is still as it was.
+    if (dos_probe_read(opened) != 0) {
+        print_error(file, dos_error());
+        dos_fclose(opened);
         return nullptr;
     }
     if (dialog_accepts_file_name(file.c_str())) std::memcpy(file_name, file.c_str(), file.size() + 1);

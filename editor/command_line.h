@@ -17,6 +17,7 @@ enum class CommandAction {
 struct CommandLine {
     CommandAction action = CommandAction::paint;
     std::string file;        // FILE; empty when none was given
+    bool has_file = false;   // a FILE operand was given, even an empty one
     std::string procedure;   // NAME of --c-procedure
     std::string error;       // usage_error: what is wrong, without the program's name
 };
@@ -31,5 +32,6 @@ int run_without_terminal(const CommandLine& line);
 // For paint with a FILE: opens it for reading and, when the dialogs accept
 // its name, makes it their file name, as an F8 load would. Null, with one
 // line on standard error naming the file and the reason, when it cannot be
-// read.
+// read: an empty name, a file that is missing or not a regular file, or one
+// whose first read fails.
 DosFile* open_start_file(const std::string& file);

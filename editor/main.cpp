@@ -9,7 +9,7 @@ int main(int argc, char** argv) {
     DosFile* start_file = nullptr;
     // The file is opened before the terminal is touched, so that a file that
     // cannot be read leaves the terminal as it was.
-    if (!line.file.empty() && (start_file = open_start_file(line.file)) == nullptr) return 1;
+    if (line.has_file && (start_file = open_start_file(line.file)) == nullptr) return 1;
     terminal_start();
     keep_painting_on_abrupt_end();
     if (!line.file.empty()) tell_of_rescue_file(line.file);

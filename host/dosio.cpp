@@ -211,6 +211,18 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
     return file.release();
 }
 
+int dos_probe_read(DosFile* file) {
+    if (file == nullptr || file->kind != DosKind::reader) return EOF;
+    char probe[4096];
+    ssize_t n;
+    do {
+        n = ::pread(file->fd, probe, sizeof probe, 0);
+    } while (n < 0 && errno == EINTR);
+    if (n >= 0) return 0;
+    dos_set_error(errno);
+    return EOF;
+}
+
 int dos_fputs(const char* text, DosFile* file) {
     if (file == nullptr || text == nullptr) return EOF;
     if (file->kind == DosKind::printer) {

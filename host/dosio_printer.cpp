@@ -119,7 +119,7 @@ int job_result(int status) {
     if (WIFEXITED(status))
         dos_set_error_text(job.program + " ended with status " + std::to_string(WEXITSTATUS(status)));
     else
-        dos_set_error_text(job.program + " was stopped by signal " + std::to_string(WTERMSIG(status)));
+        dos_set_error_text(job.program + " ended by signal " + std::to_string(WTERMSIG(status)));
     return EOF;
 }
 
@@ -140,6 +140,13 @@ int dos_printer_start() {
     if (program.empty()) {
         dos_set_error_text("no print spooler (lp or lpr) was found");
         return EOF;
+    }
+    // With SIGCHLD ignored (inherited from whoever started us) the spooler
+    // would be reaped by the kernel and its exit status lost.
+    struct sigaction child {};
+    if (::sigaction(SIGCHLD, nullptr, &child) == 0 && child.sa_handler == SIG_IGN) {
+        child.sa_handler = SIG_DFL;
+        ::sigaction(SIGCHLD, &child, nullptr);
     }
     const int input = job_input(data);
     if (input < 0) {

@@ -179,12 +179,15 @@ int copy_contents(int from, off_t length, int to) {
 }
 
 // Gives `fd` the permissions and owner of `target`; false when it cannot.
+// The owner first: a change of owner clears the set-user-ID and set-group-ID
+// bits, which the mode set afterwards gives back where the kernel allows.
 bool take_mode_and_owner(int fd, const struct stat& target) {
     struct stat made;
-    if (::fchmod(fd, target.st_mode & 07777) != 0 || ::fstat(fd, &made) != 0) return false;
-    if (made.st_uid != target.st_uid || made.st_gid != target.st_gid)
-        return ::fchown(fd, target.st_uid, target.st_gid) == 0;
-    return true;
+    if (::fstat(fd, &made) != 0) return false;
+    if ((made.st_uid != target.st_uid || made.st_gid != target.st_gid) &&
+        ::fchown(fd, target.st_uid, target.st_gid) != 0)
+        return false;
+    return ::fchmod(fd, target.st_mode & 07777) == 0;
 }
 
 // The old file's size without one 0x1A standing last, for appending; `fd`

@@ -42,6 +42,9 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
 // Whether the last open or close for writing failed because the file had
 // changed meanwhile as above.
 bool dos_changed_meanwhile();
+// For a stream opened for reading: tries its first bytes without moving it.
+// 0, or EOF when that read fails (dos_error says why).
+int dos_probe_read(DosFile* file);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // Writes `size` bytes exactly as they stand (no line end is translated: the

@@ -4,6 +4,7 @@
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
 
+#include <bit>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -190,10 +191,15 @@ int screen_rows() {
 // The PC row shown on terminal row `row` of `rows`.
 int pc_row(int row, int rows) { return rows < SCREEN_ROWS && row == rows - 1 ? SCREEN_ROWS - 1 : row; }
 
-// The cells of the PC row shown on terminal row `row`.
+// The cells of the PC row shown on terminal row `row`. Every frame reads all
+// rows: on a little-endian host a cell's two bytes are already the word.
 void read_row(const uint8_t* memory, int stride, int row, int rows, uint16_t* now) {
     const uint8_t* cells = memory + pc_row(row, rows) * stride;
-    for (int c = 0; c < SCREEN_COLS; ++c) now[c] = static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+        std::memcpy(now, cells, SCREEN_COLS * sizeof *now);
+    } else {
+        for (int c = 0; c < SCREEN_COLS; ++c) now[c] = static_cast<uint16_t>(cells[2 * c] | cells[2 * c + 1] << 8);
+    }
 }
 
 // Sends what changed through our own writer. Rows whose PC cells are as at

@@ -45,6 +45,13 @@ def options_without_terminal() -> None:
         r = run(*words)
         assert (r.returncode, r.stdout, r.stderr) == (0, f"screenwright {project_version()}\n".encode(), b""), r
 
+    # A standard output that takes nothing: said on standard error, status 1.
+    for words in (["--help"], ["--version"]):
+        with open("/dev/full", "wb") as full:
+            r = subprocess.run([*harness.painter(), *words], stdin=subprocess.DEVNULL, stdout=full,
+                               stderr=subprocess.PIPE, start_new_session=True, timeout=30)
+        assert (r.returncode, r.stderr) == (1, b"screenwright: standard output: No space left on device\n"), r
+
     usage_errors = {
         ("--bogus",): "unrecognized option '--bogus'",
         ("-q",): "invalid option -- 'q'",
@@ -83,7 +90,8 @@ def in_pty(work: str, *args: str) -> bytes:
 
 def unreadable_file(work: str) -> None:
     os.mkdir(os.path.join(work, "folder"))
-    cases = {"missing.txt": "No such file or directory", "folder": "Is a directory"}
+    cases = {"missing.txt": "No such file or directory", "folder": "Is a directory",
+             "": "an empty name names no file", "/proc/self/mem": "Input/output error"}
     if os.geteuid() != 0:   # root reads any file
         locked = os.path.join(work, "locked.txt")
         with open(locked, "w") as f:
@@ -94,7 +102,8 @@ def unreadable_file(work: str) -> None:
         lines = in_pty(work, name).split(b"\r\n")
         assert len(lines) == 5 and lines[4] == b"", lines
         before, message, status, after = lines[:4]
-        assert message == f"screenwright: {name}: {reason}".encode(), lines
+        shown = name if name else "''"
+        assert message == f"screenwright: {shown}: {reason}".encode(), lines
         assert status == b"status=1", lines
         assert before == after, f"terminal modes changed: {before} -> {after}"
     # Nothing but those lines reached the terminal: no mode switched, no screen

@@ -526,4 +526,19 @@ TEST_F(DosioTest, AnInPlaceWriteStartsOnlyWhenItsRollBackCannotFail) {
     ::chmod("locked", 0777);
 }
 
+// The owner is given before the mode: a change of owner clears the set-ID
+// bits, so the other order loses them.
+TEST_F(DosioTest, AReplacedFileOfAnotherOwnerKeepsItsSetIdBits) {
+    if (::geteuid() != 0) GTEST_SKIP() << "giving a file another owner needs root";
+    make_file("tool.txt", "old\r\n", 0644);
+    ASSERT_EQ(::chown("tool.txt", 65534, 65534), 0);
+    ASSERT_EQ(::chmod("tool.txt", 06755), 0);
+    ASSERT_EQ(write_through("tool.txt", "w", {"new\n"}), 0);
+    struct stat st;
+    ASSERT_EQ(::stat("tool.txt", &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_mode & 07777, 06755u);
+    EXPECT_EQ(file_bytes("tool.txt"), "new\r\n");
+}
+
 }  // namespace

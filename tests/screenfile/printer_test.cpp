@@ -1,5 +1,6 @@
 // The printer stream and the print command, with stand-ins for the print
 // spooler on PATH.
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -61,6 +62,31 @@ TEST_F(PrinterTest, ASpoolerThatFailsOrIsMissingIsReported) {
     dos_fputs("x\n", dos_printer());
     EXPECT_EQ(dos_printer_flush(), EOF);
     EXPECT_STREQ(dos_error(), "lp ended with status 3");
+
+    make_file("bin/lp", "#!/bin/sh\nkill -SEGV $$\n", 0755);
+    dos_fputs("x\n", dos_printer());
+    EXPECT_EQ(dos_printer_flush(), EOF);
+    EXPECT_STREQ(dos_error(), "lp ended by signal 11");
+}
+
+// SIGCHLD ignored by whoever started the painter would let the kernel reap
+// the spooler before its status is read.
+TEST_F(PrinterTest, AJobIsJudgedByItsStatusEvenWithSigchldIgnored) {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old {};
+    ASSERT_EQ(::sigaction(SIGCHLD, &ignore, &old), 0);
+    for (const int status : {0, 4}) {
+        SCOPED_TRACE(status);
+        spooler("lp", status);
+        dos_fputs("x\n", dos_printer());
+        EXPECT_EQ(dos_printer_flush(), status == 0 ? 0 : EOF) << dos_error();
+        if (status != 0) {
+            EXPECT_STREQ(dos_error(), "lp ended with status 4");
+        }
+        ::sigaction(SIGCHLD, &ignore, nullptr);
+    }
+    ::sigaction(SIGCHLD, &old, nullptr);
 }
 
 TEST_F(PrinterTest, NothingCollectedStartsNoJob) {
