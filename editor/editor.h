@@ -51,6 +51,12 @@ void show_help();
 // F4: draws with a pen character moved by the cursor keys until F4 again;
 // any typed or Alt character becomes the pen.
 void char_draw();
+// Shift-F8: marks a block with two corners as F6 does and copies its text,
+// UTF-8 with rows joined by line feeds and trailing blanks cut, to the
+// terminal's clipboard (where it takes OSC 52) and always to
+// screenwright.clip in the current directory; the status line says where.
+// The painting does not change; the cursor ends where it started.
+void copy_out();
 
 // The program: start the display, clear the screen, lay `start_file` (open
 // for reading, or null) over it as F8 does, run the editor until F10. Ends

@@ -171,6 +171,12 @@ int dos_access(const char* name, int mode) {
     return ::access(name, mode);
 }
 
+int dos_remove(const char* name) {
+    if (::unlink(name) == 0) return 0;
+    dos_set_error(errno);
+    return -1;
+}
+
 DosFile* dos_fopen(const char* name, const char* mode) {
     return dos_fopen_expecting(name, mode, nullptr);
 }

@@ -298,8 +298,9 @@ bool open_replacement(DosFile& file, const struct stat& target) {
     int old_fd = -1;
     bool ok = take_mode_and_owner(fd, target);
     if (ok && file.append) {
-        old_fd = open_file(file.path.c_str(), O_RDONLY);
+        old_fd = open_file(file.path.c_str(), O_RDONLY | O_NONBLOCK);
         ok = old_fd >= 0;
+        file.leased = !ok && errno == EWOULDBLOCK;
     }
     if (!ok) {
         ::close(fd);
@@ -346,6 +347,11 @@ bool make_backup(DosFile& file, int fd, const struct stat& st) {
     return true;
 }
 
+int refuse_leased() {
+    dos_set_error_text("Another program holds this file (a lease); try again.");
+    return -1;
+}
+
 // Without a backup an in-place write starts only when its roll-back cannot
 // fail: the old contents fit in memory and are readable (an append needs
 // only to cut the file back), and the old length is within the file size
@@ -375,11 +381,14 @@ int refuse_without_roll_back(const DosFile& file, const struct stat& st, bool re
 int open_in_place(DosFile& file) {
     file.how = WriteHow::in_place;
     bool readable = true;
-    int fd = open_file(file.path.c_str(), O_RDWR);
+    // Without O_NONBLOCK the open of a file another program holds a lease
+    // on waits for that program, for up to the kernel's lease-break time.
+    int fd = open_file(file.path.c_str(), O_RDWR | O_NONBLOCK);
     if (fd < 0 && errno == EACCES) {
-        fd = open_file(file.path.c_str(), O_WRONLY);
+        fd = open_file(file.path.c_str(), O_WRONLY | O_NONBLOCK);
         readable = false;
     }
+    if (fd < 0 && errno == EWOULDBLOCK) return refuse_leased();
     if (fd < 0) return errno;
     file.fd = fd;
     struct stat st;
@@ -432,6 +441,7 @@ int open_write(DosFile& file) {
     // The replacement would take the place of a file we may not write.
     if (::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
     if (st.st_nlink == 1 && open_replacement(file, st)) return 0;
+    if (file.leased) return refuse_leased();
     return open_in_place(file);
 }
 

@@ -67,6 +67,8 @@ int dos_access(const char* name, int mode);
 // may; -1 when not (a directory, no write permission, a directory that takes
 // no new file ...), with dos_error() saying why.
 int dos_can_write(const char* name);
+// Removes the file `name`: 0 when done, -1 with dos_error() saying why.
+int dos_remove(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
 

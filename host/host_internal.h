@@ -44,6 +44,7 @@ struct DosFile {
     WriteHow how = WriteHow::created;
     bool append = false;
     bool exclusive = false;     // only a new file may be made
+    bool leased = false;        // another program's lease kept the file from being opened
     bool check_identity = false;   // only the file `expected` may be written
     DosFileId expected;
     std::string path;           // the file written: the name with symbolic links followed

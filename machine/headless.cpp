@@ -15,6 +15,7 @@ public:
     // What a test scripts, as headless_boot starts it afresh.
     struct Script {
         std::deque<InputEvent> queue;
+        std::string clipboard;
         bool console = true;
     };
     Script script;
@@ -37,6 +38,10 @@ public:
         return true;
     }
     bool event_waiting() override { return !script.queue.empty(); }
+    bool set_clipboard(const std::string& text) override {
+        script.clipboard = text;
+        return true;
+    }
     InputEvent take_event() override {
         if (script.queue.empty()) throw KeysExhausted();
         InputEvent event = std::move(script.queue.front());
@@ -122,6 +127,10 @@ void headless_paste(const std::string& text) {
         }
     }
     headless_push_paste(std::move(words));
+}
+
+const std::string& headless_clipboard() {
+    return front_end.script.clipboard;
 }
 
 std::size_t headless_keys_pending() {

@@ -43,6 +43,8 @@ void headless_push_paste(std::vector<uint16_t> words);
 // LF or CR LF, Tab for a tab, other control bytes left out, every other
 // byte as the key word of that character (scan code 0).
 void headless_paste(const std::string& text);
+// What the program last put on the clipboard (empty after boot).
+const std::string& headless_clipboard();
 // Events queued and not yet read, keys and others.
 std::size_t headless_keys_pending();
 // Whether the program's standard output counts as the console from now on.

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -240,6 +241,12 @@ public:
     // Blocks until the next event of any kind is there and takes it. The
     // default, for front-ends without a mouse, is the next key.
     virtual InputEvent take_event() { return key_event(take_key()); }
+    // Asks the terminal to put UTF-8 `text` on the system clipboard where it
+    // is known to understand that; whether the request was sent.
+    virtual bool set_clipboard(const std::string& text) {
+        (void)text;
+        return false;
+    }
     // Whether an event of any kind waits; takes nothing.
     virtual bool event_waiting() {
         uint16_t word = 0;
@@ -259,6 +266,9 @@ public:
 InputEvent take_input_event();
 // Whether an event of any kind waits to be taken (false with no front-end).
 bool input_event_waiting();
+// Hands UTF-8 `text` to the front-end for the system clipboard; whether it
+// went out (false with no front-end, or a terminal not known to take it).
+bool machine_set_clipboard(const std::string& text);
 
 // Resets memory, cursor, retrace, counters, the BIOS data byte and the
 // display flags above to a freshly booted machine of this configuration,

@@ -95,6 +95,10 @@ InputEvent take_input_event() {
     return front_end->take_event();
 }
 
+bool machine_set_clipboard(const std::string& text) {
+    return front_end != nullptr && front_end->set_clipboard(text);
+}
+
 bool input_event_waiting() {
     return front_end != nullptr && front_end->event_waiting();
 }

@@ -44,6 +44,7 @@ void ascii_save() {
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     note_painting_saved();
+    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
     report_line_feed_cells();
     report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
                         file_name);
@@ -78,5 +79,8 @@ void load_screen_file() {
     // The cursor stays where the last line left it, but in the painted area,
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
-    if (close_screen_file("read", true)) note_painting_loaded();
+    if (close_screen_file("read", true)) {
+        load_fields_sidecar(file_name);
+        note_painting_loaded();
+    }
 }

@@ -199,6 +199,15 @@ std::string format_fields_sidecar(const std::vector<DataField>& fields);
 // `fault` (when given): never part of the fields.
 std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
                                                            std::string* fault);
+// After a save of the text file `text_file`: writes the fields to its
+// sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
+// program wrote when there are none, and leaves it alone after an append
+// (saying so when there are fields). A failure is reported as saves are.
+void save_fields_sidecar(const char* text_file, bool appended);
+// After a load of `text_file`: the fields of its sidecar, when there is one,
+// replace data_fields; a sidecar that cannot be read, does not parse or
+// does not fit the screen is ignored whole and named in a message.
+void load_fields_sidecar(const char* text_file);
 // Whether `bytes` is a JSON object with a "version" key: a sidecar this
 // program wrote, which a save without fields may remove.
 bool fields_sidecar_has_version(std::string_view bytes);

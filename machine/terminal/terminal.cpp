@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <algorithm>
 #include <clocale>
 #include <csignal>
 #include <ctime>
@@ -111,6 +112,36 @@ void prepare_input_modes() {
         input_modes_on += "\033[?2004h";
         input_modes_off += "\033[?2004l";
     }
+}
+
+// Whether the terminal takes OSC 52 (a request to set the clipboard): its
+// entry names the request (Ms), or it is a terminal known to (tmux passes it
+// on, with set-clipboard on).
+const char* clipboard_request = nullptr;
+bool clipboard_known = false;
+
+void prepare_clipboard() {
+    clipboard_request = cap_string("Ms");
+    const char* term = std::getenv("TERM");
+    const std::string t = term != nullptr ? term : "";
+    for (const char* known : {"xterm", "tmux", "foot", "alacritty", "kitty", "wezterm"})
+        if (t.rfind(known, 0) == 0) clipboard_known = true;
+    if (std::getenv("TMUX") != nullptr) clipboard_known = true;
+    if (clipboard_request != nullptr && *clipboard_request != '\0') clipboard_known = true;
+}
+
+std::string base64(const std::string& bytes) {
+    static constexpr char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    out.reserve((bytes.size() + 2) / 3 * 4);
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
+        uint32_t v = 0;
+        for (std::size_t k = 0; k < 3; ++k)
+            v = v << 8 | (k < n ? static_cast<uint8_t>(bytes[i + k]) : 0u);
+        for (std::size_t k = 0; k < 4; ++k) out += k <= n ? digits[(v >> (18 - 6 * k)) & 0x3F] : '=';
+    }
+    return out;
 }
 
 void prepare_emergency_bytes() {
@@ -326,6 +357,20 @@ public:
 
     bool event_waiting() override { return peek(event_available); }
 
+    bool set_clipboard(const std::string& text) override {
+        if (!clipboard_known) return false;
+        const std::string data = base64(text);
+        std::string request;
+        if (clipboard_request != nullptr && *clipboard_request != '\0') {
+            if (const char* s = tiparm(clipboard_request, "c", data.c_str())) request = s;
+        }
+        if (request.empty()) request = "\033]52;c;" + data + "\a";
+        // Between frames, never inside one.
+        flush_frame();
+        send_bounded(request.data(), request.size());
+        return !output_stuck;
+    }
+
     bool stdout_is_console() override { return isatty(STDOUT_FILENO) == 1; }
 
     [[noreturn]] void exit_program(int status) override {
@@ -375,6 +420,7 @@ void start_curses() {
     }
     set_term(screen);
     prepare_input_modes();
+    prepare_clipboard();
     prepare_emergency_bytes();
     // Runs after ncurses' ending, once the attributes are reset.
     push_restore(

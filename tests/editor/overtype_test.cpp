@@ -45,7 +45,6 @@ const MoveCase move_cases[] = {
     {"Esc", {5, 5}, keys::esc, {5, 5}},
     {"Ctrl-A", {5, 5}, keys::ctrl('a'), {5, 5}},
     {"Shift-F7", {5, 5}, keys::shift_f(7), {5, 5}},
-    {"Shift-F8", {5, 5}, keys::shift_f(8), {5, 5}},
     {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},
 };
 

@@ -33,6 +33,8 @@ const StatusCase status_cases[] = {
      " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR: \x1F       "},
     {"character 201 is shown", "M", "I", {1, 1}, 201,
      " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR: \xC9       "},
+    {"a typed glyph of code 26 is shown", "M", "I", {1, 1}, KEY_GLYPH + 26,
+     " MODE:          M  INSTRUCT:              I   ROW:  1   COL:  1   CHAR: \x1A       "},
 };
 
 class StatusTextTest : public StatusLineTest, public ::testing::WithParamInterface<StatusCase> {};

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <optional>
 
 #include "screenfile_fixture.h"
@@ -539,6 +540,44 @@ TEST_F(DosioTest, AReplacedFileOfAnotherOwnerKeepsItsSetIdBits) {
     EXPECT_EQ(st.st_uid, 65534u);
     EXPECT_EQ(st.st_mode & 07777, 06755u);
     EXPECT_EQ(file_bytes("tool.txt"), "new\r\n");
+}
+
+// A file another program holds a lease on is refused at once ("try again")
+// instead of waiting for the lease to be given up: written in place (a hard
+// link), and appended to.
+TEST_F(DosioTest, AFileUnderALeaseIsRefusedAtOnce) {
+    make_file("one.txt", "old\r\n");
+    make_file("single.txt", "old\r\n");
+    ASSERT_EQ(::link("one.txt", "two.txt"), 0);
+    // The break of the lease is announced to its holder, here this process.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction old {};
+    ASSERT_EQ(::sigaction(SIGIO, &ignore, &old), 0);
+    // A read lease stops an open for writing (the in-place write), a write
+    // lease any open (the append reads the old contents).
+    struct Case {
+        const char* name;
+        const char* mode;
+        int lease;
+    };
+    const Case cases[] = {{"one.txt", "w", F_RDLCK}, {"single.txt", "a", F_WRLCK}};
+    for (const auto& [name, mode, lease] : cases) {
+        SCOPED_TRACE(name);
+        const int holder = ::open(name, lease == F_RDLCK ? O_RDONLY : O_RDWR);
+        ASSERT_GE(holder, 0);
+        if (::fcntl(holder, F_SETLEASE, lease) != 0) {
+            ::close(holder);
+            GTEST_SKIP() << "no leases here: " << std::strerror(errno);
+        }
+        EXPECT_EQ(dos_fopen(name, mode), nullptr);
+        EXPECT_STREQ(dos_error(), "Another program holds this file (a lease); try again.");
+        ::fcntl(holder, F_SETLEASE, F_UNLCK);
+        ::close(holder);
+        EXPECT_EQ(file_bytes(name), "old\r\n");
+        ASSERT_EQ(write_through(name, mode, {"new\n"}), 0) << "once the lease is given up";
+    }
+    ::sigaction(SIGIO, &old, nullptr);
 }
 
 }  // namespace

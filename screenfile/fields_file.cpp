@@ -1,0 +1,69 @@
+// The fields' sidecar beside the text file: written after F9, read after F8
+// and at start.
+#include <cstdio>
+#include <string>
+
+#include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
+
+namespace {
+
+std::string sidecar_name(const char* text_file) {
+    return std::string(text_file) + ".fields";
+}
+
+// The whole file, or nullopt when it cannot be opened or read.
+std::optional<std::string> read_whole(const std::string& name) {
+    DosFile* const file = dos_fopen(name.c_str(), "r");
+    if (file == nullptr) return std::nullopt;
+    std::string bytes;
+    char chunk[512];
+    while (dos_fgets(chunk, sizeof chunk, file) != nullptr) bytes += chunk;
+    if (dos_fclose(file) != 0) return std::nullopt;
+    return bytes;
+}
+
+void tell(const std::string& text) {
+    show_message(text.c_str());
+}
+
+}  // namespace
+
+void save_fields_sidecar(const char* text_file, bool appended) {
+    const std::string name = sidecar_name(text_file);
+    if (appended) {
+        // One sidecar cannot describe several screens in one file.
+        if (!data_fields.empty()) tell("Fields not saved: an append leaves " + name + " as it was");
+        return;
+    }
+    if (data_fields.empty()) {
+        // A sidecar this program wrote would give the new text old fields.
+        if (dos_access(name.c_str(), 0) != 0) return;
+        const auto bytes = read_whole(name);
+        if (bytes && fields_sidecar_has_version(*bytes) && dos_remove(name.c_str()) != 0)
+            report_failure(("Could not remove \"" + name + "\".").c_str(), dos_error());
+        return;
+    }
+    const std::string bytes = format_fields_sidecar(data_fields);
+    DosFile* const file = dos_fopen(name.c_str(), "w");
+    const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
+    if (file == nullptr || dos_fclose(file) != 0 || !ok)
+        report_failure(("Could not write \"" + name + "\".").c_str(), dos_error());
+}
+
+void load_fields_sidecar(const char* text_file) {
+    const std::string name = sidecar_name(text_file);
+    if (dos_access(name.c_str(), 0) != 0) return;
+    const auto bytes = read_whole(name);
+    if (!bytes) {
+        tell(name + " ignored: " + dos_error());
+        return;
+    }
+    std::string fault;
+    auto fields = parse_fields_sidecar(*bytes, &fault);
+    if (!fields) {
+        tell(name + " ignored: " + fault);
+        return;
+    }
+    data_fields = std::move(*fields);
+}
