@@ -144,6 +144,38 @@ class Formats(unittest.TestCase):
             with self.subTest(row=r):
                 self.assertEqual(got[r], want)
 
+    def test_ansi_shown_by_a_terminal_has_the_painting_colours(self):
+        """The art's glyphs turned into UTF-8 and shown by tmux: the SGR
+        colours as a terminal reads them, not as this file's parser does."""
+        data = probe("ansi", "form.ans")
+        content = data[:int.from_bytes(data[-128:][90:94], "little")]
+        shown = re.sub(rb"\x1b\[[0-9;]*m|\r\n|.",
+                       lambda m: m.group() if len(m.group()) > 1 else PC_GLYPHS[m.group()[0]].encode("utf-8"),
+                       content, flags=re.S)
+        pc_to_ansi = [0, 4, 2, 6, 1, 5, 3, 7]
+        with tempfile.TemporaryDirectory() as d:
+            path = os.path.join(d, "form.shown")
+            with open(path, "wb") as f:
+                f.write(shown)
+            # 24 rows of art between the harness's own first and last lines, and the
+            # line the cursor ends on.
+            with Session(["cat", path], env=UTF8, rows=ROWS + 3) as s:
+                self.assertEqual(s.wait_exit(), 0)
+                s.wait_for("e2e: after")
+                screen = s.styled_screen()
+        for r in range(ROWS):
+            want = []
+            for ch, attr in self.cells[r]:
+                glyph = PC_GLYPHS[0x3F if ch in (0x07, 0x08, 0x09, 0x0A, 0x0D, 0x1A, 0x1B) else ch]
+                want.append((glyph, harness.Style(fg=pc_to_ansi[fg(attr) & 7], bg=pc_to_ansi[bg(attr)],
+                                                  bold=bool(attr & 0x08), blink=blinks(attr))))
+            # Cells the art leaves out are light grey blanks on black, as the
+            # terminal's own blanks show.
+            got = [(ch, harness.Style(fg=7, bg=0)) if st == harness.Style() else (ch, st)
+                   for ch, st in screen[1 + r]]
+            wrong = [(c, w, g) for c, (w, g) in enumerate(zip(harness.looks(want), harness.looks(got))) if w != g]
+            self.assertEqual(wrong[:1], [], f"row {r}: column, expected and shown cell")
+
     # -- svg ------------------------------------------------------------------
 
     def test_svg_parses_and_carries_every_glyph_in_its_colours(self):
