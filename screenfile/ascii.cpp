@@ -44,10 +44,11 @@ void ascii_save() {
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     note_painting_saved();
-    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
     report_line_feed_cells();
     report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
                         file_name);
+    // What the sidecar has to say, when anything, takes the message's place.
+    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
 }
 
 void print_screen() {
