@@ -18,22 +18,52 @@ namespace {
 
 constexpr char PROGRAM[] = "screenwright";
 
-constexpr char usage_text[] =
+constexpr char usage_head[] =
     "Usage: screenwright [OPTION]... [FILE]\n"
     "Paint an 80 x 25 PC text screen in this terminal. A text FILE is laid over\n"
     "the empty screen at the start, as F8 loads it.\n"
     "\n"
-    "      --c-procedure NAME FILE  write to standard output the C procedure NAME\n"
-    "                               that F7 writes for the screen FILE loads\n"
+    "      --export FORMAT FILE     write FILE's screen in FORMAT to standard output\n"
+    "      --name NAME              the C procedure's name (C formats; default: FILE's\n"
+    "                               name without its extension), else the title\n"
+    "      --output OUT             write to OUT, as a save does, in place of\n"
+    "                               standard output\n"
+    "      --c-procedure NAME FILE  the same as --export c-conio --name NAME FILE:\n"
+    "                               the C procedure that F7 writes\n"
     "  -h, --help                   show this help and exit\n"
     "  -V, --version                show the version and exit\n"
     "\n"
-    "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
+    "Formats:\n";
 
-enum : int { OPT_C_PROCEDURE = 256 };
+constexpr char usage_tail[] = "\nIn the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
+
+std::string usage_text() {
+    std::string text = usage_head;
+    for (const ExportFormat& format : export_formats()) {
+        char line[128];
+        std::snprintf(line, sizeof line, "  %-12s %s\n", format.name, format.description);
+        text += line;
+    }
+    return text + usage_tail;
+}
+
+// "c-conio, c-curses, ...": the names --export takes.
+std::string format_names() {
+    std::string names;
+    for (const ExportFormat& format : export_formats()) {
+        if (!names.empty()) names += ", ";
+        names += format.name;
+    }
+    return names;
+}
+
+enum : int { OPT_C_PROCEDURE = 256, OPT_EXPORT, OPT_NAME, OPT_OUTPUT };
 
 constexpr option long_options[] = {
     {"c-procedure", required_argument, nullptr, OPT_C_PROCEDURE},
+    {"export", required_argument, nullptr, OPT_EXPORT},
+    {"name", required_argument, nullptr, OPT_NAME},
+    {"output", required_argument, nullptr, OPT_OUTPUT},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -94,15 +124,42 @@ int write_to_stdout(const std::string& bytes) {
     return 1;
 }
 
-int c_procedure(const CommandLine& line) {
-    // The rule of the procedure-name dialog, and its words.
-    if (const char* fault = procedure_name_fault(line.procedure.c_str())) {
-        print_error("'" + line.procedure + "'", fault);
-        return 1;
+// The name of a file without the directories before it.
+std::string base_name(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// OUT written as a save writes a file: the old contents stay whole until the
+// new ones are complete. 0, or 1 with one line on standard error.
+int write_to_file(const std::string& out, const std::string& bytes) {
+    DosFile* const file = dos_fopen(out.c_str(), "w");
+    const bool written = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
+    if (file != nullptr && dos_fclose(file) == 0 && written) return 0;
+    print_error(out, dos_error());
+    return 1;
+}
+
+int export_screen(const CommandLine& line) {
+    const ExportFormat* const format = find_export_format(line.format);
+    std::string name = line.procedure;
+    if (format->takes_procedure_name) {
+        if (name.empty()) {
+            name = base_name(line.file);
+            name = name.substr(0, name.find('.'));
+        }
+        // The rule of the procedure-name dialog, and its words.
+        if (const char* fault = procedure_name_fault(name.c_str())) {
+            print_error("'" + name + "'", fault);
+            return 1;
+        }
+    } else if (name.empty()) {
+        name = base_name(line.output.empty() ? line.file : line.output);
     }
     Painting painting;
     if (!load_painting(line.file, painting)) return 1;
-    return write_to_stdout(find_export_format("c-conio")->format(painting, line.procedure));
+    const std::string bytes = format->format(painting, name);
+    return line.output.empty() ? write_to_stdout(bytes) : write_to_file(line.output, bytes);
 }
 
 // The exit status of --help and --version: 1, saying why, when standard
@@ -121,6 +178,8 @@ CommandLine parse_command_line(int argc, char** argv) {
     bool help = false;
     bool version = false;
     bool procedure = false;
+    bool exporting = false;
+    const char* named_option = nullptr;   // --name or --output, which need --export
     opterr = 0;
     optind = 0;   // glibc: start over, also after an earlier parse
     for (;;) {
@@ -131,7 +190,20 @@ CommandLine parse_command_line(int argc, char** argv) {
         case 'V': version = true; break;
         case OPT_C_PROCEDURE:
             procedure = true;
+            line.format = "c-conio";
             line.procedure = optarg;
+            break;
+        case OPT_EXPORT:
+            exporting = true;
+            line.format = optarg;
+            break;
+        case OPT_NAME:
+            named_option = "--name";
+            line.procedure = optarg;
+            break;
+        case OPT_OUTPUT:
+            named_option = named_option != nullptr ? named_option : "--output";
+            line.output = optarg;
             break;
         default: return usage_error(option_fault(c, argv));
         }
@@ -149,9 +221,19 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.has_file = true;
     }
     if (optind < argc) return usage_error(std::string("extra operand '") + argv[optind] + "'");
+    if (procedure && (exporting || named_option != nullptr))
+        return usage_error("option '--c-procedure' cannot be combined with '--export', '--name' or '--output'");
     if (procedure) {
         if (line.file.empty()) return usage_error("option '--c-procedure' needs a FILE");
-        line.action = CommandAction::c_procedure;
+        line.action = CommandAction::export_screen;
+    }
+    if (!exporting && named_option != nullptr)
+        return usage_error(std::string("option '") + named_option + "' needs '--export'");
+    if (exporting) {
+        if (find_export_format(line.format) == nullptr)
+            return usage_error("unknown format '" + line.format + "' (formats: " + format_names() + ")");
+        if (line.file.empty()) return usage_error("option '--export' needs a FILE");
+        line.action = CommandAction::export_screen;
     }
     return line;
 }
@@ -159,7 +241,7 @@ CommandLine parse_command_line(int argc, char** argv) {
 int run_without_terminal(const CommandLine& line) {
     switch (line.action) {
     case CommandAction::help:
-        std::fputs(usage_text, stdout);
+        std::fputs(usage_text().c_str(), stdout);
         return flushed_stdout();
     case CommandAction::version:
         std::printf("%s %s\n", PROGRAM, SCREENWRIGHT_VERSION);
@@ -168,7 +250,7 @@ int run_without_terminal(const CommandLine& line) {
         std::fprintf(stderr, "%s: %s\nTry '%s --help' for more information.\n", PROGRAM, line.error.c_str(),
                      PROGRAM);
         return 2;
-    case CommandAction::c_procedure: return c_procedure(line);
+    case CommandAction::export_screen: return export_screen(line);
     case CommandAction::paint: break;
     }
     return 2;

@@ -10,7 +10,7 @@ enum class CommandAction {
     paint,         // start the painter, with FILE laid over the screen when given
     help,          // usage on standard output, status 0
     version,       // name and version on standard output, status 0
-    c_procedure,   // the C procedure of FILE on standard output
+    export_screen, // FILE's screen in an export format, on standard output or into OUT
     usage_error,   // one line and a hint on standard error, status 2
 };
 
@@ -18,7 +18,9 @@ struct CommandLine {
     CommandAction action = CommandAction::paint;
     std::string file;        // FILE; empty when none was given
     bool has_file = false;   // a FILE operand was given, even an empty one
-    std::string procedure;   // NAME of --c-procedure
+    std::string format;      // FORMAT of --export; "c-conio" for --c-procedure
+    std::string procedure;   // NAME of --name or --c-procedure; empty when not given
+    std::string output;      // OUT of --output; empty for standard output
     std::string error;       // usage_error: what is wrong, without the program's name
 };
 

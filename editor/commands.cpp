@@ -11,10 +11,6 @@
 
 namespace {
 
-void data_mode() {
-    set_mode_text("DATA    ");
-}
-
 // The cell under the cursor becomes a blank in the window attribute.
 void blank_cell() {
     Window* const w = current_window;
@@ -66,7 +62,7 @@ void save_c_procedure() {
 // redirected standard output. A key listed twice does not compile.
 constexpr EditorCommand table[] = {
     {KEY_F1, show_help, 0},
-    {KEY_F2, data_mode, 0},
+    {KEY_F2, mark_data_field, CHANGES_CELLS},
     {KEY_F3, insert_row, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_F4, char_draw, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_F5, box_draw, CHANGES_CELLS | BACK_TO_OVERTYPE},

@@ -83,3 +83,8 @@ void load_at_start(DosFile* file);
 // the window layer back to its start value. For harnesses that run the
 // program more than once in a process.
 void program_reset();
+
+// F2: the mode text becomes "DATA    "; then, with the cursor inside a data
+// field, asks whether to rename or delete it, and otherwise marks a new
+// field's two corners (F2 at each, Esc gives up) and asks its name.
+void mark_data_field();

@@ -5,7 +5,13 @@
 namespace {
 
 constexpr int16_t TAB_WIDTH = 5;
-constexpr const char* INSTRUCTION = "F1 FOR HELP";
+// The status line's instruction: the name of the data field under the
+// cursor (the status line shows its first 14 characters), or the way to the
+// help.
+const char* instruction() {
+    const DataField* const field = field_at(current_window->row, current_window->col);
+    return field != nullptr ? field->name.c_str() : "F1 FOR HELP";
+}
 
 // Characters, the Alt keys that type box characters, and Backspace: a run of
 // them with no other key between is one step of the history.
@@ -102,7 +108,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
     // The cursor first, so that the status line shows where it is.
     place_cursor(row, col, current_window);
     note_history();
-    show_status(mode_text, INSTRUCTION, 32);
+    show_status(mode_text, instruction(), 32);
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
@@ -112,7 +118,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             if (event.kind == InputKind::paste) paste(event.text);
             if (event.kind == InputKind::mouse) click(event.mouse);
             note_history();
-            show_status(mode_text, INSTRUCTION, 32);
+            show_status(mode_text, instruction(), 32);
             move_hardware_cursor(current_window);
             continue;
         }
@@ -142,7 +148,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             move_hardware_cursor(current_window);
         }
         note_history();
-        show_status(mode_text, INSTRUCTION, key);
+        show_status(mode_text, instruction(), key);
         move_hardware_cursor(current_window);
     }
     close_status_line();

@@ -139,7 +139,10 @@ void dos_translate(const char* text, std::string& out) {
 }
 
 void dos_set_error(int error) {
-    last_error = std::strerror(error);
+    // The two ways a wait for a FIFO, device or socket ends.
+    if (error == ETIMEDOUT) last_error = "It took nothing for 10 seconds; the rest was not written.";
+    else if (error == ECANCELED) last_error = "Stopped on Esc; the rest was not written.";
+    else last_error = std::strerror(error);
 }
 
 void dos_set_error_text(const std::string& text) {

@@ -3,6 +3,7 @@
 // step, and the registration of the save in progress for the termination
 // handlers.
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/random.h>
 #include <sys/resource.h>
@@ -15,6 +16,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 
 #include "host/host.h"
@@ -45,6 +47,44 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
+bool (*write_wait_check)() = nullptr;
+
+int elapsed_ms(const struct timespec& since) {
+    struct timespec now {};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<int>((now.tv_sec - since.tv_sec) * 1000 + (now.tv_nsec - since.tv_nsec) / 1000000);
+}
+
+// Pre: `fd` does not block. A reader that stops reading never holds the
+// program: ETIMEDOUT after DOS_WRITE_TIMEOUT_MS without progress, ECANCELED
+// when the wait check says stop.
+bool write_waiting(int fd, const char* data, std::size_t size) {
+    struct timespec since {};
+    ::clock_gettime(CLOCK_MONOTONIC, &since);
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n > 0) {
+            data += n;
+            size -= static_cast<std::size_t>(n);
+            ::clock_gettime(CLOCK_MONOTONIC, &since);
+            continue;
+        }
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0 && errno != EAGAIN) return false;
+        if (write_wait_check != nullptr && write_wait_check()) {
+            errno = ECANCELED;
+            return false;
+        }
+        if (elapsed_ms(since) >= DOS_WRITE_TIMEOUT_MS) {
+            errno = ETIMEDOUT;
+            return false;
+        }
+        pollfd p{fd, POLLOUT, 0};
+        (void)::poll(&p, 1, 50);
+    }
+    return true;
+}
+
 // A pipe or socket whose reader has gone makes the write fail with EPIPE, as
 // any other failing write does, instead of ending the program by SIGPIPE.
 bool write_to_device(int fd, const char* data, std::size_t size) {
@@ -55,7 +95,7 @@ bool write_to_device(int fd, const char* data, std::size_t size) {
     ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
     sigset_t pending;
     const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
-    const bool ok = write_all(fd, data, size);
+    const bool ok = write_waiting(fd, data, size);
     const int error = errno;
     if (!ok && error == EPIPE && !was_pending) {
         const struct timespec now {};
@@ -274,8 +314,7 @@ int open_device(DosFile& file, const struct stat& st) {
         }
         return errno;
     }
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+    // Left non-blocking: write_waiting waits with a way out.
     file.fd = fd;
     return 0;
 }
@@ -554,6 +593,8 @@ int save_close(DosFile& file) {
     release(file);
     return error;
 }
+
+void dos_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
 
 bool dos_save_in_progress() {
     return active_save.load() != nullptr;

@@ -80,6 +80,13 @@ const char* dos_error();
 // termination handlers.
 bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size);
 
+// A save to a FIFO, a device or a socket waits for it to take its bytes at
+// most DOS_WRITE_TIMEOUT_MS at a time, calling `stop` about every 50 ms
+// meanwhile: true ends the wait (the user pressed Esc). The write then fails
+// and dos_error says which. Null: only the time ends the wait.
+constexpr int DOS_WRITE_TIMEOUT_MS = 10000;
+void dos_set_write_wait_check(bool (*stop)());
+
 // Whether a stream opened for writing is not closed yet.
 bool dos_save_in_progress();
 // Puts the file of the save in progress back as its failure would (no
@@ -109,18 +116,6 @@ int dos_printer_wait(int timeout_ms);
 int dos_printer_abandon();
 // dos_printer_start, then dos_printer_wait until the job is done or left.
 int dos_printer_flush();
-
-// A private scratch directory (mode 0700) under $TMPDIR, else /tmp, for a file
-// the program writes and reads back. Its path, or empty when none could be
-// made; dos_error then says why.
-std::string dos_scratch_directory();
-// Removes the scratch directory `path` with the files in it.
-void dos_remove_scratch(const std::string& path);
-// Copies the bytes of the file `name` to standard output and flushes it: 0,
-// DOS_READ_FAILED or DOS_WRITE_FAILED, with dos_error saying why.
-constexpr int DOS_READ_FAILED = -1;
-constexpr int DOS_WRITE_FAILED = -2;
-int dos_copy_to_stdout(const char* name);
 
 // ---------------------------------------------------------------------------
 // The current directory

@@ -140,7 +140,17 @@ int16_t choose_read_file() {
     }
 }
 
+namespace {
+
+// Esc ends a save's wait for a FIFO, device or socket that takes nothing.
+bool esc_pressed() {
+    return poll_key() != 0 && read_key() == KEY_ESC;
+}
+
+}  // namespace
+
 bool open_chosen_file() {
+    dos_set_write_wait_check(esc_pressed);
     const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
     have_chosen_file = false;
     screen_file = dos_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);

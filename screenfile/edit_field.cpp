@@ -1,5 +1,7 @@
 // The text entry field of the dialogs.
+#include <cstdio>
 #include <cstring>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "screenfile/directory_list.h"
@@ -113,6 +115,28 @@ void pick_listed_name(Field& f) {
     show_rest(f, 0);
 }
 
+// A paste types the characters the field takes, as typing them would; a
+// line break, a tab or any other character is refused, and a message says
+// how many were.
+void paste(Field& f, const std::vector<uint16_t>& text, const char* allowed) {
+    int refused = 0;
+    for (const uint16_t word : text) {
+        const KeyCode key = key_code_of(word);
+        if (key > 0 && key <= 255 && std::strchr(allowed, key) != nullptr) {
+            type(f, static_cast<char>(key));
+        } else {
+            ++refused;
+        }
+    }
+    if (refused == 0) return;
+    char message[80];
+    std::snprintf(message, sizeof message, "%d PASTED CHARACTER%s THE FIELD DOES NOT TAKE LEFT OUT", refused,
+                  refused == 1 ? "" : "S");
+    show_message(message);
+    // Shown now where the status line is open; the field keeps the cursor.
+    if (status_line_open()) show_status(mode_text, "", 32);
+}
+
 }  // namespace
 
 FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
@@ -134,7 +158,15 @@ FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row,
     move_hardware_cursor(window);
 
     for (;;) {
-        const KeyCode key = read_key();
+        const Event event = read_event();
+        if (event.kind == InputKind::paste) {
+            paste(f, event.text, allowed);
+            cursor_to_position(f);
+            move_hardware_cursor(window);
+            continue;
+        }
+        if (event.kind != InputKind::key) continue;
+        const KeyCode key = event.key;
         switch (key) {
         case KEY_ENTER:
         case KEY_ESC:

@@ -41,7 +41,10 @@ std::string c_string(const PaintedCell* row) {
 }  // namespace
 
 std::string format_c_conio(const Painting& painting, std::string_view name) {
-    std::string out(name);
+    // The return type makes the procedure one that C99 and C++ compilers
+    // take: an implicit int is gone from both, and `return;` needs void.
+    std::string out = "void ";
+    out += name;
     out += " ()\r\n{\r\n";
     const int16_t last = last_used_row(painting);
     for (int16_t r = 0; r <= last; ++r) out += "cprintf(\"" + c_string(painting.cells[r]) + "\");\r\n";

@@ -18,6 +18,8 @@ std::string json_with_fields(const Painting& painting, std::string_view) {
 // command line list the rows in this order.
 const ExportFormat format_table[] = {
     {"c-conio", ".c", true, true, c_conio_with_fields, "C procedure, one cprintf per row (F7)"},
+    {"c-curses", ".c", true, true, format_c_curses, "C for ncursesw: void NAME(WINDOW *win, int y, int x)"},
+    {"c-ansi", ".c", true, true, format_c_ansi, "C for the C library: void NAME(FILE *out, int row, int col)"},
     {"cp437-text", ".txt", true, false, format_cp437_text, "code page 437 text, CR LF (F9)"},
     // Text lines follow each other; art ends in its SAUCE record, a picture and
     // a page are one document each: those three are never appended to.

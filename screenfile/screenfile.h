@@ -92,9 +92,18 @@ std::span<const ExportFormat> export_formats();
 // The format of that name, or null.
 const ExportFormat* find_export_format(std::string_view name);
 
-// "c-conio", F7's file: the procedure NAME with one cprintf of the console
-// library per row from 0 to the last used row, CR LF line ends.
+// "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
+// the console library per row from 0 to the last used row, CR LF line ends.
 std::string format_c_conio(const Painting& painting, std::string_view name);
+// "c-curses": a C file in UTF-8 defining NAME_ROWS, NAME_COLS and
+// `void NAME(WINDOW *win, int y, int x)`, which draws rows 0 to the last used
+// row, every cell, at (y, x) of win with ncursesw's wide-character calls. It
+// compiles as C99 and C++17, on its own or #included.
+std::string format_c_curses(const Painting& painting, std::string_view name);
+// "c-ansi": the same with `void NAME(FILE *out, int row, int col)`, which
+// writes the rows as UTF-8, each placed with a cursor-position sequence at
+// the 1-based terminal position (row + i, col); only the C library needed.
+std::string format_c_ansi(const Painting& painting, std::string_view name);
 // "cp437-text", F9's file: rows 0 to the last used row as code page 437
 // lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
 // and a cell holding 10 is written as a blank. The name is not used.
@@ -199,6 +208,14 @@ std::string format_fields_sidecar(const std::vector<DataField>& fields);
 // `fault` (when given): never part of the fields.
 std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
                                                            std::string* fault);
+// Asks for a field's name in dialog_window over rows 20 to 23: a C name
+// (the procedure name's rule) that no field other than `renaming` has;
+// `renaming`'s name, when given, is offered. DIALOG_CHOSEN with `name` set,
+// or DIALOG_GIVEN_UP on Esc with `name` as it was.
+DialogResult field_name_dialog(std::string& name, const DataField* renaming);
+enum FieldChoice : int16_t { FIELD_LEFT_ALONE, FIELD_RENAME, FIELD_DELETE };
+// Asks what to do with `field`: 1 renames, 2 deletes, Esc leaves it.
+FieldChoice field_choice_dialog(const DataField& field);
 // After a save of the text file `text_file`: writes the fields to its
 // sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
 // program wrote when there are none, and leaves it alone after an append

@@ -2,8 +2,8 @@
 // for the end-to-end tests of the export formats.
 //
 //   format_probe cells          the 24 x 80 cells, character then attribute
-//   format_probe FORMAT NAME    text, ansi, svg or html of the painting, NAME
-//                               given as the file name
+//   format_probe FORMAT NAME    the painting in that export format, NAME
+//                               given as its name
 //
 // The painting: rows 0..7 run through the characters 0..255 with the
 // attributes 7 * i mod 256 (every glyph, every attribute, blinking ones
@@ -34,7 +34,7 @@ Painting fixture() {
         const uint8_t attribute = col >= 70 ? 0x4F : col >= 50 ? 0x2E : 0x1E;
         p.cells[11][col] = {blank ? uint8_t{' '} : uint8_t{0xB1}, attribute};
     }
-    const char special[] = "<a href=\"x\">&amp;</a> 'q' %d \\ ]]> --";
+    const char special[] = "<a href=\"x\">&amp;</a> 'q' %d \\ ]]> -- ?\?= ?\?/ ?\?\?";
     for (std::size_t col = 0; col < std::strlen(special); ++col)
         p.cells[13][col + 2].character = static_cast<uint8_t>(special[col]);
     for (int col = 10; col < 40; ++col) p.cells[23][col] = {' ', 0x20};
@@ -62,8 +62,10 @@ int main(int argc, char** argv) {
         out = format_svg(painting, name);
     } else if (what == "html") {
         out = format_html(painting, name);
+    } else if (const ExportFormat* format = find_export_format(what)) {
+        out = format->format(painting, name);
     } else {
-        std::fprintf(stderr, "usage: format_probe cells | text|ansi|svg|html NAME\n");
+        std::fprintf(stderr, "usage: format_probe cells | FORMAT NAME\n");
         return 2;
     }
     return std::fwrite(out.data(), 1, out.size(), stdout) == out.size() && std::fflush(stdout) == 0 ? 0 : 1;

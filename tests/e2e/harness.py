@@ -403,9 +403,9 @@ exec sleep 86400
             after = f.read()
         assert before == after, f"terminal modes changed: {before.strip()} -> {after.strip()}"
         flags = self.pane_format("#{alternate_on} #{cursor_flag} #{keypad_flag} "
-                                 "#{keypad_cursor_flag} #{mouse_any_flag} #{insert_flag}")
-        assert flags == "0 1 0 0 0 0", (
-            "alternate screen, cursor shown, keypad, cursor keys, mouse, insert: " + flags)
+                                 "#{keypad_cursor_flag} #{mouse_any_flag} #{insert_flag} #{mouse_sgr_flag}")
+        assert flags == "0 1 0 0 0 0 0", (
+            "alternate screen, cursor shown, keypad, cursor keys, mouse, insert, SGR mouse: " + flags)
         screen = self.screen()
         before_row = next((i for i, line in enumerate(screen) if "e2e: before" in line), None)
         assert before_row is not None, "the normal screen did not come back:\n" + self.dump()

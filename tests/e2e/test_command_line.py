@@ -189,7 +189,7 @@ def c_procedure_as_f7(work: str) -> None:
 
     with open(os.path.join(work, "screen_c.c"), "rb") as f:
         written_by_f7 = f.read()
-    assert written_by_f7.startswith(b"order_form ()\r\n{\r\ncprintf(\"\xc9\xcd\xcd\xcd\xbb"), written_by_f7
+    assert written_by_f7.startswith(b"void order_form ()\r\n{\r\ncprintf(\"\xc9\xcd\xcd\xcd\xbb"), written_by_f7
     assert written_by_f7.count(b"cprintf(") == 23, written_by_f7
 
     scratch = os.path.join(work, "tmp")

@@ -103,7 +103,7 @@ def c_procedure(work: str) -> None:
         assert painted_rows(s) == painted, s.dump()
 
         source = file_bytes(os.path.join(work, "menu.c"))
-        want = ("main_menu ()\r\n{\r\n"
+        want = ("void main_menu ()\r\n{\r\n"
                 "cprintf(\"  MAIN MENU\\r\\n\");\r\n"
                 "cprintf(\"\\r\\n\");\r\n"
                 "cprintf(\"1. Start\\r\\n\");\r\n"

@@ -16,7 +16,7 @@ const char* action_name(CommandAction action) {
     case CommandAction::paint: return "paint";
     case CommandAction::help: return "help";
     case CommandAction::version: return "version";
-    case CommandAction::c_procedure: return "c_procedure";
+    case CommandAction::export_screen: return "export_screen";
     case CommandAction::usage_error: return "usage_error";
     }
     return "?";
@@ -36,6 +36,8 @@ struct ParseCase {
     const char* file;
     const char* procedure;
     const char* error;
+    const char* format = "";
+    const char* output = "";
 };
 
 std::ostream& operator<<(std::ostream& os, const ParseCase& c) {
@@ -55,9 +57,17 @@ const ParseCase parse_cases[] = {
     {{"--version"}, CommandAction::version, "", "", ""},
     // Help wins over everything else on the line, as with the GNU tools.
     {{"menu.txt", "-V", "--help"}, CommandAction::help, "", "", ""},
-    {{"--c-procedure", "menu", "menu.txt"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
-    {{"--c-procedure=menu", "menu.txt"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
-    {{"menu.txt", "--c-procedure", "menu"}, CommandAction::c_procedure, "menu.txt", "menu", ""},
+    {{"--c-procedure", "menu", "menu.txt"}, CommandAction::export_screen, "menu.txt", "menu", "", "c-conio"},
+    {{"--c-procedure=menu", "menu.txt"}, CommandAction::export_screen, "menu.txt", "menu", "", "c-conio"},
+    {{"menu.txt", "--c-procedure", "menu"}, CommandAction::export_screen, "menu.txt", "menu", "", "c-conio"},
+    {{"--export", "c-curses", "menu.txt"}, CommandAction::export_screen, "menu.txt", "", "", "c-curses"},
+    {{"--export=svg", "--output", "m.svg", "--name", "Menu", "menu.txt"}, CommandAction::export_screen, "menu.txt",
+     "Menu", "", "svg", "m.svg"},
+    {{"--export", "text"}, CommandAction::usage_error, "", "", "option '--export' needs a FILE"},
+    {{"--name", "m", "menu.txt"}, CommandAction::usage_error, "", "", "option '--name' needs '--export'"},
+    {{"--output", "o", "menu.txt"}, CommandAction::usage_error, "", "", "option '--output' needs '--export'"},
+    {{"--c-procedure", "m", "--export", "text", "menu.txt"}, CommandAction::usage_error, "", "",
+     "option '--c-procedure' cannot be combined with '--export', '--name' or '--output'"},
     {{"--bogus"}, CommandAction::usage_error, "", "", "unrecognized option '--bogus'"},
     {{"-x"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
     {{"-hx"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
@@ -76,8 +86,18 @@ TEST(CommandLineTest, ParsesOptionsAndFileAsGetoptLongDoes) {
         if (c.action != CommandAction::usage_error) {
             EXPECT_EQ(line.file, c.file);
             EXPECT_EQ(line.procedure, c.procedure);
+            EXPECT_EQ(line.format, c.format);
+            EXPECT_EQ(line.output, c.output);
         }
     }
+}
+
+TEST(CommandLineTest, AnUnknownFormatIsAUsageErrorNamingEveryFormat) {
+    const CommandLine line = parse({"--export", "gif", "menu.txt"});
+    EXPECT_EQ(line.action, CommandAction::usage_error);
+    EXPECT_EQ(line.error.rfind("unknown format 'gif' (formats: c-conio, ", 0), 0u) << line.error;
+    for (const ExportFormat& format : export_formats())
+        EXPECT_NE(line.error.find(std::string(" ") + format.name), std::string::npos) << format.name;
 }
 
 TEST(CommandLineTest, TheDialogsTakeShortNamesOfTheCurrentDirectoryOnly) {

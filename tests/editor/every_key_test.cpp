@@ -87,6 +87,7 @@ protected:
         Snapshot expected = paint_pattern();
         std::vector<uint16_t> script{word};
         if (k == KEY_F1 || k == KEY_SHIFT_F1) script.push_back(keys::esc);   // help, the directory
+        if (k == KEY_F2) script.push_back(keys::esc);   // the field's first corner
         if (k == KEY_F8 || k == KEY_F9) script.insert(script.end(), {keys::esc, keys::ch('q')});   // the dialog
         if (k == KEY_SHIFT_F8) script.push_back(keys::esc);   // the copy-out prompt
         const bool ends = k == KEY_F7 || k == KEY_F10 || k == KEY_SHIFT_F10;

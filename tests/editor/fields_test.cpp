@@ -111,4 +111,66 @@ TEST_F(FieldsTest, AStepThatChangesOnlyFieldsIsUndoneAlone) {
     overtype_editor();
 }
 
+std::vector<uint16_t> typed(const std::string& text) {
+    std::vector<uint16_t> words;
+    for (char c : text) words.push_back(keys::ch(c));
+    return words;
+}
+
+const uint16_t F2 = keys::f(2);
+
+TEST_F(FieldsTest, F2MarksTwoCornersAndAsksTheName) {
+    // Marked from the lower-right corner up: the field is the rectangle.
+    start_at({4, 9}, join({{F2, F2}, repeated(keys::up, 2), repeated(keys::left, 4), {F2}, typed("customer"),
+                           {keys::enter}}));
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"customer", 2, 5, 5, 3}}));
+        EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ");
+        // The status line names the field under the cursor.
+        EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT:       customer");
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+TEST_F(FieldsTest, ANameTakenOrNotACNameIsAskedAgainAndEscGivesUp) {
+    data_fields = {{"customer", 10, 0, 5, 1}};
+    start_at({2, 2}, join({{F2, F2, F2}, typed("customer"), {keys::enter}}));
+    at_next_wait([&] {
+        EXPECT_EQ(cells_text(21, 7, 28), "Another field has that name.");
+        for (uint16_t k : join({repeated(keys::backspace, 8), typed("2nd"), {keys::enter}})) headless_push_key(k);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(cells_text(21, 7, 24), "A field name is a C name");
+        headless_push_key(keys::esc);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"customer", 10, 0, 5, 1}}));
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
+TEST_F(FieldsTest, F2InAFieldRenamesOrDeletesIt) {
+    data_fields = {{"customer", 3, 10, 10, 1}, {"notes", 5, 0, 20, 2}};
+    start_at({3, 15}, join({{F2, keys::ch('1')}, repeated(keys::backspace, 8), typed("client"), {keys::enter}}));
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"client", 3, 10, 10, 1}, {"notes", 5, 0, 20, 2}}));
+        headless_push_keys({keys::down, keys::down, keys::down, F2, keys::ch('2')});
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"client", 3, 10, 10, 1}}));
+        headless_push_keys({keys::up, F2, keys::esc});
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"client", 3, 10, 10, 1}})) << "Esc leaves the field alone";
+        headless_push_key(CTRL_Z);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"client", 3, 10, 10, 1}, {"notes", 5, 0, 20, 2}})) << "the delete undone";
+        headless_push_key(keys::f(10));
+    });
+    overtype_editor();
+}
+
 }  // namespace

@@ -92,7 +92,7 @@ TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
     Snapshot editing;
     at_next_wait([&] {
         editing = Snapshot::take();
-        headless_push_keys({keys::f(2), keys::f(1)});
+        headless_push_keys({keys::f(2), keys::esc, keys::f(1)});
     });
     at_next_wait([&] {
         EXPECT_EQ(screen_char(1, 0), 0xC9) << "help is open";

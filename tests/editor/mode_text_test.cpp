@@ -22,7 +22,7 @@ constexpr const char* OVERTYPE = "  OVERTYPE";
 constexpr const char* DATA = "  DATA    ";
 
 const ModeCase mode_cases[] = {
-    {"F2 alone", {}, DATA},
+    {"F2 given up", {}, DATA},
     {"F3 row insert", {keys::f(3)}, OVERTYPE},
     {"F4 character draw", {keys::f(4), keys::f(4)}, OVERTYPE},
     {"F5 box draw", {keys::f(5), keys::f(5), keys::f(5)}, OVERTYPE, false},
@@ -49,7 +49,8 @@ class ModeTextCaseTest : public ModeTextTest, public ::testing::WithParamInterfa
 
 TEST_P(ModeTextCaseTest, F2SetsDataUntilADrawingCommandRuns) {
     const ModeCase& c = GetParam();
-    headless_push_key(keys::f(2));
+    // F2, then Esc at its first corner: no field, the mode text stays.
+    headless_push_keys({keys::f(2), keys::esc});
     for (uint16_t k : c.keys) headless_push_key(k);
     at_next_wait([&c] {
         EXPECT_EQ(cells_text(24, 1, 16), std::string("MODE: ") + c.mode);
@@ -63,7 +64,7 @@ TEST_P(ModeTextCaseTest, F2SetsDataUntilADrawingCommandRuns) {
 INSTANTIATE_TEST_SUITE_P(Commands, ModeTextCaseTest, ::testing::ValuesIn(mode_cases), CaseName());
 
 TEST_F(ModeTextTest, EveryStartOfTheEditorShowsOvertype) {
-    EXPECT_EQ(run_editor({keys::f(2), keys::f(7)}), KEY_F7);
+    EXPECT_EQ(run_editor({keys::f(2), keys::esc, keys::f(7)}), KEY_F7);
     at_next_wait([] {
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
         headless_push_key(END_EDITOR);

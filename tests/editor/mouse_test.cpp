@@ -236,3 +236,19 @@ TEST_F(EditorTest, AClickClosesTheHelpScreensAsAKeyDoes) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EditorTest, APasteInANameFieldTypesWhatTheFieldTakes) {
+    headless_push_key(keys::f(8));
+    headless_paste("b.t/x t\r");
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(16, 26, 12), "b.txt       ");
+        EXPECT_EQ(cells_text(24, 1, 52), "3 PASTED CHARACTERS THE FIELD DOES NOT TAKE LEFT OUT");
+        EXPECT_EQ(hardware_position(), (Position{16, 31}));
+        headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
+    });
+    overtype_editor();
+}
+
+}  // namespace

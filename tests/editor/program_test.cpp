@@ -83,7 +83,7 @@ TEST_F(ProgramTest, F10AsTheFirstKey) {
 }
 
 TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
-    headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::shift_f(10)});
+    headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::esc, keys::shift_f(10)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
                   " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:   *MOD* ");
@@ -100,7 +100,7 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
 // and the name half typed: program_reset gives every program variable its
 // start value and releases the cells the status line saved.
 TEST_F(ProgramTest, ResetAfterARunStoppedInADialogGivesTheStartValues) {
-    headless_push_keys({keys::ch('a'), keys::f(2), keys::f(8)});
+    headless_push_keys({keys::ch('a'), keys::f(2), keys::esc, keys::f(8)});
     headless_type("in.txt");
     EXPECT_THROW(run_program(), KeysExhausted);
     current_window = &full_window;

@@ -31,8 +31,10 @@ class ResizeStorm(unittest.TestCase):
         s.keys("Down", "Down", "Home")
         s.keys(*["Right"] * 5, "F5", "F5", *["Down"] * 5, *["Right"] * 35, "F5")
         s.wait_row(8, "\u255d")
-        s.keys("F2")                          # status line shows DATA
-        s.wait_row(24, "DATA")
+        s.keys("F2")
+        s.wait_row(24, "F2 MARK UL")
+        s.keys("Escape")                      # no field marked; status line shows DATA
+        s.wait_until(lambda: "DATA" in s.row(24) and "F1 FOR HELP" in s.row(24), "the DATA mode text")
 
     def test_screen_is_whole_after_a_burst_of_resizes(self):
         with harness.Session(harness.painter(), env=ENV) as s:

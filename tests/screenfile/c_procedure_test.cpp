@@ -24,7 +24,7 @@ protected:
 };
 
 const char menu_procedure[] =
-    "menu ()\r\n"
+    "void menu ()\r\n"
     "{\r\n"
     "cprintf(\"  MAIN MENU\\r\\n\");\r\n"
     "cprintf(\"\\r\\n\");\r\n"
@@ -62,25 +62,25 @@ TEST_F(CProcedureTest, RowsAreWrittenAsCStringsThatPrintThemAsPainted) {
         clear_window(&main_window);
         paint(1, 0, c.row);
         const std::string want =
-            "p ()\r\n{\r\ncprintf(\"\\r\\n\");\r\ncprintf(\"" + c.literal + "\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+            "void p ()\r\n{\r\ncprintf(\"\\r\\n\");\r\ncprintf(\"" + c.literal + "\");\r\nreturn;\r\n}\r\n\r\n\r\n";
         EXPECT_EQ(readable(write("p")), readable(want));
     }
 }
 
 TEST_F(CProcedureTest, NothingPaintedGivesTheBareProcedure) {
-    EXPECT_EQ(write("blank"), "blank ()\r\n{\r\nreturn;\r\n}\r\n\r\n\r\n");
+    EXPECT_EQ(write("blank"), "void blank ()\r\n{\r\nreturn;\r\n}\r\n\r\n\r\n");
 }
 
 TEST_F(CProcedureTest, OnlyRow22PaintedGives22EmptyRowsFirst) {
     paint(22, 5, "end");
-    std::string want = "p ()\r\n{\r\n";
+    std::string want = "void p ()\r\n{\r\n";
     for (int r = 0; r < 22; ++r) want += "cprintf(\"\\r\\n\");\r\n";
     want += "cprintf(\"     end\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
     EXPECT_EQ(readable(write("p")), readable(want));
 }
 
 TEST_F(CProcedureTest, AFullScreenGives23RowsOf80Characters) {
-    std::string want = "full ()\r\n{\r\n";
+    std::string want = "void full ()\r\n{\r\n";
     for (int r = 0; r <= 22; ++r) {
         std::string row;
         for (int c = 0; c < 80; ++c) row += static_cast<char>('A' + (r + c) % 26);
@@ -97,7 +97,7 @@ TEST_F(CProcedureTest, ASecondProcedureFollowsTheFirstDirectly) {
     write("menu");
     clear_window(&main_window);
     paint(0, 0, "help");
-    const std::string second = "help ()\r\n{\r\ncprintf(\"help\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
+    const std::string second = "void help ()\r\n{\r\ncprintf(\"help\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
     EXPECT_EQ(readable(write("help", "a")), readable(std::string(menu_procedure) + second));
 
     // An end-of-file mark left by another DOS program goes first.

@@ -580,4 +580,27 @@ TEST_F(DosioTest, AFileUnderALeaseIsRefusedAtOnce) {
     ::sigaction(SIGIO, &old, nullptr);
 }
 
+// A FIFO whose reader has stopped reading never holds a save: the wait for it
+// ends when the wait check says so (Esc), with the reason.
+TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
+    ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+    const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(reader, 0);
+    static int checks;
+    checks = 0;
+    dos_set_write_wait_check([] { return ++checks == 3; });
+    DosFile* f = dos_fopen("fifo", "w");
+    ASSERT_NE(f, nullptr) << dos_error();
+    const std::string line(4095, 'x');
+    int result = 0;
+    // The pipe takes 64 KiB and then nothing more.
+    for (int i = 0; i < 40 && result >= 0; ++i) result = dos_fputs((line + "\n").c_str(), f);
+    EXPECT_EQ(result, EOF);
+    EXPECT_EQ(checks, 3);
+    EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
+    EXPECT_EQ(dos_fclose(f), EOF);
+    dos_set_write_wait_check(nullptr);
+    ::close(reader);
+}
+
 }  // namespace

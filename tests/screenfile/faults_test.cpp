@@ -290,7 +290,7 @@ TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
         EXPECT_EQ(e.status, 0);
     }
     expect_no_keys_left();
-    EXPECT_EQ(file_bytes("menu.c"), "hello ()\r\n{\r\ncprintf(\"hi there\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n");
+    EXPECT_EQ(file_bytes("menu.c"), "void hello ()\r\n{\r\ncprintf(\"hi there\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n");
 }
 
 }  // namespace

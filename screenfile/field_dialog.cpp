@@ -1,0 +1,73 @@
+// The small dialogs of the data fields: a field's name, and what to do with
+// a field the cursor stands in.
+#include <cstring>
+
+#include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
+
+namespace {
+
+constexpr int16_t NAME_MAX = 30;
+
+bool open_dialog() {
+    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
+    dialog_window.save_under = 1;
+    return try_open_window(&dialog_window);
+}
+
+void close_dialog() {
+    clear_window(&dialog_window);
+    close_window(&dialog_window);
+}
+
+void clear_fault() {
+    write_at(0, 5, "", &dialog_window);
+}
+
+// Why `name` cannot name a field other than `renaming`, or null.
+const char* field_name_fault(const char* name, const DataField* renaming) {
+    if (procedure_name_fault(name) != nullptr) return "A field name is a C name of at most 30 characters, not a keyword.";
+    for (const DataField& field : data_fields)
+        if (&field != renaming && field.name == name) return "Another field has that name.";
+    return nullptr;
+}
+
+}  // namespace
+
+DialogResult field_name_dialog(std::string& name, const DataField* renaming) {
+    if (!open_dialog()) return DIALOG_GIVEN_UP;
+    char text[NAME_MAX + 1] = "";
+    if (renaming != nullptr) std::strncpy(text, renaming->name.c_str(), NAME_MAX);
+    DialogResult result = DIALOG_GIVEN_UP;
+    for (;;) {
+        write_at(1, 5, "Enter Field Name: ", &dialog_window);
+        const FieldEnd end =
+            edit_field_noting(text, NAME_MAX, &dialog_window, 1, 30, procedure_name_chars, clear_fault);
+        if (end != FIELD_ENTERED) break;
+        if (const char* fault = field_name_fault(text, renaming)) {
+            write_at(0, 5, fault, &dialog_window);
+            continue;
+        }
+        name = text;
+        result = DIALOG_CHOSEN;
+        break;
+    }
+    close_dialog();
+    return result;
+}
+
+FieldChoice field_choice_dialog(const DataField& field) {
+    if (!open_dialog()) return FIELD_LEFT_ALONE;
+    const std::string line = "Field " + field.name + ":  1. Rename   2. Delete   Esc: leave it";
+    write_at(1, 5, line.c_str(), &dialog_window);
+    FieldChoice choice = FIELD_LEFT_ALONE;
+    for (;;) {
+        const KeyCode key = read_key();
+        if (key == '1') choice = FIELD_RENAME;
+        else if (key == '2') choice = FIELD_DELETE;
+        else if (key != KEY_ESC) continue;
+        break;
+    }
+    close_dialog();
+    return choice;
+}
