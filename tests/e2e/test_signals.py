@@ -149,7 +149,7 @@ class Signals(unittest.TestCase):
         self.assertIn("Stopped on Esc; the rest was not written.", s.row(18))
         s.type("x")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
