@@ -79,7 +79,7 @@ constexpr EditorCommand table[] = {
     {KEY_SHIFT_F6, copy_block, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_SHIFT_F7, nullptr, 0},
     {KEY_SHIFT_F8, copy_out, 0},
-    {KEY_SHIFT_F9, nullptr, 0},
+    {KEY_SHIFT_F9, show_field_list, 0},
     {KEY_SHIFT_F10, nullptr, ENDS_EDITOR | HOMES_CURSOR},
     {KEY_INS, nullptr, 0},
     {KEY_DEL, blank_cell, CHANGES_CELLS},
