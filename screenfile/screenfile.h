@@ -229,6 +229,10 @@ void save_fields_sidecar(const char* text_file, bool appended);
 // replace data_fields; a sidecar that cannot be read, does not parse or
 // does not fit the screen is ignored whole and named in a message.
 void load_fields_sidecar(const char* text_file);
+// The fields of `text_file`'s sidecar, none when it has none; nullopt when
+// the sidecar cannot be read, does not parse or does not fit the screen,
+// with `fault` naming it and saying why ("menu.txt.fields ignored: ...").
+std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault);
 // Whether `bytes` is a JSON object with a "version" key: a sidecar this
 // program wrote, which a save without fields may remove.
 bool fields_sidecar_has_version(std::string_view bytes);

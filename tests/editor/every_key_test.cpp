@@ -91,7 +91,7 @@ protected:
         if (k == KEY_F8 || k == KEY_F9) script.insert(script.end(), {keys::esc, keys::ch('q')});   // the dialog
         if (k == KEY_SHIFT_F8) script.push_back(keys::esc);   // the copy-out prompt
         const bool ends = k == KEY_F7 || k == KEY_F10 || k == KEY_SHIFT_F10;
-        if (!ends) script.push_back(keys::f(10));
+        if (!ends) script.push_back(END_EDITOR);
         start_at({5, 10}, script);
         CaptureStdout();
         try {
@@ -123,7 +123,7 @@ protected:
         std::vector<uint16_t> script{keys::f(4), word};
         if (k == KEY_F1) script.push_back(keys::esc);   // the Alt-key table
         if (k != KEY_F4) script.push_back(keys::f(4));
-        script.push_back(keys::f(10));
+        script.push_back(END_EDITOR);
         start_at({5, 10}, script);
         try {
             overtype_editor();
