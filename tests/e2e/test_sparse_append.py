@@ -30,8 +30,7 @@ def main() -> int:
         s.wait_row(17, "File exists.")
         start = time.monotonic()
         s.type("1")
-        s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and "File exists." not in s.row(17),
-                     "the editor after the append")
+        s.wait_row(24, "Appended 1 row to big.txt")
         print(f"append of the 2 GiB sparse file: editor back after {time.monotonic() - start:.2f} s")
         st = os.stat(name)
         assert st.st_size == 2 * GiB + len(b"painted\r\n"), st.st_size
