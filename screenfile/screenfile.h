@@ -92,6 +92,22 @@ std::span<const ExportFormat> export_formats();
 // The format of that name, or null.
 const ExportFormat* find_export_format(std::string_view name);
 
+// The name the file-name dialog offers for an export in `format`: the one
+// given for that format last time, else `text_name` (F8's and F9's) with its
+// extension replaced by the format's; empty when there is neither.
+std::string offered_export_name(const ExportFormat& format, const char* text_name);
+// Forgets the name of every format (screenfile_reset calls it).
+void forget_export_names();
+// Writes the painting in `format` as the painter's commands do: the
+// file-name dialog offering offered_export_name (create, append when the
+// format allows it, replace), the procedure-name dialog for a C format,
+// then the formatter's bytes through the save. file_name, the text files'
+// name, is left as it was. F7 is this for c-conio.
+void export_with_dialogs(const ExportFormat& format);
+// Shift-F7: a numbered menu of the formats but F7's and F9's own, then
+// export_with_dialogs for the one chosen; Esc gives up.
+void export_menu();
+
 // "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
 // the console library per row from 0 to the last used row, CR LF line ends.
 std::string format_c_conio(const Painting& painting, std::string_view name);
