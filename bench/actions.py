@@ -19,6 +19,7 @@ import os
 import shutil
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -99,6 +100,12 @@ class Run:
 
     def finish(self):
         self.p.send(F10)
+        # Y answers F10's question about unsaved changes, if it asks.
+        time.sleep(0.3)
+        try:
+            self.p.send(b"y")
+        except OSError:
+            pass
         return self.p.finish()
 
 

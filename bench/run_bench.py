@@ -53,7 +53,8 @@ class Program:
 
 
 def painter(name, binary):
-    return Program(name, [binary], b"CHAR:", [sessions.F10.data], painter=True)
+    # Y answers F10's question when the session left unsaved changes.
+    return Program(name, [binary], b"CHAR:", [sessions.F10.data, b"y"], painter=True)
 
 
 def vim():
@@ -103,7 +104,12 @@ def quit_program(program, p):
     for i, data in enumerate(program.quit_keys):
         if i:
             time.sleep(0.3)
-        p.send(data)
+        try:
+            p.send(data)
+        except OSError:
+            # The program left before a later quit key was needed.
+            if i == 0:
+                raise
     status = p.finish()
     if status != 0:
         raise RuntimeError("%s exited with status %s" % (program.name, status))

@@ -169,6 +169,29 @@ bool message_showing();
 bool status_line_open();
 
 // ---------------------------------------------------------------------------
+// Unsaved changes: whether the painting differs from what the last save or
+// load left. The status line marks them ("*MOD*" in columns 74 to 78).
+
+// Whether the painting has changed since it was last saved with F9 or
+// loaded. Reads one lock-free flag: safe to call from a signal handler.
+bool painting_changed();
+// The editor reports its undo history after every key and command: `state`
+// names the painting (equal names, equal paintings), `open_step` says that
+// a step has begun and may have changed cells beyond it.
+void note_painting_state(uint64_t state, bool open_step);
+// A save wrote the painting as it stands: no unsaved changes from here on.
+void note_painting_saved();
+// A load laid a file over the painting. With no unsaved changes before it,
+// the painting the next note_painting_state names counts as saved; with
+// some, they stay marked, as the cells the file did not cover still hold
+// them.
+void note_painting_loaded();
+// With unsaved changes, asks on the status line "Leave without saving? Y
+// leaves, any other key stays" and takes the answer. True when it is Y or y,
+// or at once, without asking, when there are no unsaved changes.
+bool leave_confirmed();
+
+// ---------------------------------------------------------------------------
 // Alt keys: Alt-1 to Alt-= type box-drawing characters.
 
 struct AltKey {

@@ -7,3 +7,6 @@
 extern char (&status_message)[81];
 extern bool& status_message_given;
 extern uint32_t& status_message_keys;
+
+// Puts the record of unsaved changes back to its start: none.
+void unsaved_reset();

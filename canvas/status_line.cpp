@@ -11,9 +11,18 @@ constexpr int16_t STATUS_ATTR = 2;
 // Where the status text ends: the message reaches past it.
 constexpr int16_t STATUS_TEXT_WIDTH = 72;
 
+// Where the mark of unsaved changes stands, in the columns the status text
+// leaves blank.
+constexpr int16_t MARK_COL = 73;
+constexpr char CHANGED_MARK[] = "*MOD*";
+constexpr char NO_MARK[] = "     ";
+static_assert(sizeof CHANGED_MARK == sizeof NO_MARK);
+
 // Whether the line shows a message, so that the status text written next has
 // to blank what the message left past the text's end.
 bool message_on_line = false;
+// Whether the line shows the mark; it is written only when that changes.
+bool mark_on_line = false;
 
 // The message over the whole text area of the line, blanks after it, so that
 // nothing of the status text it replaces is left.
@@ -24,6 +33,7 @@ void write_message() {
     place_cursor(0, 0, &status_window);
     write_at(0, 0, line, &status_window);
     message_on_line = true;
+    mark_on_line = false;
 }
 
 }  // namespace
@@ -43,6 +53,7 @@ void open_status_line(int16_t position) {
     status_window.options |= OPT_NO_FILL;
     open_window(&status_window);
     message_on_line = false;
+    mark_on_line = false;
 }
 
 void show_message(const char* text) {
@@ -71,6 +82,10 @@ void show_status(const char* mode, const char* instruction, int16_t character) {
                 std::snprintf(blanks, sizeof blanks, "%*s", rest > 0 ? rest : 0, "");
                 write_at(0, STATUS_TEXT_WIDTH, blanks, &status_window);
                 message_on_line = false;
+            }
+            if (painting_changed() != mark_on_line) {
+                mark_on_line = !mark_on_line;
+                write_at(0, MARK_COL, mark_on_line ? CHANGED_MARK : NO_MARK, &status_window);
             }
         }
     }

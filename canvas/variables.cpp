@@ -35,4 +35,5 @@ void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.
     free_buffer(status_window.saved_by_open);
     variables = CanvasVariables{};
+    unsaved_reset();
 }

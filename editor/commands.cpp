@@ -54,7 +54,9 @@ void save_c_procedure() {
 //   ENDS_EDITOR       the editor returns the key, and the function runs
 //                     after it, with the status line closed; the editor
 //                     then starts again with the cursor where it was,
-//   HOMES_CURSOR      or at row 0, column 0 with this trait too.
+//   HOMES_CURSOR      or at row 0, column 0 with this trait too;
+//   ASKS_TO_LEAVE     with unsaved changes the key first asks whether to
+//                     leave without saving.
 // A row with no function is a key that does nothing and prints nothing.
 // The cursor keys (move_cursor_key) and the Alt keys (alt_key_table) are
 // the canvas's; every key in neither place nor here prints its code to a
@@ -69,7 +71,7 @@ constexpr EditorCommand table[] = {
     {KEY_F7, save_c_procedure, ENDS_EDITOR},
     {KEY_F8, ascii_load, CHANGES_CELLS},
     {KEY_F9, ascii_save, 0},
-    {KEY_F10, leave_program, ENDS_EDITOR},
+    {KEY_F10, leave_program, ENDS_EDITOR | ASKS_TO_LEAVE},
     {KEY_SHIFT_F1, show_directory, 0},
     {KEY_SHIFT_F2, print_screen, 0},
     {KEY_SHIFT_F3, delete_row, CHANGES_CELLS | BACK_TO_OVERTYPE},
@@ -78,7 +80,7 @@ constexpr EditorCommand table[] = {
     {KEY_SHIFT_F6, copy_block, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_SHIFT_F7, export_menu, 0},
     {KEY_SHIFT_F8, copy_out, 0},
-    {KEY_SHIFT_F9, nullptr, 0},
+    {KEY_SHIFT_F9, show_field_list, 0},
     {KEY_SHIFT_F10, nullptr, ENDS_EDITOR | HOMES_CURSOR},
     {KEY_INS, nullptr, 0},
     {KEY_DEL, blank_cell, CHANGES_CELLS},

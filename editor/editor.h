@@ -28,6 +28,9 @@ constexpr uint8_t BACK_TO_OVERTYPE = 2;   // the mode text is "OVERTYPE" afterwa
 constexpr uint8_t ENDS_EDITOR = 4;        // the editor returns the key; `run` follows
 constexpr uint8_t HOMES_CURSOR = 8;       // with ENDS_EDITOR: the editor starts again at
                                           // row 0, column 0, not where the cursor was
+// With unsaved changes the editor asks first (leave_confirmed); any answer
+// but Y stays in the editor and does nothing else.
+constexpr uint8_t ASKS_TO_LEAVE = 16;
 
 struct EditorCommand {
     KeyCode key;

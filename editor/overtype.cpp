@@ -73,6 +73,12 @@ void type_character(KeyCode key) {
     }
 }
 
+// Tells the canvas what the history says about the painting, for the mark
+// of unsaved changes.
+void note_history() {
+    note_painting_state(history_state(&edit_history), edit_history.open);
+}
+
 // A press of the left button in the painted area puts the cursor there.
 void click(const MouseReport& m) {
     if (m.button != MouseButton::left || m.action != MouseAction::press) return;
@@ -101,6 +107,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
     set_mode_text("OVERTYPE");
     // The cursor first, so that the status line shows where it is.
     place_cursor(row, col, current_window);
+    note_history();
     show_status(mode_text, instruction(), 32);
 
     KeyCode key = 0;
@@ -110,6 +117,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             end_step(&edit_history);
             if (event.kind == InputKind::paste) paste(event.text);
             if (event.kind == InputKind::mouse) click(event.mouse);
+            note_history();
             show_status(mode_text, instruction(), 32);
             move_hardware_cursor(current_window);
             continue;
@@ -123,6 +131,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
         } else {
             end_step(&edit_history);
         }
+        // Saves and F10's question see the painting as it is before the key.
+        note_history();
+        if (ends && (command->traits & ASKS_TO_LEAVE) != 0 && !leave_confirmed()) ends = false;
         if (key < 0) {
             key = run_command(key, command);
             move_hardware_cursor(current_window);
@@ -136,6 +147,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             }
             move_hardware_cursor(current_window);
         }
+        note_history();
         show_status(mode_text, instruction(), key);
         move_hardware_cursor(current_window);
     }

@@ -135,12 +135,14 @@ bool end_step(UndoHistory* history) {
     step.col_before = history->start_col;
     step.row_after = current_window->row;
     step.col_after = current_window->col;
+    step.id = history->next_id++;
     drop_redo_steps(history);
     history->memory += step_memory(step);
     history->steps.push_back(std::move(step));
     history->applied = history->steps.size();
     while (history->memory > UNDO_MEMORY_LIMIT && history->steps.size() > 1) {
         history->memory -= step_memory(history->steps.front());
+        history->base_state = history->steps.front().id;
         history->steps.pop_front();
         --history->applied;
     }
@@ -165,6 +167,10 @@ bool redo_step(UndoHistory* history) {
     if (step.fields_changed) data_fields = step.fields_after;
     place_cursor(step.row_after, step.col_after, current_window);
     return true;
+}
+
+uint64_t history_state(const UndoHistory* history) {
+    return history->applied == 0 ? history->base_state : history->steps[history->applied - 1].id;
 }
 
 void clear_history(UndoHistory* history) {

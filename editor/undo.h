@@ -30,6 +30,7 @@ struct UndoStep {
     std::vector<DataField> fields_after;
     int16_t row_before, col_before;
     int16_t row_after, col_after;
+    uint64_t id;   // unique within its history, from 1 up
 };
 
 struct UndoHistory {
@@ -45,6 +46,10 @@ struct UndoHistory {
     std::vector<DataField> start_fields;
     int16_t start_row = 0;
     int16_t start_col = 0;
+    uint64_t next_id = 1;
+    // The state before steps[0]: 0 at the start, then the id of the newest
+    // step dropped for memory.
+    uint64_t base_state = 0;
 };
 
 // The overtype editor's history; it lasts from program start to program end.
@@ -71,5 +76,10 @@ bool undo_step(UndoHistory* history);
 // last back as the step left them. False, changing nothing, when there is
 // none (an open step that changed cells leaves none).
 bool redo_step(UndoHistory* history);
+// Names the painting the applied steps have made: 0 before any step, else
+// the id of the newest applied step. Undo and redo come back to the names
+// they left; a step recorded later has a name never given before. An open
+// step is not counted until it ends.
+uint64_t history_state(const UndoHistory* history);
 // Forgets every step, the open one too.
 void clear_history(UndoHistory* history);

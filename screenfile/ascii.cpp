@@ -43,8 +43,12 @@ void ascii_save() {
     line_feed_cells = count_line_feed_cells(painting);
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
-    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
+    note_painting_saved();
     report_line_feed_cells();
+    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+                        file_name);
+    // What the sidecar has to say, when anything, takes the message's place.
+    save_fields_sidecar(file_name, chosen_mode[0] == 'a');
 }
 
 void print_screen() {
@@ -57,7 +61,10 @@ void print_screen() {
     if (result == DOS_PRINTING) result = wait_for_printer();
     if (result == DOS_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
     else if (result != 0) report_failure("Could not print the screen.", dos_error());
-    else report_line_feed_cells();
+    else {
+        report_line_feed_cells();
+        report_rows_written("Sent", last_used_row(painting) + 1, "the printer");
+    }
 }
 
 void ascii_load() {
@@ -77,4 +84,5 @@ void load_screen_file() {
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
     load_fields_sidecar(file_name);
+    note_painting_loaded();
 }

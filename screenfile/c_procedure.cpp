@@ -1,4 +1,6 @@
 // The C procedure writer of F7.
+#include <cstring>
+
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -8,7 +10,10 @@ void write_c_procedure() {
     while (screen_file == nullptr && !open_chosen_file()) {
         if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
     }
-    const std::string bytes = find_export_format("c-conio")->format(read_painting(), procedure_name);
+    const Painting painting = read_painting();
+    const std::string bytes = find_export_format("c-conio")->format(painting, procedure_name);
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
-    close_screen_file("write", ok);
+    if (close_screen_file("write", ok))
+        report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+                            file_name);
 }

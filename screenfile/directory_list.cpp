@@ -118,8 +118,8 @@ KeyCode wheel_key(const Event& e) {
     return 0;
 }
 
-// Waits for a key or a mouse press; pastes and the rest of a mouse gesture
-// are passed over. A turn of the wheel comes as PgUp or PgDn.
+}  // namespace
+
 Event read_list_event() {
     for (;;) {
         Event e = read_event();
@@ -130,8 +130,6 @@ Event read_list_event() {
         if (e.kind == InputKind::key || is_press(e)) return e;
     }
 }
-
-}  // namespace
 
 DirectoryListing list_directory() {
     DirectoryListing listing{};

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "window/window.h"
 
 struct DirectoryListing {
     bool readable;
@@ -29,3 +30,16 @@ void show_directory();
 // `name` (room for 13 bytes) and returns true; Esc, or any key while the list
 // is empty, returns false with `name` untouched. The screen is as before.
 bool choose_file_name(char* name);
+
+// Waits for a key or a mouse press for a list window; pastes and the rest of
+// a mouse gesture are passed over, and a turn of the wheel comes as PgUp or
+// PgDn.
+Event read_list_event();
+
+// Shift-F9: the painting's data fields (name, row, column, width, height)
+// listed over rows 1 to 23 with a highlight moved by the arrow keys, Home,
+// End, PgUp and PgDn. Enter, or a click on a field, puts the editor's cursor
+// on that field's top-left cell; Esc leaves it where it was. Either closes
+// the list with the screen as before. With no fields it shows a message
+// instead.
+void show_field_list();

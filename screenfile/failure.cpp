@@ -1,7 +1,9 @@
 // The framed failure message and the closing of screen_file that reports one.
 #include <cstdio>
 #include <cstring>
+#include <string>
 
+#include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -40,6 +42,17 @@ void report_line_feed_cells() {
     else
         std::snprintf(line, sizeof line, "%d cells with character 10 were written as blanks", line_feed_cells);
     report_notice(line);
+}
+
+void report_rows_written(const char* verb, int rows, const char* where) {
+    // The status line's text area holds 78 characters.
+    constexpr std::size_t WIDTH = 78;
+    std::string line = std::string(verb) + " " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " to ";
+    const std::size_t room = WIDTH > line.size() + 3 ? WIDTH - line.size() : 3;
+    const std::size_t length = std::strlen(where);
+    if (length <= room) line += where;
+    else line += std::string("...") + (where + (length - (room - 3)));
+    show_message(line.c_str());
 }
 
 bool close_screen_file(const char* verb, bool ok) {

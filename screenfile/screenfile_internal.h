@@ -13,6 +13,11 @@ void report_notice(const char* line);
 // gave as blanks, when there were any.
 void report_line_feed_cells();
 
+// Tells on the status line, until the next key, that `rows` rows went to
+// `where`: "Saved 18 rows to menu.txt" for the verb "Saved". A name too long
+// for the line loses its beginning, shown as "...".
+void report_rows_written(const char* verb, int rows, const char* where);
+
 // edit_field that calls `on_change` once, just before the first key that
 // changes the text.
 FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,

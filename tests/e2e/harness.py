@@ -28,7 +28,7 @@ status. Nothing waits with long fixed sleeps: every wait polls the pane.
         s.pid                                  # the program's process id
         s.kill(signal.SIGTERM)                 # signal the program itself
         s.workdir                              # its working directory (files it writes)
-        s.keys("F10")
+        s.leave()                              # F10, and Y if it asks about unsaved changes
         assert s.wait_exit() == 0              # exit status; 128 + n after signal n
         s.assert_restored()                    # modes, cursor, normal screen given back
 
@@ -337,6 +337,28 @@ exec sleep 86400
         self.wait_row(16, "Enter File Name:")
         self.type(name)
         self.keys("Enter")
+
+    def wait_editor(self) -> None:
+        """Waits until the dialogs are gone from rows 14 to 23 and row 24 shows
+        the editor's status line ("F1 FOR HELP") or a message in its place
+        (a save's "Saved 3 rows to menu.txt"), which stands until the next key."""
+        def back() -> bool:
+            screen = self.screen()
+            if any("═" * 70 in r for r in screen[14:24]):
+                return False
+            status = screen[24]
+            return "F1 FOR HELP" in status or (status.strip() != "" and not status.startswith(" MODE:"))
+        self.wait_until(back, "the editor after the dialog")
+
+    def leave(self) -> None:
+        """Presses F10 and, when the painter asks whether to leave without
+        saving (the painting has unsaved changes), answers Y."""
+        self.keys("F10")
+        question = "Leave without saving?"
+        self.wait_until(lambda: self.exited() or question in self.row(24),
+                        "the painter to leave or to ask")
+        if not self.exited() and question in self.row(24):
+            self.keys("y")
 
     # -- the program --------------------------------------------------------
 

@@ -42,7 +42,7 @@ def main() -> int:
         assert painting(s) == before, s.dump()
         assert s.row(24).startswith(" " + OVERTYPE), s.dump()
 
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
     return 0
 

@@ -112,8 +112,7 @@ def unreadable_file(work: str) -> None:
 
 
 def wait_editor(s: Session) -> None:
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
-                 "the editor after the dialog")
+    s.wait_editor()
 
 
 def file_at_start(work: str) -> None:
@@ -135,7 +134,7 @@ def file_at_start(work: str) -> None:
             s.wait_row(17, choices)
             s.type(give_up)
             wait_editor(s)
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
         s.assert_restored()
 
@@ -150,7 +149,7 @@ def file_at_start(work: str) -> None:
         s.wait_row(21, "Press Q to quit")
         s.type("q")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
 
@@ -190,7 +189,7 @@ def c_procedure_as_f7(work: str) -> None:
         s.type("order_form")
         s.keys("Enter")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
     with open(os.path.join(work, "screen_c.c"), "rb") as f:

@@ -48,8 +48,9 @@ def main() -> int:
         # The closing key does nothing else.
         s.type("x")
         s.wait_until(lambda: s.screen()[:24] == before[:24], "the painting back after the list")
-        # Shift-F1 has no character: CHAR: shows a blank.
-        assert s.row(24) == before[24][:72] + " " * 8, s.dump()
+        # Shift-F1 has no character: CHAR: shows a blank; the painting still
+        # has its unsaved changes.
+        assert s.row(24) == before[24][:72] + "  *MOD* ", s.dump()
 
         # In F8's name field: Down to the second name, Enter takes it,
         # Enter loads it.
@@ -66,7 +67,7 @@ def main() -> int:
         s.keys("Enter")
         s.wait_row(0, "MAIN MENU")
         s.wait_row(1, "  1. Start")
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
         s.assert_restored()
     return 0

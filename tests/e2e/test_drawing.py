@@ -99,7 +99,7 @@ def main() -> int:
         s.wait_until(lambda: s.screen()[:23] == painted, "the screen as it was before the insert")
         wait_position(s, 1, 7)
 
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
     return 0
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """The overtype editor in a real terminal: typing, the Alt-key box
-characters, the F1 help screen, character draw, Ctrl-C clearing the screen and
-F10 leaving without a question."""
+characters, the F1 help screen, character draw, Ctrl-C clearing the screen,
+the mark of unsaved changes and F10's question about them."""
 
 import sys
 
@@ -42,8 +42,9 @@ def main() -> int:
         assert s.row(16).startswith("║Type a character to get it: any of code page 437, arrows and ░▒▓ included."), s.dump()
         s.type("x")
         s.wait_until(lambda: painted_rows(s) == before_help, "the screen back after help")
-        # F1 has no character: the status line now shows a blank after CHAR:.
-        assert s.row(24) == status[:72] + " " * 8, s.dump()
+        # F1 has no character: the status line now shows a blank after CHAR:;
+        # columns 74 to 78 mark the unsaved changes.
+        assert s.row(24) == status[:72] + "  *MOD* ", s.dump()
 
         # Character draw: the typed character is the pen, arrows draw it.
         s.keys("F4")
@@ -64,7 +65,27 @@ def main() -> int:
         s.wait_row(24, "ROW:  0   COL:  0")
         s.wait_until(lambda: all(r == BLANK_ROW for r in painted_rows(s)), "a cleared screen")
 
-        # F10 asks nothing: no further key is sent.
+        # A painting typed and cleared again was still changed: F10 asks,
+        # and any answer but Y stays, doing nothing else.
+        s.keys("F10")
+        s.wait_row(24, "Leave without saving? Y leaves, any other key stays")
+        assert s.cursor()[:2] == (24, 53), s.cursor()
+        s.type("n")
+        s.wait_row(24, "MODE:   OVERTYPE")
+        assert s.row(24).endswith("*MOD* "), s.dump()
+        assert all(r == BLANK_ROW for r in painted_rows(s)), s.dump()
+        s.keys("F10")
+        s.wait_row(24, "Leave without saving?")
+        s.type("Y")
+        assert s.wait_exit() == 0
+        s.assert_restored()
+
+    # With nothing changed F10 leaves at once, asking nothing.
+    with Session(harness.painter()) as s:
+        s.wait_row(24, "F1 FOR HELP")
+        s.keys("Down", "Right")
+        s.wait_row(24, "ROW:  1   COL:  1")
+        assert s.row(24).endswith(" " * 8), s.dump()
         s.keys("F10")
         assert s.wait_exit() == 0
         s.assert_restored()

@@ -42,7 +42,7 @@ class KeepPainting(unittest.TestCase):
         s.wait_row(17, "File not found.")
         s.type("1")
         s.wait_until(lambda: os.path.exists(os.path.join(work, "menu.txt")), "the save")
-        s.wait_until(lambda: "F1 FOR HELP" in s.row(24), "the editor after the save")
+        s.wait_editor()
         s.keys("PPage", "Home")
         s.type("M")
         s.wait_row(0, "Menu")

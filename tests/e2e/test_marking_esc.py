@@ -51,7 +51,7 @@ def main() -> int:
         # Nothing was a step of the history: Ctrl-Z takes the typing back.
         s.send_bytes(CTRL_Z)
         s.wait_until(lambda: s.row(1).strip() == "", "the typing undone")
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
     return 0
 

@@ -36,7 +36,7 @@ class Mouse(unittest.TestCase):
         return s
 
     def finish(self, s: Session) -> None:
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 

@@ -62,7 +62,7 @@ class Races(unittest.TestCase):
         s.wait_row(0, "keptX")
         self.assertEqual(proc_state(s.pid), "S")
         self.assertEqual(s.screen()[1:24], before[1:24])
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -93,7 +93,7 @@ class Races(unittest.TestCase):
         s.wait_row(24, "F1 FOR HELP")
         s.type("!")
         s.wait_row(0, "painting!")
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 

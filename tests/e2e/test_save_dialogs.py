@@ -42,8 +42,7 @@ def make_target(work: str, kind: str) -> None:
 
 
 def wait_editor(s: Session) -> None:
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
-                 "the editor after the dialog")
+    s.wait_editor()
 
 
 # The prompts, each reached from the editor by the steps before it. A step is
@@ -97,7 +96,7 @@ def check(command: str, kind: str, prompt: str, ending: str) -> None:
         if ending == "Esc":
             give_up_with_esc(s, prompt, kind)
             assert s.row(0).startswith("painted text"), s.dump()
-            s.keys("F10")
+            s.leave()
             assert s.wait_exit() == 0, what
         else:
             s.kill(signal.SIGHUP)
@@ -146,7 +145,7 @@ def column_79_round_trip() -> None:
         s.keys("Enter")
         wait_editor(s)
         s.wait_until(lambda: s.screen()[:23] == painted, "every cell back after F8")
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
 
@@ -184,7 +183,7 @@ def arrow_and_padding_round_trip() -> None:
         s.keys("Enter")
         wait_editor(s)
         s.wait_until(lambda: s.screen()[:23] == painted, "every cell back after F8")
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
 
@@ -222,7 +221,7 @@ def create_with_a_file_appearing_meanwhile() -> None:
             with open(os.path.join(work, "notes.txt"), "rb") as f:
                 assert f.read() == theirs, command
             assert sorted(os.listdir(work)) == ["notes.txt"], os.listdir(work)
-            s.keys("F10")
+            s.leave()
             assert s.wait_exit() == 0
 
 

@@ -114,11 +114,10 @@ def save(way, work, shim_env, expect_end, restored=True):
             s.type("x")
             s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and "File" not in s.row(17),
                          "the editor after the refusal")
-            s.keys("F10")
+            s.leave()
         else:
-            s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and "File" not in s.row(17),
-                         "the editor after the save")
-            s.keys("F10")
+            s.wait_editor()
+            s.leave()
         status = s.wait_exit(timeout=30)
         if restored:
             s.assert_restored()

@@ -21,8 +21,7 @@ def painted_rows(s: Session):
 
 def wait_editor(s: Session) -> None:
     """The dialogs are gone and the editor's status line is back."""
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
-                 "the editor after the dialog")
+    s.wait_editor()
 
 
 def file_bytes(path: str) -> bytes:
@@ -80,7 +79,7 @@ def save_load_print(work: str) -> None:
         wait_editor(s)
         s.wait_until(lambda: painted_rows(s) == painted, "the screen laid back from the file")
 
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
         s.assert_restored()
 
@@ -112,7 +111,7 @@ def c_procedure(work: str) -> None:
                 "return;\r\n}\r\n\r\n\r\n").encode("cp437")
         assert source == want, source
 
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
     unit = os.path.join(work, "unit.c")

@@ -27,8 +27,7 @@ def terminating_signals():
 
 
 def wait_editor(s: Session) -> None:
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and not any("═" * 70 in r for r in s.screen()[14:24]),
-                 "the editor")
+    s.wait_editor()
 
 
 def proc_stat(pid: int):
@@ -93,7 +92,7 @@ class Signals(unittest.TestCase):
         self.assertEqual(sorted(os.listdir(work)), ["big.txt", "old.txt"])
         s.type("x")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -107,7 +106,7 @@ class Signals(unittest.TestCase):
                 s.keys("F11", "M-q", "F12")
                 s.type("still here")
                 s.wait_row(0, "still here")
-                s.keys("F10")
+                s.leave()
                 self.assertEqual(s.wait_exit(), 0)
                 s.assert_restored()
 
@@ -124,7 +123,7 @@ class Signals(unittest.TestCase):
         # Ctrl-C is a key again (it clears the screen), not a signal.
         s.keys("C-c")
         s.wait_until(lambda: "typed" not in s.row(0), "Ctrl-C clearing the screen")
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -150,7 +149,7 @@ class Signals(unittest.TestCase):
         self.assertIn("Stopped on Esc; the rest was not written.", s.row(18))
         s.type("x")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 
@@ -166,7 +165,7 @@ class Signals(unittest.TestCase):
         s.wait_row(21, "Press Q to quit")
         s.type("q")
         wait_editor(s)
-        s.keys("F10")
+        s.leave()
         self.assertEqual(s.wait_exit(), 0)
         s.assert_restored()
 

@@ -115,7 +115,13 @@ class TooSmall(unittest.TestCase):
             s.wait_row(0, "ok")
             s.resize(40, 10)
             s.wait_for("Needs 80 x 24")
+            # The painting has unsaved changes: F10 asks on the status line,
+            # which shows once the terminal is large enough again.
             s.keys("F10")
+            time.sleep(0.3)
+            s.resize(80, 25)
+            s.wait_row(24, "Leave without saving?")
+            s.type("Y")
             self.assertEqual(s.wait_exit(), 0)
             s.assert_restored()
 

@@ -68,7 +68,7 @@ def main() -> int:
         s.wait_row(24, "MODE:   OVERTYPE")
         assert s.row(4).startswith(" " * 10), s.dump()
 
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
         s.assert_restored()
     return 0

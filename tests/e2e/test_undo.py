@@ -151,7 +151,7 @@ def test_each_step_is_undone_and_redone_exactly():
             wait_painting(s, after, name + " redone")
             s.keys("C-z", "C-y")
             wait_painting(s, after, name + " undone and redone again")
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
         s.assert_restored()
 
@@ -184,7 +184,7 @@ def test_a_thousand_steps_are_undone_one_by_one_to_the_first():
         s.keys("Right")
         s.wait_until(lambda: status_at(s, (0, 1)), "the cursor key after the last undo")
         assert all(line == " " * 80 for line in s.screen()[:24]), s.dump()
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
 
@@ -204,7 +204,7 @@ def test_a_new_change_drops_redo_and_keys_without_a_command_write_nothing():
         s.wait_until(lambda: status_at(s, (0, 3)), "the cursor key after them")
         now = painting(s)
         assert now[0] == before[0], s.dump()
-        s.keys("F10")
+        s.leave()
         assert s.wait_exit() == 0
 
 

@@ -60,7 +60,7 @@ TEST_P(CharDrawStepTest, DrawsOnlyWhereAStepArrives) {
     at_next_wait([&c] {
         EXPECT_EQ(cursor_of(main_window), c.expected);
         expect_cursor_visible();
-        headless_push_keys({keys::f(4), keys::f(10)});
+        headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
     if (c.draws) expected.set(c.expected.row, c.expected.col, ' ', COLOUR_ATTR_0);
@@ -91,7 +91,7 @@ TEST_F(CharDrawTest, TypedAndAltCharactersBecomeThePen) {
     });
     at_next_wait([] {
         EXPECT_EQ(screen_char(24, 72), 0xCA) << "the key that closed the table left the pen alone";
-        headless_push_keys({keys::right, keys::f(4), keys::f(10)});
+        headless_push_keys({keys::right, keys::f(4), END_EDITOR});
     });
     overtype_editor();
     // Each typed character replaces the cell the last step drew.
@@ -128,7 +128,7 @@ TEST_F(CharDrawTest, StatusLineGoesToTheTopOnRow22AndBackOnRow0) {
         EXPECT_EQ(status_row(), 24);
         for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
         expect_cursor_visible();
-        headless_push_keys({keys::f(4), keys::f(10)});
+        headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
     expected.set(21, 7, ' ', COLOUR_ATTR_0);
@@ -158,7 +158,7 @@ TEST_F(CharDrawTest, AStepOntoRow0UnderTheStatusLineKeepsThePen) {
     });
     at_next_wait([&] {
         EXPECT_EQ(cells_text(0, 5, 3), "XXX");
-        headless_push_keys({keys::f(4), keys::f(10)});
+        headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
     for (int r = 0; r <= 22; ++r) expected.set(r, 5, 'X', COLOUR_ATTR_0);
@@ -186,7 +186,7 @@ TEST_F(CharDrawTest, EndingWithTheStatusLineOnTopHandsTheEditorAnUncoveredRow0) 
     at_next_wait([] {
         EXPECT_EQ(screen_char(0, 5), 'Q');
         expect_cursor_visible();
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
     expected.set(0, 5, 'Q', COLOUR_ATTR_0);
@@ -203,7 +203,7 @@ TEST_F(CharDrawTest, StatusLineShowsTheDrawMode) {
     });
     at_next_wait([] {
         EXPECT_EQ(cells_text(24, 46, 27), "ROW:  3   COL: 78   CHAR: #");
-        headless_push_keys({keys::f(4), keys::f(10)});
+        headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
 }

@@ -65,7 +65,7 @@ TEST_F(DirectoryTest, ShiftF1ListsExactlyTheFilesTheNameFieldAcceptsInByteOrder)
     at_next_wait([&] {
         EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
         EXPECT_EQ(cursor_of(main_window), (Position{6, 6}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -104,7 +104,7 @@ TEST_F(DirectoryTest, PgUpAndPgDnTurnThePagesOfALongList) {
     });
     at_next_wait([&] {
         EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -134,7 +134,7 @@ TEST_F(DirectoryTest, AnEmptyListSaysSo) {
         });
         at_next_wait([&] {
             EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23)) << "PgDn closes a list of one page";
-            headless_push_key(keys::f(10));
+            headless_push_key(END_EDITOR);
         });
         overtype_editor();
         TearDown();
@@ -152,7 +152,7 @@ TEST_F(DirectoryTest, SizesBeyondElevenDigitsAreShownInGiB) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(2, 2, 24), entry("huge", "186G"));
         EXPECT_EQ(cells_text(3, 2, 24), entry("small", "1"));
-        headless_push_keys({keys::esc, keys::f(10)});
+        headless_push_keys({keys::esc, END_EDITOR});
     });
     overtype_editor();
 }
@@ -202,7 +202,7 @@ TEST_F(DirectoryFieldTest, ShiftF1InTheFileNameFieldPicksANameForF8) {
     });
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 10), "SECOND ROW");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -222,7 +222,7 @@ TEST_F(DirectoryFieldTest, EscClosesTheListAndKeepsTheField) {
     at_next_wait([] {
         // zzy is new: the dialog asks how to save it.
         EXPECT_EQ(cells_text(17, 7, 15), "File not found.");
-        headless_push_keys({keys::ch('3'), keys::f(10)});
+        headless_push_keys({keys::ch('3'), END_EDITOR});
     });
     overtype_editor();
     EXPECT_FALSE(std::filesystem::exists("zzy"));
@@ -259,7 +259,7 @@ TEST_F(DirectoryFieldTest, TheArrowsHomeEndPgUpAndPgDnMoveTheHighlightOverThePag
     at_next_wait([] { headless_push_keys({keys::pgdn, keys::up, keys::enter}); });
     at_next_wait([] {
         EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "f59         ");
-        headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
+        headless_push_keys({keys::esc, keys::ch('q'), END_EDITOR});
     });
     overtype_editor();
 }
@@ -273,7 +273,7 @@ TEST_F(DirectoryFieldTest, AnEmptyListGoesBackOnAnyKey) {
     });
     at_next_wait([] {
         EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "q           ");
-        headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
+        headless_push_keys({keys::esc, keys::ch('q'), END_EDITOR});
     });
     overtype_editor();
 }

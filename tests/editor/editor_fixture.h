@@ -16,6 +16,10 @@
 #include "support/attrs.h"
 #include "support/screen.h"
 
+// Ends the overtype editor whatever the painting holds: Shift-F10 asks
+// nothing, where F10 asks first when there are unsaved changes.
+constexpr uint16_t END_EDITOR = keys::shift_f(10);
+
 struct Position {
     int row;
     int col;

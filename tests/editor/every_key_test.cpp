@@ -92,7 +92,7 @@ protected:
         if (k == KEY_SHIFT_F8) script.push_back(keys::esc);   // the copy-out prompt
         if (k == KEY_SHIFT_F7) script.push_back(keys::esc);   // the export menu
         const bool ends = k == KEY_F7 || k == KEY_F10 || k == KEY_SHIFT_F10;
-        if (!ends) script.push_back(keys::f(10));
+        if (!ends) script.push_back(END_EDITOR);
         start_at({5, 10}, script);
         CaptureStdout();
         try {
@@ -124,7 +124,7 @@ protected:
         std::vector<uint16_t> script{keys::f(4), word};
         if (k == KEY_F1) script.push_back(keys::esc);   // the Alt-key table
         if (k != KEY_F4) script.push_back(keys::f(4));
-        script.push_back(keys::f(10));
+        script.push_back(END_EDITOR);
         start_at({5, 10}, script);
         try {
             overtype_editor();

@@ -86,7 +86,7 @@ TEST_P(FieldStepTest, TheCommandMovesTheFieldsAndUndoAndRedoFollow) {
     });
     at_next_wait([&] {
         EXPECT_EQ(data_fields, c.after) << "after the redo";
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -106,7 +106,7 @@ TEST_F(FieldsTest, AStepThatChangesOnlyFieldsIsUndoneAlone) {
     at_next_wait([&] {
         EXPECT_EQ(data_fields, (Fields{{"name", 3, 4, 5, 1}}));
         EXPECT_EQ(cells_text(0, 0, 1), "x");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -128,7 +128,7 @@ TEST_F(FieldsTest, F2MarksTwoCornersAndAsksTheName) {
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ");
         // The status line names the field under the cursor.
         EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT:       customer");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -146,7 +146,7 @@ TEST_F(FieldsTest, ANameTakenOrNotACNameIsAskedAgainAndEscGivesUp) {
     });
     at_next_wait([&] {
         EXPECT_EQ(data_fields, (Fields{{"customer", 10, 0, 5, 1}}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -168,7 +168,7 @@ TEST_F(FieldsTest, F2InAFieldRenamesOrDeletesIt) {
     });
     at_next_wait([&] {
         EXPECT_EQ(data_fields, (Fields{{"client", 3, 10, 10, 1}, {"notes", 5, 0, 20, 2}})) << "the delete undone";
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }

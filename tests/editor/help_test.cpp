@@ -106,7 +106,7 @@ TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
         EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ") << "F1 keeps the mode text";
         EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }

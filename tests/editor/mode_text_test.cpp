@@ -35,7 +35,8 @@ const ModeCase mode_cases[] = {
     {"F8 ASCII load given up", {keys::f(8), keys::esc, keys::ch('q')}, DATA},
     {"F9 ASCII save given up", {keys::f(9), keys::esc, keys::ch('q')}, DATA},
     // The screen is blank, so there is nothing to print.
-    {"Shift-F2 print", {keys::shift_f(2)}, DATA},
+    // Its message stands in the status line's place until the next key.
+    {"Shift-F2 print", {keys::shift_f(2), keys::home}, DATA},
     {"cursor keys and typing", {keys::down, keys::ch('w'), keys::alt_key(2), keys::enter}, DATA, false},
     {"Ctrl-Break", {keys::ctrl_break}, DATA},
     {"unassigned keys", {keys::ins, keys::shift_f(9), key_word(133, 0)}, DATA},
@@ -55,9 +56,9 @@ TEST_P(ModeTextCaseTest, F2SetsDataUntilADrawingCommandRuns) {
     at_next_wait([&c] {
         EXPECT_EQ(cells_text(24, 1, 16), std::string("MODE: ") + c.mode);
         for (int r = 0; c.blank && r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
-    EXPECT_EQ(overtype_editor(), KEY_F10);
+    EXPECT_EQ(overtype_editor(), KEY_SHIFT_F10);
     EXPECT_STREQ(mode_text, c.mode + 2);
 }
 
@@ -67,7 +68,7 @@ TEST_F(ModeTextTest, EveryStartOfTheEditorShowsOvertype) {
     EXPECT_EQ(run_editor({keys::f(2), keys::esc, keys::f(7)}), KEY_F7);
     at_next_wait([] {
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }

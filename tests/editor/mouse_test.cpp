@@ -47,7 +47,7 @@ protected:
             current_window->row = static_cast<int16_t>(start.row);
             current_window->col = static_cast<int16_t>(start.col);
             queue();
-            at_next_wait([] { headless_push_key(keys::f(10)); });
+            at_next_wait([] { headless_push_key(END_EDITOR); });
         });
         overtype_editor();
         return {Snapshot::take(), cursor_of(main_window)};
@@ -230,7 +230,7 @@ TEST_F(EditorTest, AClickClosesTheHelpScreensAsAKeyDoes) {
     });
     at_next_wait([&] {
         EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
-        headless_push_keys({keys::f(4), keys::f(10)});
+        headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
 }

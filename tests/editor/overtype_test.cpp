@@ -55,12 +55,12 @@ TEST_P(OvertypeMoveTest, MovesTheCursorAndWritesNothing) {
     const MoveCase& c = GetParam();
     const Snapshot before = paint_pattern();
     headless_set_stdout_console(false);
-    start_at(c.start, {c.key, keys::f(10)});
+    start_at(c.start, {c.key, END_EDITOR});
     CaptureStdout();
     const KeyCode result = overtype_editor();
     std::fflush(stdout);
     EXPECT_EQ(GetCapturedStdout(), "");
-    EXPECT_EQ(result, KEY_F10);
+    EXPECT_EQ(result, KEY_SHIFT_F10);
     EXPECT_EQ(cursor_of(main_window), c.expected);
     EXPECT_EQ(hardware_position(), c.expected);
     EXPECT_TRUE(same_screen(before, Snapshot::take()));
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, OvertypeMoveTest, ::testing::ValuesIn(move_cases)
 
 TEST_F(OvertypeTest, TypingReplacesCellsInTheWindowAttribute) {
     Snapshot expected = paint_pattern();
-    start_at({2, 10}, {keys::ch('H'), keys::ch('i'), keys::ch('\xB0'), keys::f(10)});
+    start_at({2, 10}, {keys::ch('H'), keys::ch('i'), keys::ch('\xB0'), END_EDITOR});
     overtype_editor();
     expected.set(2, 10, 'H', COLOUR_ATTR_0);
     expected.set(2, 11, 'i', COLOUR_ATTR_0);
@@ -81,7 +81,7 @@ TEST_F(OvertypeTest, TypingReplacesCellsInTheWindowAttribute) {
 
 TEST_F(OvertypeTest, TypingAtColumn78KeepsReplacingThatCell) {
     Snapshot expected = paint_pattern();
-    start_at({3, 78}, {keys::ch('a'), keys::ch('b'), keys::ch('c'), keys::f(10)});
+    start_at({3, 78}, {keys::ch('a'), keys::ch('b'), keys::ch('c'), END_EDITOR});
     overtype_editor();
     expected.set(3, 78, 'c', COLOUR_ATTR_0);
     EXPECT_TRUE(same_screen(expected, Snapshot::take()));
@@ -90,7 +90,7 @@ TEST_F(OvertypeTest, TypingAtColumn78KeepsReplacingThatCell) {
 
 TEST_F(OvertypeTest, BackspaceBlanksTheCellToTheLeft) {
     Snapshot expected = paint_pattern();
-    start_at({4, 5}, {keys::backspace, keys::f(10)});
+    start_at({4, 5}, {keys::backspace, END_EDITOR});
     overtype_editor();
     expected.set(4, 4, ' ', COLOUR_ATTR_0);
     EXPECT_TRUE(same_screen(expected, Snapshot::take()));
@@ -99,7 +99,7 @@ TEST_F(OvertypeTest, BackspaceBlanksTheCellToTheLeft) {
 
 TEST_F(OvertypeTest, BackspaceAtColumn0DoesNothing) {
     const Snapshot before = paint_pattern();
-    start_at({4, 0}, {keys::backspace, keys::f(10)});
+    start_at({4, 0}, {keys::backspace, END_EDITOR});
     overtype_editor();
     EXPECT_TRUE(same_screen(before, Snapshot::take()));
     EXPECT_EQ(cursor_of(main_window), (Position{4, 0}));
@@ -121,7 +121,7 @@ TEST_F(OvertypeTest, AltKeysTypeTheirBoxCharacterAndShowIt) {
             EXPECT_EQ(cursor_of(main_window), (Position{6, 21 + i}));
         });
     }
-    at_next_wait([] { headless_push_key(keys::f(10)); });
+    at_next_wait([] { headless_push_key(END_EDITOR); });
     overtype_editor();
     for (int i = 0; i < 12; ++i) expected.set(6, 20 + i, alt_characters[i], COLOUR_ATTR_0);
     EXPECT_TRUE(same_screen(expected, Snapshot::take()));
@@ -136,11 +136,12 @@ TEST_F(OvertypeTest, CtrlBreakBlanksTheWholeWindowAndRewritesTheStatusLine) {
             EXPECT_EQ(screen_row(r), std::string(80, ' '));
             for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(screen_attr(r, c), COLOUR_ATTR_0);
         }
+        // The pattern is gone: the painting has changed, as the mark says.
         EXPECT_EQ(cells_text(24, 0, 80),
-                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:         ");
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:   *MOD* ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
     // Closing the status line gives row 24 back as it was when the line opened.
@@ -154,7 +155,7 @@ TEST_F(OvertypeTest, DelBlanksTheCellUnderTheCursorInTheWindowAttribute) {
         EXPECT_EQ(cursor_of(main_window), (Position{3, 10}));
         EXPECT_EQ(hardware_position(), (Position{3, 10}));
         EXPECT_EQ(cells_text(24, 46, 27), "ROW:  3   COL: 10   CHAR:  ");
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
     expected.set(3, 10, ' ', COLOUR_ATTR_0);
@@ -165,7 +166,7 @@ TEST_F(OvertypeTest, KeysWithoutCommandGoToRedirectedStandardOutput) {
     const Snapshot before = paint_pattern();
     headless_set_stdout_console(false);
     start_at({3, 10}, {key_word(30, 0) /* Alt-A */, key_word(104, 0) /* Alt-F1 */,
-                       key_word(133, 0) /* F11 */, key_word(115, 0) /* Ctrl-Left */, keys::f(10)});
+                       key_word(133, 0) /* F11 */, key_word(115, 0) /* Ctrl-Left */, END_EDITOR});
     CaptureStdout();
     overtype_editor();
     std::fflush(stdout);
@@ -186,14 +187,13 @@ class OvertypeEndTest : public OvertypeTest, public ::testing::WithParamInterfac
 
 TEST_P(OvertypeEndTest, ReturnsTheKeyWithTheStatusLineClosed) {
     const Snapshot before = paint_pattern();
-    const KeyCode result = run_editor({keys::ch('x'), GetParam().key, keys::ch('y')});
+    // A cursor key first: with nothing changed F10 asks nothing either.
+    const KeyCode result = run_editor({keys::right, GetParam().key, keys::ch('y')});
     EXPECT_EQ(result, GetParam().result);
     EXPECT_EQ(current_window, &main_window);
     EXPECT_EQ(status_window.saved_by_open, nullptr);
     EXPECT_EQ(headless_keys_pending(), 1u) << "the key after the ending key is left alone";
-    Snapshot expected = before;
-    expected.set(0, 0, 'x', COLOUR_ATTR_0);
-    EXPECT_TRUE(same_screen(expected, Snapshot::take()));
+    EXPECT_TRUE(same_screen(before, Snapshot::take()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Keys, OvertypeEndTest,
@@ -219,7 +219,7 @@ TEST_F(OvertypeTest, StartsAtTheGivenCellAndShowsIt) {
             EXPECT_EQ(cursor_of(main_window), start);
             EXPECT_EQ(hardware_position(), start);
             for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
-            headless_push_key(keys::f(10));
+            headless_push_key(END_EDITOR);
         });
         overtype_editor(static_cast<int16_t>(start.row), static_cast<int16_t>(start.col));
     }

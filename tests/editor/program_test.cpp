@@ -31,13 +31,47 @@ protected:
     }
 };
 
-TEST_F(ProgramTest, F10ClearsTheScreenAndExitsWithStatus0AskingNothing) {
-    headless_push_keys({keys::ch('a'), keys::down, keys::alt_key(0), keys::f(10), keys::ch('y')});
+// With nothing changed since the start (cursor keys change nothing, and a
+// change undone is none), F10 leaves at once and reads no further key.
+TEST_F(ProgramTest, F10WithoutChangesExitsWithStatus0AskingNothing) {
+    headless_push_keys({keys::down, keys::ch('a'), keys::ctrl('z'), keys::right, keys::f(10), keys::ch('y')});
     EXPECT_EQ(run_program(), 0);
     expect_cleared_screen();
     EXPECT_EQ(hardware_position(), (Position{0, 0}));
     EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
     EXPECT_EQ(headless_keys_pending(), 1u) << "no question read a key after F10";
+}
+
+// With unsaved changes F10 asks on the status line, the cursor just after
+// the question. Any answer but Y stays: the answer is neither typed nor run
+// and the status text comes back; Y (or y) leaves with status 0.
+TEST_F(ProgramTest, F10WithChangesAsksAndOnlyYLeaves) {
+    const char question[] = " Leave without saving? Y leaves, any other key stays";
+    for (const char yes : {'Y', 'y'}) {
+        SCOPED_TRACE(std::string("answered ") + yes);
+        SetUp();
+        headless_push_keys({keys::ch('a'), keys::f(10)});
+        at_next_wait([&] {
+            EXPECT_EQ(screen_row(24), question + std::string(80 - sizeof question + 1, ' '));
+            EXPECT_EQ(hardware_position(), (Position{24, 53}));
+            headless_push_key(keys::ch('n'));
+        });
+        at_next_wait([&] {
+            EXPECT_EQ(cells_text(0, 0, 2), "a ") << "the answer is not typed";
+            EXPECT_EQ(screen_row(24),
+                      " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  1   CHAR:   *MOD* ");
+            EXPECT_EQ(hardware_position(), (Position{0, 1}));
+            headless_push_keys({keys::f(10), keys::esc});
+        });
+        at_next_wait([&] {
+            EXPECT_EQ(cells_text(0, 0, 2), "a ") << "Esc stays too";
+            headless_push_keys({keys::f(10)});
+        });
+        at_next_wait([&] { headless_push_key(keys::ch(yes)); });
+        EXPECT_EQ(run_program(), 0);
+        expect_cleared_screen();
+        TearDown();
+    }
 }
 
 TEST_F(ProgramTest, F10AsTheFirstKey) {
@@ -52,11 +86,11 @@ TEST_F(ProgramTest, ShiftF10StartsTheEditorAgain) {
     headless_push_keys({keys::ch('a'), keys::ch('b'), keys::down, keys::f(2), keys::esc, keys::shift_f(10)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
-                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:         ");
+                  " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0   CHAR:   *MOD* ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
         EXPECT_EQ(hardware_position(), (Position{0, 0}));
         EXPECT_EQ(cells_text(0, 0, 3), "ab ");
-        headless_push_keys({keys::ch('c'), keys::f(10)});
+        headless_push_keys({keys::ch('c'), keys::f(10), keys::ch('y')});
     });
     EXPECT_EQ(run_program(), 0);
     expect_cleared_screen();
@@ -124,7 +158,7 @@ TEST_F(ProgramFileTest, F7GivenUpAtTheFileNameGoesBackToTheEditor) {
         EXPECT_EQ(cells_text(24, 46, 17), "ROW:  1   COL:  5");
         EXPECT_EQ(cursor_of(main_window), (Position{1, 5}));
         EXPECT_EQ(hardware_position(), (Position{1, 5}));
-        headless_push_key(keys::f(10));
+        headless_push_keys({keys::f(10), keys::ch('y')});
     });
     EXPECT_EQ(run_program(), 0);
     EXPECT_TRUE(std::filesystem::is_empty(std::filesystem::current_path()));
@@ -140,9 +174,16 @@ TEST_F(ProgramFileTest, F7WithAFileWritesTheProcedureAndGoesBackToTheEditor) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 9), "Hi there ");
         for (int r = 1; r < 24; ++r) EXPECT_EQ(screen_row(r), std::string(80, ' ')) << "row " << r;
-        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  8");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 8}));
-        headless_push_key(keys::f(10));
+        // The editor's first status line tells what F7 did, until a key.
+        EXPECT_EQ(screen_row(24), " Saved 1 row to OUT.C" + std::string(59, ' '));
+        headless_push_key(keys::right);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(24, 46, 17), "ROW:  0   COL:  9");
+        // A procedure is no save the painting can be loaded from.
+        EXPECT_EQ(cells_text(24, 74, 5), "*MOD*");
+        headless_push_keys({keys::f(10), keys::ch('y')});
     });
     EXPECT_EQ(run_program(), 0);
     std::ifstream file("OUT.C", std::ios::binary);

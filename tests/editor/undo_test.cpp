@@ -158,7 +158,7 @@ TEST_P(UndoStepTest, UndoAndRedoPutBackEveryCellAndTheCursor) {
     at_next_wait([&] {
         SCOPED_TRACE("redone again, and nothing newer to redo");
         expect_shown(after);
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -199,7 +199,7 @@ TEST_F(UndoTest, AnyKeyOtherThanTypingEndsATypingRun) {
     at_next_wait([&] {
         SCOPED_TRACE("ab undone");
         expect_shown(start);
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -214,7 +214,7 @@ TEST_F(UndoTest, ANewChangeAfterAnUndoDropsWhatCouldBeRedone) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, SCREEN_COLS), std::string(80, ' '));
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -224,7 +224,7 @@ TEST_F(UndoTest, NothingToUndoOrRedoChangesNothing) {
     start_at({4, 4}, {CTRL_Z, CTRL_Y, CTRL_Z});
     at_next_wait([&] {
         expect_shown(Shown{pattern, {4, 4}});
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -248,7 +248,7 @@ TEST_F(UndoTest, AStepThatChangesNoCellLeavesNoStep) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(0, 0, 2), "x ");
         EXPECT_EQ(cursor_of(main_window), (Position{0, 1}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -288,7 +288,7 @@ TEST_F(UndoTest, AThousandStepsAreUndoneOneByOneToTheFirst) {
     at_next_wait([] {
         for (int r = 0; r < 24; ++r) EXPECT_EQ(cells_text(r, 0, SCREEN_COLS), std::string(80, ' ')) << "row " << r;
         EXPECT_EQ(cursor_of(main_window), (Position{0, 0}));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -365,7 +365,7 @@ TEST_F(UndoTest, UndoAndRedoReachTheScreenOnEveryMachine) {
         });
         at_next_wait([&] {
             expect_shown(after);
-            headless_push_key(keys::f(10));
+            headless_push_key(END_EDITOR);
         });
         overtype_editor();
         EXPECT_EQ(machine_counters().snow_accesses, snow) << "every access in step with the retrace";
@@ -422,7 +422,7 @@ TEST_F(CharDrawUndoTest, StrokesAreUndoneOneByOneAndTheSessionIsOneEditorStep) {
         SCOPED_TRACE("the session redone: the pen, not the undone arrow run");
         Shown expected = after_pen;
         EXPECT_TRUE(same_painting(expected, Shown::capture()));
-        headless_push_key(keys::f(10));
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }
@@ -461,7 +461,7 @@ TEST_F(CharDrawUndoTest, UndoAndRedoUnderTheStatusLineOnTheTopRowReachRow0) {
                 if (r == 1 || redo) expected.set(r, 5, '#', COLOUR_ATTR_0);
             const Position cursor = redo ? Position{22, 5} : Position{1, 5};
             EXPECT_TRUE(same_painting(Shown{expected, cursor}, Shown::capture()));
-            headless_push_key(keys::f(10));
+            headless_push_key(END_EDITOR);
         });
         overtype_editor();
         TearDown();

@@ -91,7 +91,7 @@ class PasteFlood(unittest.TestCase):
                                  "peak RSS %d KiB after %d keys, %d KiB after %d"
                                  % (peak, BIG, baseline, SMALL))
 
-            s.keys("F10")
+            s.leave()
             self.assertEqual(s.wait_exit(), 0)
             s.assert_restored()
 

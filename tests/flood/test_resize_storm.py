@@ -59,7 +59,7 @@ class ResizeStorm(unittest.TestCase):
             s.type("Z")
             row, col, _ = before_cursor
             s.wait_until(lambda: s.row(row)[col] == "Z", "the typed key")
-            s.keys("F10")
+            s.leave()
             self.assertEqual(s.wait_exit(), 0)
             s.assert_restored()
 

@@ -60,10 +60,13 @@ uint16_t key_for_byte(uint8_t b) {
 // asks for): a key that ends one mode and, pressed again, starts another (F4
 // ends character draw and starts it) must not keep F10 off for ever.
 const uint16_t drain_keys[] = {
-    keys::esc,      keys::ch('q'), keys::f(10), keys::ch('4'), keys::f(10), keys::ch('3'),
-    keys::f(10),    keys::ch('2'), keys::f(10), keys::f(4),    keys::f(10), keys::f(5),
-    keys::f(10),    keys::shift_f(5), keys::f(10), keys::shift_f(4), keys::f(10), keys::ch('x'),
-    keys::f(10),    keys::f(6),    keys::f(10), keys::shift_f(6), keys::f(10),
+    keys::esc,      keys::ch('q'),    keys::f(10),      keys::ch('y'),    keys::ch('4'),
+    keys::f(10),    keys::ch('y'),    keys::ch('3'),    keys::f(10),      keys::ch('y'),
+    keys::ch('2'),  keys::f(10),      keys::ch('y'),    keys::f(4),       keys::f(10),
+    keys::ch('y'),  keys::f(5),       keys::f(10),      keys::ch('y'),    keys::shift_f(5),
+    keys::f(10),    keys::ch('y'),    keys::shift_f(4), keys::f(10),      keys::ch('y'),
+    keys::ch('x'),  keys::f(10),      keys::ch('y'),    keys::f(6),       keys::f(10),
+    keys::ch('y'),  keys::shift_f(6), keys::f(10),      keys::ch('y'),
 };
 constexpr std::size_t drain_length = sizeof drain_keys / sizeof drain_keys[0];
 
@@ -178,7 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
         has_f10 = has_f10 || word == keys::f(10);
         front_end.input.push_back(word);
     }
-    if (!has_f10) front_end.input.push_back(keys::f(10));
+    // Y answers F10's question when the painting has unsaved changes.
+    if (!has_f10) front_end.input.insert(front_end.input.end(), {keys::f(10), keys::ch('y')});
 
     ++total_runs;
     program_reset();

@@ -283,7 +283,7 @@ TEST_F(FaultTest, F7WritesThePaintedScreenAndTheEditorGoesOn) {
     type("hello");
     keys({keys::enter});
     type("X");
-    keys({keys::f(10)});
+    keys({keys::f(10), keys::ch('y')});
     try {
         program_main();
     } catch (const ProgramExit& e) {

@@ -1,0 +1,66 @@
+// Unsaved changes: the state of the painting against the one last saved or
+// loaded, and F10's question.
+#include <atomic>
+#include <cstring>
+
+#include "canvas/canvas.h"
+#include "canvas/canvas_internal.h"
+
+namespace {
+
+struct Unsaved {
+    uint64_t state = 0;   // the painting, as the editor last named it
+    uint64_t saved = 0;   // the painting last saved or loaded
+    // A load found no unsaved changes: the next state named is the saved one.
+    bool adopt_next = false;
+};
+
+Unsaved unsaved;
+// Kept apart from the record above so that a signal handler reads one
+// lock-free word.
+std::atomic<bool> changed{false};
+static_assert(std::atomic<bool>::is_always_lock_free);
+
+constexpr char question[] = "Leave without saving? Y leaves, any other key stays";
+
+}  // namespace
+
+void unsaved_reset() {
+    unsaved = Unsaved{};
+    changed = false;
+}
+
+bool painting_changed() {
+    return changed.load(std::memory_order_relaxed);
+}
+
+void note_painting_state(uint64_t state, bool open_step) {
+    if (unsaved.adopt_next) {
+        unsaved.saved = state;
+        unsaved.adopt_next = false;
+    }
+    unsaved.state = state;
+    changed = open_step || state != unsaved.saved;
+}
+
+void note_painting_saved() {
+    unsaved.saved = unsaved.state;
+    unsaved.adopt_next = false;
+    changed = false;
+}
+
+void note_painting_loaded() {
+    if (!painting_changed()) unsaved.adopt_next = true;
+}
+
+bool leave_confirmed() {
+    if (!painting_changed()) return true;
+    show_message(question);
+    // The cursor waits just after the question.
+    if (status_line_open()) {
+        place_cursor(0, static_cast<int16_t>(std::strlen(question) + 1), &status_window);
+        move_hardware_cursor(&status_window);
+    }
+    const KeyCode answer = read_key();
+    return answer == 'Y' || answer == 'y';
+}
