@@ -70,9 +70,12 @@ void export_with_dialogs(const ExportFormat& format) {
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {
-        const std::string bytes = format.format(read_painting(), format.takes_procedure_name ? procedure_name : file_name);
+        const Painting painting = read_painting();
+        const std::string bytes = format.format(painting, format.takes_procedure_name ? procedure_name : file_name);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
-        close_screen_file("write", ok);
+        if (close_screen_file("write", ok))
+            report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+                                file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);
 }
