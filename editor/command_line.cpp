@@ -161,6 +161,12 @@ int export_screen(const CommandLine& line) {
     }
     Painting painting;
     if (!load_painting(line.file, painting)) return 1;
+    // FILE's fields, as the painter loads them with FILE; a bad sidecar is
+    // said and the screen goes out without fields.
+    std::string fault;
+    auto fields = read_fields_sidecar(line.file.c_str(), fault);
+    if (!fields) std::fprintf(stderr, "%s: %s\n", PROGRAM, fault.c_str());
+    data_fields = fields ? std::move(*fields) : std::vector<DataField>{};
     const std::string bytes = format->format(painting, name);
     return line.output.empty() ? write_to_stdout(bytes) : write_to_file(line.output, bytes);
 }

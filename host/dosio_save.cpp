@@ -202,19 +202,119 @@ std::string temporary_name(const std::string& path) {
     return name;
 }
 
-// Copies the first `length` bytes of `from` to the end of `to`. 0 or an errno.
-int copy_contents(int from, off_t length, int to) {
+// Watches a long copy: after `after_ms` the copy's progress goes to the
+// callback about every 50 ms, which may stop it.
+struct CopyWatch {
+    bool (*progress)(uint64_t done, uint64_t total) = nullptr;
+    int after_ms = DOS_COPY_PROGRESS_AFTER_MS;
+    struct timespec since {};
+    int last_ms = -1;
+    uint64_t total = 0;
+};
+
+bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
+int copy_progress_after_ms = DOS_COPY_PROGRESS_AFTER_MS;
+
+// False when the copy is to stop.
+bool copy_goes_on(CopyWatch* watch, off_t done) {
+    if (watch == nullptr || watch->progress == nullptr) return true;
+    const int ms = elapsed_ms(watch->since);
+    if (ms < watch->after_ms || (watch->last_ms >= 0 && ms - watch->last_ms < 50)) return true;
+    watch->last_ms = ms;
+    return !watch->progress(static_cast<uint64_t>(done), watch->total);
+}
+
+// Copies bytes [offset, end) of `from` to the same offsets of `to` by
+// reading and writing. 0 or an errno; `copied` says how far it came.
+int copy_by_reading(int from, off_t offset, off_t end, int to, CopyWatch* watch, off_t& copied) {
     char chunk[65536];
-    off_t offset = 0;
-    while (offset < length) {
-        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(length - offset, sizeof chunk));
+    while (offset < end) {
+        const std::size_t want = static_cast<std::size_t>(std::min<off_t>(end - offset, sizeof chunk));
         const ssize_t n = ::pread(from, chunk, want, offset);
         if (n < 0 && errno == EINTR) continue;
         if (n < 0) return errno;
         if (n == 0) break;
-        if (!write_all(to, chunk, static_cast<std::size_t>(n))) return errno;
+        for (ssize_t put = 0; put < n;) {
+            const ssize_t w = ::pwrite(to, chunk + put, static_cast<std::size_t>(n - put), offset + put);
+            if (w < 0 && errno == EINTR) continue;
+            if (w < 0) return errno;
+            put += w;
+        }
         offset += n;
+        copied = offset;
+        if (!copy_goes_on(watch, offset)) return ECANCELED;
     }
+    return 0;
+}
+
+// Whether copy_file_range cannot copy between these files at all, so that
+// reading and writing must.
+bool copy_range_unsupported(int error) {
+    return error == EXDEV || error == ENOSYS || error == EOPNOTSUPP || error == EINVAL;
+}
+
+// Copies the first `length` bytes of `from` to the start of `to`, which is
+// empty, and leaves the offset of `to` at their end. Only the data extents
+// are copied; a hole stays a hole. 0, an errno, or ECANCELED when `watch`
+// stopped the copy.
+int copy_contents(int from, off_t length, int to, CopyWatch* watch) {
+    constexpr std::size_t RANGE_CHUNK = 8 * 1024 * 1024;
+    if (watch != nullptr) {
+        ::clock_gettime(CLOCK_MONOTONIC, &watch->since);
+        watch->total = static_cast<uint64_t>(length);
+    }
+    bool by_range = true;
+    off_t end = length;   // where the copy ends: earlier when the file shrinks meanwhile
+    off_t offset = 0;
+    while (offset < end) {
+        off_t data = ::lseek(from, offset, SEEK_DATA);
+        off_t hole = end;
+        if (data < 0 && errno == ENXIO) {
+            // Only a hole from here on, or the file is shorter now.
+            struct stat st;
+            if (::fstat(from, &st) != 0) return errno;
+            end = std::min<off_t>(end, st.st_size);
+            break;
+        }
+        if (data < 0) {
+            data = offset;   // no extents to be had: all of it is data
+        } else {
+            hole = ::lseek(from, data, SEEK_HOLE);
+            if (hole < 0 || hole > end) hole = end;
+        }
+        if (data >= end) break;
+        offset = data;
+        while (offset < hole) {
+            if (!by_range) {
+                off_t copied = offset;
+                const int error = copy_by_reading(from, offset, hole, to, watch, copied);
+                if (error != 0) return error;
+                if (copied < hole) end = copied;   // the file ended early
+                offset = hole;
+                break;
+            }
+            loff_t in = offset;
+            loff_t out = offset;
+            const std::size_t want = static_cast<std::size_t>(std::min<off_t>(hole - offset, RANGE_CHUNK));
+            const ssize_t n = ::copy_file_range(from, &in, to, &out, want, 0);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0 && copy_range_unsupported(errno)) {
+                by_range = false;
+                continue;
+            }
+            if (n < 0) return errno;
+            if (n == 0) {
+                end = offset;   // the file ended early
+                break;
+            }
+            offset += n;
+            if (!copy_goes_on(watch, offset)) return ECANCELED;
+        }
+        if (!copy_goes_on(watch, offset)) return ECANCELED;
+    }
+    // A hole at the end is made by the length alone.
+    if (::ftruncate(to, end) != 0) return errno;
+    if (::lseek(to, end, SEEK_SET) < 0) return errno;
     return 0;
 }
 
@@ -321,8 +421,9 @@ int open_device(DosFile& file, const struct stat& st) {
 
 // The new contents in a file beside the target, renamed over it when
 // complete; an append starts them with the old contents. False when no such
-// file can be had: the caller then writes in place.
-bool open_replacement(DosFile& file, const struct stat& target) {
+// file can be had: the caller then writes in place; or when the copy of the
+// old contents was stopped (`stopped` set): nothing is left of it.
+bool open_replacement(DosFile& file, const struct stat& target, bool& stopped) {
     const std::string dir = directory_of(file.path);
     int fd = open_unnamed(dir, 0600);
     if (fd < 0 && lacks_unnamed_files(errno)) {
@@ -349,9 +450,21 @@ bool open_replacement(DosFile& file, const struct stat& target) {
     file.fd = fd;
     file.how = WriteHow::replace;
     if (old_fd >= 0) {
-        // A failure here is a failure of the save: reported when it closes.
-        file.error = copy_contents(old_fd, length_without_mark(old_fd, target.st_size), fd);
+        CopyWatch watch;
+        watch.progress = copy_progress;
+        watch.after_ms = copy_progress_after_ms;
+        const int error = copy_contents(old_fd, length_without_mark(old_fd, target.st_size), fd, &watch);
         ::close(old_fd);
+        if (error == ECANCELED) {
+            // Only the copy exists yet: the old file is untouched.
+            ::close(fd);
+            file.fd = -1;
+            roll_back_save(file);
+            stopped = true;
+            return false;
+        }
+        // Any other failure is a failure of the save: reported when it closes.
+        file.error = error;
     }
     return true;
 }
@@ -362,7 +475,7 @@ bool open_replacement(DosFile& file, const struct stat& target) {
 bool make_backup(DosFile& file, int fd, const struct stat& st) {
     const int backup = open_unnamed(directory_of(file.path), 0600);
     if (backup < 0) return false;
-    if ((::fchmod(backup, st.st_mode & 0777) != 0) || copy_contents(fd, st.st_size, backup) != 0 ||
+    if ((::fchmod(backup, st.st_mode & 0777) != 0) || copy_contents(fd, st.st_size, backup, nullptr) != 0 ||
         ::fsync(backup) != 0) {
         ::close(backup);
         return false;
@@ -479,7 +592,12 @@ int open_write(DosFile& file) {
     if (!S_ISREG(st.st_mode)) return open_device(file, st);
     // The replacement would take the place of a file we may not write.
     if (::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0) return errno;
-    if (st.st_nlink == 1 && open_replacement(file, st)) return 0;
+    bool stopped = false;
+    if (st.st_nlink == 1 && open_replacement(file, st, stopped)) return 0;
+    if (stopped) {
+        dos_set_error_text("Stopped on Esc; nothing was written.");
+        return -1;
+    }
     if (file.leased) return refuse_leased();
     return open_in_place(file);
 }
@@ -595,6 +713,11 @@ int save_close(DosFile& file) {
 }
 
 void dos_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
+
+void dos_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total), int after_ms) {
+    copy_progress = progress;
+    copy_progress_after_ms = after_ms;
+}
 
 bool dos_save_in_progress() {
     return active_save.load() != nullptr;

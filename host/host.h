@@ -11,7 +11,8 @@
 // to a file without a name that gets one only when complete, an append is a
 // replace of the old contents followed by the new lines, and a regular file
 // that must be written in place (a hard link) gets a backup copy NAME~ (or
-// NAME~1 ...) first, removed once the new contents are safe.
+// NAME~1 ...) first, removed once the new contents are safe. Copies of old
+// contents keep the file's holes.
 #pragma once
 
 #include <cstddef>
@@ -86,6 +87,15 @@ bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size
 // and dos_error says which. Null: only the time ends the wait.
 constexpr int DOS_WRITE_TIMEOUT_MS = 10000;
 void dos_set_write_wait_check(bool (*stop)());
+
+// An append first copies the old contents (holes stay holes). A copy still
+// running after `after_ms` calls `progress` about every 50 ms with the bytes
+// of the old file done and their total: true stops it, and the open fails
+// with the old file untouched and nothing else left (dos_error says so).
+// Null: nothing is called and the copy runs to its end.
+constexpr int DOS_COPY_PROGRESS_AFTER_MS = 500;
+void dos_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total),
+                           int after_ms = DOS_COPY_PROGRESS_AFTER_MS);
 
 // Whether a stream opened for writing is not closed yet.
 bool dos_save_in_progress();

@@ -149,8 +149,23 @@ bool esc_pressed() {
 
 }  // namespace
 
+bool show_copy_progress(uint64_t done, uint64_t total) {
+    if (status_line_open()) {
+        const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(done * 100 / total);
+        char text[60];
+        std::snprintf(text, sizeof text, "Copying the old contents: %u%%; Esc stops.", percent);
+        char line[81];
+        const int width = window_width(&status_window);
+        std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
+        write_at(0, 0, line, &status_window);
+        move_hardware_cursor(current_window);
+    }
+    return esc_pressed();
+}
+
 bool open_chosen_file() {
     dos_set_write_wait_check(esc_pressed);
+    dos_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
     have_chosen_file = false;
     screen_file = dos_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);

@@ -51,18 +51,27 @@ void save_fields_sidecar(const char* text_file, bool appended) {
         report_failure(("Could not write \"" + name + "\".").c_str(), dos_error());
 }
 
+std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault) {
+    const std::string name = sidecar_name(text_file);
+    if (dos_access(name.c_str(), 0) != 0) return std::vector<DataField>{};
+    const auto bytes = read_whole(name);
+    if (!bytes) {
+        fault = name + " ignored: " + dos_error();
+        return std::nullopt;
+    }
+    std::string reason;
+    auto fields = parse_fields_sidecar(*bytes, &reason);
+    if (!fields) fault = name + " ignored: " + reason;
+    return fields;
+}
+
 void load_fields_sidecar(const char* text_file) {
     const std::string name = sidecar_name(text_file);
     if (dos_access(name.c_str(), 0) != 0) return;
-    const auto bytes = read_whole(name);
-    if (!bytes) {
-        tell(name + " ignored: " + dos_error());
-        return;
-    }
     std::string fault;
-    auto fields = parse_fields_sidecar(*bytes, &fault);
+    auto fields = read_fields_sidecar(text_file, fault);
     if (!fields) {
-        tell(name + " ignored: " + fault);
+        tell(fault);
         return;
     }
     data_fields = std::move(*fields);

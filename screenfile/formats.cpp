@@ -9,6 +9,15 @@ std::string c_conio_with_fields(const Painting& painting, std::string_view name)
     return format_c_conio(painting, name) + format_c_fields(data_fields, name, "\r\n");
 }
 
+// The ncursesw and C-library files are LF text.
+std::string c_curses_with_fields(const Painting& painting, std::string_view name) {
+    return format_c_curses(painting, name) + format_c_fields(data_fields, name, "\n");
+}
+
+std::string c_ansi_with_fields(const Painting& painting, std::string_view name) {
+    return format_c_ansi(painting, name) + format_c_fields(data_fields, name, "\n");
+}
+
 std::string json_with_fields(const Painting& painting, std::string_view) {
     return format_json_screen(painting, data_fields);
 }
@@ -18,8 +27,8 @@ std::string json_with_fields(const Painting& painting, std::string_view) {
 // command line list the rows in this order.
 const ExportFormat format_table[] = {
     {"c-conio", ".c", true, true, c_conio_with_fields, "C procedure, one cprintf per row (F7)"},
-    {"c-curses", ".c", true, true, format_c_curses, "C for ncursesw: void NAME(WINDOW *win, int y, int x)"},
-    {"c-ansi", ".c", true, true, format_c_ansi, "C for the C library: void NAME(FILE *out, int row, int col)"},
+    {"c-curses", ".c", true, true, c_curses_with_fields, "C for ncursesw: void NAME(WINDOW *win, int y, int x)"},
+    {"c-ansi", ".c", true, true, c_ansi_with_fields, "C for the C library: void NAME(FILE *out, int row, int col)"},
     {"cp437-text", ".txt", true, false, format_cp437_text, "code page 437 text, CR LF (F9)"},
     // Text lines follow each other; art ends in its SAUCE record, a picture and
     // a page are one document each: those three are never appended to.

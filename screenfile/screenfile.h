@@ -218,6 +218,10 @@ int16_t choose_read_file();
 // Opens file_name into screen_file as chosen_mode says, for a writer about to
 // start. False when that fails; the user has then been told which file and why.
 bool open_chosen_file();
+// The progress of a long copy before an append: "Copying the old contents:
+// N%; Esc stops." on the open status line. True when the user pressed Esc
+// (other keys pressed meanwhile are dropped).
+bool show_copy_progress(uint64_t done, uint64_t total);
 // Asks for procedure_name in dialog_window over rows 20 to 23; returns
 // DIALOG_CHOSEN when a valid name was given, DIALOG_GIVEN_UP when the user
 // gave up with Esc (the name given before is kept) or the window could not
@@ -256,6 +260,10 @@ void save_fields_sidecar(const char* text_file, bool appended);
 // replace data_fields; a sidecar that cannot be read, does not parse or
 // does not fit the screen is ignored whole and named in a message.
 void load_fields_sidecar(const char* text_file);
+// The fields of `text_file`'s sidecar, none when it has none; nullopt when
+// the sidecar cannot be read, does not parse or does not fit the screen,
+// with `fault` naming it and saying why ("menu.txt.fields ignored: ...").
+std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault);
 // Whether `bytes` is a JSON object with a "version" key: a sidecar this
 // program wrote, which a save without fields may remove.
 bool fields_sidecar_has_version(std::string_view bytes);

@@ -1,5 +1,6 @@
 /* Preloaded into the painter by the end-to-end tests of saves: counts every
- * write to a regular file and every fsync, and at the chosen one ends the
+ * write to a regular file (a copy_file_range into one is a write too) and
+ * every fsync, and at the chosen one ends the
  * process with SIGKILL or holds it there, before the call is made.
  *
  *   SW_SHIM_PROGRAM=name   only in the program of that name (not in the shell
@@ -71,6 +72,11 @@ ssize_t pwrite(int fd, const void* buf, size_t count, off_t offset) {
 
 ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
     return pwrite(fd, buf, count, offset);
+}
+
+ssize_t copy_file_range(int fd_in, off_t* off_in, int fd_out, off_t* off_out, size_t len, unsigned int flags) {
+    if (regular(fd_out)) note("write", fd_out);
+    return syscall(SYS_copy_file_range, fd_in, off_in, fd_out, off_out, len, flags);
 }
 
 int fsync(int fd) {

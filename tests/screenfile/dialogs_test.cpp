@@ -522,4 +522,28 @@ TEST_F(ProcedureDialogTest, TheLastNameIsShownInThe30CellField) {
     EXPECT_STREQ(procedure_name, std::string(30, 'n').c_str());
 }
 
+std::string screen_row(int row) {
+    const Snapshot shot = Snapshot::take();
+    std::string text;
+    for (int col = 0; col < shot.cols; ++col) text += static_cast<char>(shot.ch(row, col));
+    return text;
+}
+
+using CopyProgressTest = ScreenfileTest;
+
+// A long copy shows how far it came on the status line, and only Esc stops
+// it: another key pressed meanwhile does not.
+TEST_F(CopyProgressTest, TheStatusLineShowsTheCopyAndEscStopsIt) {
+    keys({keys::ch('x')});
+    EXPECT_FALSE(show_copy_progress(1, 4));
+    const std::string want = "Copying the old contents: 25%; Esc stops.";
+    // The status line's text starts in column 1.
+    EXPECT_EQ(screen_row(24), " " + want + std::string(79 - want.size(), ' '));
+    EXPECT_FALSE(show_copy_progress(2, 4)) << "no key";
+    keys({keys::esc});
+    EXPECT_TRUE(show_copy_progress(3, 4));
+    EXPECT_EQ(screen_row(24).substr(1, 29), "Copying the old contents: 75%");
+    expect_no_keys_left();
+}
+
 }  // namespace

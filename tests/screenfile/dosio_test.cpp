@@ -603,4 +603,59 @@ TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
     ::close(reader);
 }
 
+// A sparse file of 8 MiB: 1 MiB of data at each end and a hole between them.
+std::string make_sparse_file(const char* name) {
+    constexpr off_t MiB = 1024 * 1024;
+    const int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    EXPECT_GE(fd, 0);
+    std::string head(MiB, 'h');
+    std::string tail(MiB - 2, 't');
+    tail += "\r\n";
+    EXPECT_EQ(::pwrite(fd, head.data(), head.size(), 0), MiB);
+    EXPECT_EQ(::pwrite(fd, tail.data(), tail.size(), 7 * MiB), MiB);
+    ::close(fd);
+    return head + std::string(6 * MiB, '\0') + tail;
+}
+
+off_t allocated_bytes(const char* name) {
+    struct stat st {};
+    EXPECT_EQ(::stat(name, &st), 0);
+    return st.st_blocks * 512;
+}
+
+// An append copies only the old file's data: its hole stays a hole and every
+// byte, the zeros of the hole among them, is where it was.
+TEST_F(DosioTest, AnAppendKeepsTheHolesOfTheOldFile) {
+    const std::string old = make_sparse_file("sparse.txt");
+    const off_t before = allocated_bytes("sparse.txt");
+    if (before > 4 * 1024 * 1024) GTEST_SKIP() << "this file system keeps no holes";
+    ASSERT_EQ(write_through("sparse.txt", "a", {"new\n"}), 0);
+    EXPECT_TRUE(file_bytes("sparse.txt") == old + "new\r\n") << "the bytes after the append";
+    EXPECT_LE(allocated_bytes("sparse.txt"), before + 64 * 1024) << "blocks after the append";
+}
+
+// A copy stopped by the progress callback ends the open: the old file stays
+// as it was, and no copy or temporary file is left beside it.
+TEST_F(DosioTest, AStoppedCopyLeavesTheOldFileWholeAndNothingBehind) {
+    const std::string old = make_sparse_file("sparse.txt");
+    static uint64_t seen_done, seen_total;
+    seen_done = seen_total = 0;
+    dos_set_copy_progress(
+        [](uint64_t done, uint64_t total) {
+            seen_done = done;
+            seen_total = total;
+            return true;
+        },
+        0);
+    EXPECT_EQ(dos_fopen("sparse.txt", "a"), nullptr);
+    dos_set_copy_progress(nullptr);
+    EXPECT_STREQ(dos_error(), "Stopped on Esc; nothing was written.");
+    EXPECT_EQ(seen_total, old.size());
+    EXPECT_GT(seen_done, 0u);
+    EXPECT_LT(seen_done, seen_total);
+    EXPECT_TRUE(file_bytes("sparse.txt") == old) << "the old file after the stop";
+    EXPECT_EQ(directory_names(), std::vector<std::string>{"sparse.txt"});
+    EXPECT_FALSE(dos_save_in_progress());
+}
+
 }  // namespace

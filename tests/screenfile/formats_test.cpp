@@ -76,18 +76,30 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
 
 }  // namespace
 
-// F7's file is the procedure alone without fields, and the procedure with
-// the fields' declarations after it once there are some.
-TEST_F(FormatsTest, TheCProcedureGainsTheFieldsOnlyWhenThereAreSome) {
+// Each C file is its drawing code alone without fields, and the drawing
+// code with the fields' declarations after it, in its own line ends, once
+// there are some.
+TEST_F(FormatsTest, TheCFilesGainTheFieldsOnlyWhenThereAreSome) {
     Painting painting{};
     for (auto& row : painting.cells)
         for (auto& cell : row) cell = {' ', 0x07};
     painting.cells[0][0] = {'A', 0x07};
-    const Formatter c_conio = find_export_format("c-conio")->format;
-    data_fields.clear();
-    EXPECT_EQ(c_conio(painting, "menu"), format_c_conio(painting, "menu"));
-    data_fields = {{"customer", 3, 10, 10, 1}};
-    EXPECT_EQ(c_conio(painting, "menu"),
-              format_c_conio(painting, "menu") + format_c_fields(data_fields, "menu", "\r\n"));
+    const struct {
+        const char* name;
+        Formatter alone;
+        const char* line_end;
+    } c_files[] = {
+        {"c-conio", format_c_conio, "\r\n"},
+        {"c-curses", format_c_curses, "\n"},
+        {"c-ansi", format_c_ansi, "\n"},
+    };
+    for (const auto& c : c_files) {
+        SCOPED_TRACE(c.name);
+        const Formatter format = find_export_format(c.name)->format;
+        data_fields.clear();
+        EXPECT_EQ(format(painting, "menu"), c.alone(painting, "menu"));
+        data_fields = {{"customer", 3, 10, 10, 1}};
+        EXPECT_EQ(format(painting, "menu"), c.alone(painting, "menu") + format_c_fields(data_fields, "menu", c.line_end));
+    }
     data_fields.clear();
 }
