@@ -69,9 +69,9 @@ void copy_out();
 // (screenwright.save when there is none), never over an existing file, and
 // its path on standard error after the terminal is given back.
 void keep_painting_on_abrupt_end();
-// Whether the painting is worth keeping that way: rows 0 to 22 are not all
-// blank.
-bool rescue_wanted(const Painting& painting);
+// Whether the painting is worth keeping that way: it has changed since it
+// was last saved with F9 or loaded. Async-signal-safe.
+bool rescue_wanted();
 // When `file`.save exists, says so in the status line's place at start.
 void tell_of_rescue_file(const std::string& file);
 

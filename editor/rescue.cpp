@@ -29,15 +29,15 @@ void lay_back_beneath(const Window& open, Painting& painting) {
 void write_rescue() {
     rescued = read_painting();
     lay_back_beneath(dialog_window, rescued);
-    if (!rescue_wanted(rescued)) return;
+    if (!rescue_wanted()) return;
     const std::size_t size = format_cp437_text_into(rescued, rescued_bytes, sizeof rescued_bytes);
     dos_write_rescue_file(file_name, rescued_bytes, size);
 }
 
 }  // namespace
 
-bool rescue_wanted(const Painting& painting) {
-    return last_used_row(painting) >= 0;
+bool rescue_wanted() {
+    return painting_changed();
 }
 
 void keep_painting_on_abrupt_end() { set_rescue_writer(write_rescue); }

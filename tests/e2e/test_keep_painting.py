@@ -6,7 +6,9 @@ on standard error after the terminal is given back, and the next start with
 that FILE says the .save is there."""
 
 import os
+import shutil
 import signal
+import tempfile
 import unittest
 
 import harness
@@ -42,7 +44,7 @@ class KeepPainting(unittest.TestCase):
         s.wait_row(17, "File not found.")
         s.type("1")
         s.wait_until(lambda: os.path.exists(os.path.join(work, "menu.txt")), "the save")
-        s.wait_editor()
+        s.wait_row(24, "Saved 2 rows to menu.txt")
         s.keys("PPage", "Home")
         s.type("M")
         s.wait_row(0, "Menu")
@@ -71,12 +73,43 @@ class KeepPainting(unittest.TestCase):
                 s.assert_restored()
                 self.assertEqual(read(os.path.join(s.workdir, "screenwright.save")), b"kept\r\n")
 
-    def test_an_empty_painting_leaves_nothing(self):
-        s = self.start()
-        s.kill(signal.SIGHUP)
-        self.assertEqual(s.wait_exit(), 128 + signal.SIGHUP)
-        self.assertEqual(os.listdir(s.workdir), [])
+    def test_a_painting_without_unsaved_changes_leaves_nothing(self):
+        """Nothing painted, a painting saved with F9 and not changed since,
+        and a file loaded at start and not changed: no .save."""
+        def saved(s):
+            self.paint(s, ["saved"])
+            s.give_file_name("F9", "saved.txt")
+            s.wait_row(17, "File not found.")
+            s.type("1")
+            s.wait_until(lambda: os.path.exists(os.path.join(s.workdir, "saved.txt")), "the save")
+            s.wait_row(24, "Saved 1 row to saved.txt")
 
+        def loaded(s):
+            s.wait_row(0, "loaded")
+            s.keys("Right")   # a key that moves but changes nothing
+            s.wait_row(24, "COL:  1")
+
+        cases = [("nothing painted", None, lambda s: None),
+                 ("saved", None, saved),
+                 ("loaded", "loaded.txt", loaded)]
+        for name, argument, steps in cases:
+            with self.subTest(case=name):
+                if argument is not None:
+                    work = tempfile.mkdtemp(prefix="sw-keep-")
+                    self.addCleanup(shutil.rmtree, work, True)
+                    with open(os.path.join(work, argument), "wb") as f:
+                        f.write(b"loaded\r\n")
+                    s = self.start(harness.painter() + [argument], cwd=work)
+                else:
+                    s = self.start()
+                    work = s.workdir
+                before = sorted(os.listdir(work))
+                steps(s)
+                s.kill(signal.SIGHUP)
+                self.assertEqual(s.wait_exit(), 128 + signal.SIGHUP)
+                s.assert_restored()
+                written = ["saved.txt"] if name == "saved" else []
+                self.assertEqual(sorted(os.listdir(work)), sorted(before + written))
 
 if __name__ == "__main__":
     unittest.main()
