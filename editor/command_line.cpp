@@ -107,12 +107,15 @@ bool load_painting(const std::string& file, Painting& painting) {
         return false;
     }
     char rows[23][82];
-    const int16_t count = read_screen_rows(source, rows);
+    const ScreenRead read = read_screen_rows(source, rows);
     if (dos_fclose(source) != 0) {
         print_error(file, dos_error());
         return false;
     }
-    painting = painting_of_rows(rows, count);
+    painting = painting_of_rows(rows, read.rows);
+    if (read.lines_not_loaded > 0)
+        std::fprintf(stderr, "%s: %s: %d line%s not loaded\n", PROGRAM, file.c_str(), static_cast<int>(read.lines_not_loaded),
+                     read.lines_not_loaded == 1 ? " was" : "s were");
     return true;
 }
 

@@ -33,9 +33,10 @@ void redo_painting() {
     redo_step(&edit_history);
 }
 
-// F7 after the editor has closed: the file, the procedure's name, the text.
+// F7 after the editor has closed: the file (F7 remembers its own name), the
+// procedure's name, the text.
 void save_c_procedure() {
-    if (file_name_dialog() == DIALOG_CHOSEN && procedure_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
+    export_with_dialogs(*find_export_format("c-conio"));
 }
 
 [[noreturn]] void leave_program() {
@@ -77,7 +78,7 @@ constexpr EditorCommand table[] = {
     {KEY_SHIFT_F4, line_draw, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_SHIFT_F5, box_erase, CHANGES_CELLS | BACK_TO_OVERTYPE},
     {KEY_SHIFT_F6, copy_block, CHANGES_CELLS | BACK_TO_OVERTYPE},
-    {KEY_SHIFT_F7, nullptr, 0},
+    {KEY_SHIFT_F7, export_menu, 0},
     {KEY_SHIFT_F8, copy_out, 0},
     {KEY_SHIFT_F9, show_field_list, 0},
     {KEY_SHIFT_F10, nullptr, ENDS_EDITOR | HOMES_CURSOR},

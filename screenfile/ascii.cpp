@@ -74,14 +74,15 @@ void ascii_load() {
 }
 
 void load_screen_file() {
-    const int16_t rows = read_screen_rows(screen_file, screen_text);
+    const ScreenRead read = read_screen_rows(screen_file, screen_text);
     // Rows after the file's last line keep what the screen shows.
-    for (int16_t row = 0; row < rows; ++row) write_at(row, 0, screen_text[row], current_window);
+    for (int16_t row = 0; row < read.rows; ++row) write_at(row, 0, screen_text[row], current_window);
     // The cursor stays where the last line left it, but in the painted area,
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
-    if (close_screen_file("read", true)) {
-        load_fields_sidecar(file_name);
-        note_painting_loaded();
-    }
+    if (!close_screen_file("read", true)) return;
+    const std::string said = describe_screen_read(read);
+    if (!said.empty()) show_message(said.c_str());
+    load_fields_sidecar(file_name);
+    note_painting_loaded();
 }

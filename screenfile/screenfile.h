@@ -92,6 +92,22 @@ std::span<const ExportFormat> export_formats();
 // The format of that name, or null.
 const ExportFormat* find_export_format(std::string_view name);
 
+// The name the file-name dialog offers for an export in `format`: the one
+// given for that format last time, else `text_name` (F8's and F9's) with its
+// extension replaced by the format's; empty when there is neither.
+std::string offered_export_name(const ExportFormat& format, const char* text_name);
+// Forgets the name of every format (screenfile_reset calls it).
+void forget_export_names();
+// Writes the painting in `format` as the painter's commands do: the
+// file-name dialog offering offered_export_name (create, append when the
+// format allows it, replace), the procedure-name dialog for a C format,
+// then the formatter's bytes through the save. file_name, the text files'
+// name, is left as it was. F7 is this for c-conio.
+void export_with_dialogs(const ExportFormat& format);
+// Shift-F7: a numbered menu of the formats but F7's and F9's own, then
+// export_with_dialogs for the one chosen; Esc gives up.
+void export_menu();
+
 // "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
 // the console library per row from 0 to the last used row, CR LF line ends.
 std::string format_c_conio(const Painting& painting, std::string_view name);
@@ -134,11 +150,26 @@ void ascii_load();
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
 // read error in a message as F8 does.
 void load_screen_file();
+// What reading a screen file found.
+struct ScreenRead {
+    int16_t rows;                // rows read, 0 to 23
+    bool utf8;                   // the file was read as UTF-8
+    int32_t unknown_characters;  // UTF-8 characters code page 437 lacks, read as '?'
+    int32_t lines_not_loaded;    // lines after the rows read, the one cut by the last row among them
+};
 // Reads the lines of `file`, open for reading, into rows 0 to 22 of `rows` as
 // a load lays them over the screen: each a line's characters and its line
 // end, or the first 80 characters of a longer line, whose rest is read as
-// the next line. Returns how many rows were read; the others are untouched.
-int16_t read_screen_rows(DosFile* file, char (&rows)[23][82]);
+// the next line; the rows after the last one read are untouched. A file
+// that is valid UTF-8 and holds a character of more than one byte is read
+// as UTF-8, each character becoming its code page 437 byte ('?' when there
+// is none; control characters keep their codes); any other is read byte for
+// byte. The whole file is read, so that the lines not loaded are counted.
+ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82]);
+// What a load says about a read, in one line: that it was read as UTF-8 and
+// how many characters became '?', how many lines were not loaded; empty
+// when there is nothing to say.
+std::string describe_screen_read(const ScreenRead& read);
 // The attribute of the empty screen and of every cell a load writes, on
 // every adapter: light grey on black.
 constexpr uint8_t LOAD_ATTRIBUTE = 0x07;

@@ -37,4 +37,5 @@ void screenfile_reset() {
     // A stream is open only while a command runs to its end without reading
     // a key, so none is left open here.
     variables = ScreenfileVariables{};
+    forget_export_names();
 }

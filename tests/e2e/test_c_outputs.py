@@ -4,12 +4,15 @@ painted ones, C's special characters and trigraphs) compiled with gcc and
 clang as C99 and C++17 under -Wall -Wextra -pedantic -Werror, on their own
 and included into the caller's file, each program run in tmux at 80 x 25 in
 a UTF-8 locale over a screen filled with '#', and every cell of the pane
-compared with the painting. The empty painting compiles too."""
+compared with the painting. The empty painting compiles too, and so do the
+README's examples."""
 
 import os
+import re
 import shutil
 import subprocess
 import tempfile
+import textwrap
 import unittest
 
 from harness import Session
@@ -170,6 +173,25 @@ class COutputs(unittest.TestCase):
                 for language, words in LANGUAGES.items():
                     with self.subTest(f"{kind} {cc} {language}"):
                         self.compile(cc, words + STRICT + cflags + ["-c", "empty.c", "-o", "empty.o"])
+
+    def test_the_readme_examples_compile(self):
+        readme = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "README.md")
+        with open(readme, encoding="utf-8") as f:
+            section = f.read().split("## Using the screen in a program", 1)[1].split("\n## ", 1)[0]
+        examples = [textwrap.dedent(block) for block in re.findall(r"```c\n(.*?)```", section, re.S)]
+        self.assertEqual(len(examples), 2, "one example for c-curses, one for c-ansi")
+        with open(os.path.join(self.dir, "menu.txt"), "wb") as f:
+            f.write(b"\xc9\xcd\xbb menu\r\n")
+        for kind, example in zip(("c-curses", "c-ansi"), examples):
+            with self.subTest(kind):
+                self.assertIn(f"--export {kind} menu.txt > menu.c", example)
+                with open(os.path.join(self.dir, "menu.c"), "wb") as f:
+                    f.write(subprocess.run([os.environ["SCREENWRIGHT"], "--export", kind, "menu.txt"],
+                                           cwd=self.dir, stdout=subprocess.PIPE, check=True).stdout)
+                with open(os.path.join(self.dir, "main.c"), "w") as f:
+                    f.write(example)
+                cflags, libs = curses_flags(kind)
+                self.compile("gcc", ["-std=c99", *STRICT, *cflags, "main.c", "-o", "main", *libs])
 
 
 if __name__ == "__main__":

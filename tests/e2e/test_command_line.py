@@ -125,12 +125,14 @@ def file_at_start(work: str) -> None:
     with Session([*harness.painter(), "menu.txt"], cwd=work) as s:
         s.wait_row(24, "F1 FOR HELP")
         assert s.screen()[:4] == ["  MAIN MENU".ljust(80), " " * 80, "╔═╗ 1. Start".ljust(80), " " * 80], s.dump()
-        for key in ("F9", "F7"):
+        # F9 offers FILE; F7 its name with the C extension, never FILE itself.
+        for key, offered, choices, give_up in (("F9", "menu.txt", "File exists.", "4"),
+                                               ("F7", "menu.c", "File not found.", "3")):
             s.keys(key)
-            s.wait_row(16, "Enter File Name:   menu.txt")
+            s.wait_row(16, "Enter File Name:   " + offered)
             s.keys("Enter")
-            s.wait_row(17, "File exists.")
-            s.type("4")
+            s.wait_row(17, choices)
+            s.type(give_up)
             wait_editor(s)
         s.leave()
         assert s.wait_exit() == 0
@@ -171,11 +173,14 @@ def c_procedure_as_f7(work: str) -> None:
     with Session(harness.painter(), cwd=work) as s:
         s.wait_row(24, "F1 FOR HELP")
         s.give_file_name("F8", "form.txt")
-        wait_editor(s)
+        # The lines after row 22 are counted (the 0x1A with text after it is
+        # a character); the message stands until the next key, F7 here.
+        s.wait_row(24, " 5 lines were not loaded")
         s.wait_row(22, "line 21")
-        # The file-name field starts with "form.txt"; a longer name covers it.
+        # The file-name field starts with F7's own name, form.c; a longer
+        # name covers it.
         s.keys("F7")
-        s.wait_row(16, "Enter File Name:   form.txt")
+        s.wait_row(16, "Enter File Name:   form.c")
         s.type("screen_c.c")
         s.keys("Enter")
         s.wait_row(17, "File not found.")
@@ -195,7 +200,7 @@ def c_procedure_as_f7(work: str) -> None:
     scratch = os.path.join(work, "tmp")
     os.mkdir(scratch)
     r = run("--c-procedure", "order_form", "form.txt", cwd=work, env={**os.environ, "TMPDIR": scratch})
-    assert (r.returncode, r.stderr) == (0, b""), r
+    assert (r.returncode, r.stderr) == (0, b"screenwright: form.txt: 5 lines were not loaded\n"), r
     assert r.stdout == written_by_f7, (r.stdout, written_by_f7)
     assert sorted(os.listdir(work)) == ["form.txt", "screen_c.c", "tmp"], os.listdir(work)
     assert os.listdir(scratch) == [], "the batch run left its scratch files behind"
@@ -211,7 +216,8 @@ def c_procedure_as_f7(work: str) -> None:
     with open("/dev/full", "wb") as full:
         r = subprocess.run([*harness.painter(), "--c-procedure", "menu", "form.txt"], cwd=work,
                            stdout=full, stderr=subprocess.PIPE, stdin=subprocess.DEVNULL, timeout=30)
-    assert r.returncode == 1 and r.stderr == b"screenwright: standard output: No space left on device\n", r
+    assert r.returncode == 1 and r.stderr == (b"screenwright: form.txt: 5 lines were not loaded\n"
+                                              b"screenwright: standard output: No space left on device\n"), r
 
 
 def main() -> None:

@@ -26,7 +26,7 @@ def settle(s: Session, where):
     status line's place; then the status line and the cursor must both be
     at `where`."""
     s.wait_until(lambda: "F1 FOR HELP" in s.row(24) or "Saved" in s.row(24)
-                 or "Printed" in s.row(24), DIALOG_GONE)
+                 or "Printed" in s.row(24) or "not loaded" in s.row(24), DIALOG_GONE)
     s.keys("IC")
     s.wait_until(lambda: status_position(s) == where and s.cursor()[:2] == where,
                  f"status line and cursor at {where}")
@@ -83,9 +83,11 @@ def main() -> int:
         s.keys("S-F10")
         settle(s, (0, 0))
 
-        # F8 of 30 lines: the cursor goes to row 22, not below.
+        # F8 of 30 lines: the cursor goes to row 22, not below, and the
+        # load says what it did not load.
         s.give_file_name("F8", "long.txt")
         s.wait_row(22, "long 22")
+        s.wait_row(24, "7 lines were not loaded")
         settle(s, (22, 0))
         s.type("T")
         s.wait_row(22, "Tong 22")

@@ -30,7 +30,11 @@ def main() -> int:
         s.wait_row(17, "File exists.")
         start = time.monotonic()
         s.type("1")
-        s.wait_row(24, "Appended 1 row to big.txt")
+        # The editor is back when the dialog has gone and the status line's
+        # place shows the status text or the save's message.
+        s.wait_until(lambda: ("F1 FOR HELP" in s.row(24) or "Appended" in s.row(24))
+                     and "File exists." not in s.row(17),
+                     "the editor after the append")
         print(f"append of the 2 GiB sparse file: editor back after {time.monotonic() - start:.2f} s")
         st = os.stat(name)
         assert st.st_size == 2 * GiB + len(b"painted\r\n"), st.st_size

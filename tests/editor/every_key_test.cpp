@@ -90,6 +90,7 @@ protected:
         if (k == KEY_F2) script.push_back(keys::esc);   // the field's first corner
         if (k == KEY_F8 || k == KEY_F9) script.insert(script.end(), {keys::esc, keys::ch('q')});   // the dialog
         if (k == KEY_SHIFT_F8) script.push_back(keys::esc);   // the copy-out prompt
+        if (k == KEY_SHIFT_F7) script.push_back(keys::esc);   // the export menu
         const bool ends = k == KEY_F7 || k == KEY_F10 || k == KEY_SHIFT_F10;
         if (!ends) script.push_back(END_EDITOR);
         start_at({5, 10}, script);

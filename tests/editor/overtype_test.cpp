@@ -44,7 +44,6 @@ const MoveCase move_cases[] = {
     {"Ins", {5, 5}, keys::ins, {5, 5}},
     {"Esc", {5, 5}, keys::esc, {5, 5}},
     {"Ctrl-A", {5, 5}, keys::ctrl('a'), {5, 5}},
-    {"Shift-F7", {5, 5}, keys::shift_f(7), {5, 5}},
     {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},
 };
 

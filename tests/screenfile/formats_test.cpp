@@ -60,10 +60,10 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
     DosFile* const source = dos_fopen("in.txt", "r");
     ASSERT_NE(source, nullptr);
     char rows[23][82];
-    const int16_t count = read_screen_rows(source, rows);
+    const ScreenRead read = read_screen_rows(source, rows);
     EXPECT_EQ(dos_fclose(source), 0);
-    EXPECT_EQ(count, 9);
-    const Painting built = painting_of_rows(rows, count);
+    EXPECT_EQ(read.rows, 9);
+    const Painting built = painting_of_rows(rows, read.rows);
     for (int r = 0; r < PAINTING_ROWS; ++r)
         for (int c = 0; c < PAINTING_COLS; ++c) {
             ASSERT_EQ(built.cells[r][c].character, loaded.cells[r][c].character) << r << "," << c;

@@ -1,0 +1,102 @@
+// Exports from the painter: F7 and Shift-F7 through their dialogs, each
+// format with a file name of its own.
+#include <algorithm>
+#include <cstring>
+
+#include "screenfile_fixture.h"
+
+namespace {
+
+class ExportTest : public ScreenfileTest {
+protected:
+    void SetUp() override {
+        ScreenfileTest::SetUp();
+        paint(0, 0, "\xC9\xCD\xBB menu");
+        paint(1, 0, "\xBA 1 \xBA");
+    }
+    const ExportFormat& format(const char* name) { return *find_export_format(name); }
+    // Runs an export with the keys queued so far; true when it ended.
+    bool export_as(const char* name) {
+        const ExportFormat& f = format(name);
+        const bool ended = run([&] { export_with_dialogs(f); });
+        expect_no_keys_left();
+        return ended;
+    }
+    // The name in the file-name field of a dialog left waiting.
+    std::string offered(const char* name) {
+        const ExportFormat& f = format(name);
+        EXPECT_FALSE(run([&] { export_with_dialogs(f); })) << "the dialog did not wait";
+        return cells_text(16, 26, 20);
+    }
+};
+
+TEST_F(ExportTest, EachFormatOffersTheTextNameWithItsOwnExtensionFirst) {
+    const struct {
+        const char* text_name;
+        const char* format;
+        const char* offered;
+    } cases[] = {
+        {"form.txt", "c-conio", "form.c"}, {"form.txt", "svg", "form.svg"}, {"form.txt", "text", "form.utf8.txt"},
+        {"form", "html", "form.html"},     {"a.b.txt", "ansi", "a.b.ans"},  {"", "c-curses", ""},
+        {".txt", "svg", ".txt.svg"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.text_name) + " " + c.format);
+        forget_export_names();
+        EXPECT_EQ(offered_export_name(format(c.format), c.text_name), c.offered);
+    }
+}
+
+// F7 keeps its own name: the C file's name and the text file's are apart.
+TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
+    std::strcpy(file_name, "form.txt");
+    keys({keys::enter, keys::ch('1')});
+    type("menu");
+    keys({keys::enter});
+    ASSERT_TRUE(export_as("c-conio"));
+    EXPECT_EQ(file_bytes("form.c"), format_c_conio(read_painting(), "menu"));
+    EXPECT_STREQ(file_name, "form.txt") << "F8 and F9 still offer the text file";
+    EXPECT_FALSE(file_exists("form.txt"));
+
+    std::strcpy(file_name, "other.txt");
+    EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
+}
+
+TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
+    make_file("menu.svg", "old");
+    std::strcpy(file_name, "menu.txt");
+    // Append is refused with a word, then the name is asked again: replace.
+    keys({keys::enter, keys::ch('1'), keys::ch(' '), keys::enter, keys::ch('2')});
+    ASSERT_TRUE(export_as("svg"));
+    EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_painting(), "menu.svg"));
+}
+
+TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
+    EXPECT_FALSE(run(export_menu));
+    std::vector<std::string> listed;
+    for (int row = 14; row <= 22; ++row) {
+        const std::string line = cells_text(row, 12, 14);
+        if (line[1] == '.') listed.push_back(line.substr(3, line.find(' ', 3) - 3));
+    }
+    std::vector<std::string> expected;
+    for (const ExportFormat& f : export_formats())
+        if (std::strcmp(f.name, "c-conio") != 0 && std::strcmp(f.name, "cp437-text") != 0) expected.push_back(f.name);
+    EXPECT_EQ(listed, expected);
+
+    // The digit of html, then the file dialog: the page is written.
+    boot();
+    paint(0, 0, "page");
+    const auto html = std::find(expected.begin(), expected.end(), "html") - expected.begin();
+    keys({keys::ch(static_cast<char>('1' + html))});
+    type("p.html");
+    keys({keys::enter, keys::ch('1')});
+    ASSERT_TRUE(run(export_menu));
+    EXPECT_EQ(file_bytes("p.html"), format_html(read_painting(), "p.html"));
+
+    boot();
+    keys({keys::esc});
+    ASSERT_TRUE(run(export_menu));
+    EXPECT_EQ(directory_names(), std::vector<std::string>{"p.html"}) << "Esc writes nothing";
+}
+
+}  // namespace
