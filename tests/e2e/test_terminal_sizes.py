@@ -21,8 +21,11 @@ def differences(now, before):
 
 
 def status_position(line):
-    """ROW and COL of the status line."""
+    """ROW and COL of the status line, or None while the row shows something else
+    (a dialog's last row, a message)."""
     words = line.split()
+    if "ROW:" not in words or "COL:" not in words:
+        return None
     return int(words[words.index("ROW:") + 1]), int(words[words.index("COL:") + 1])
 
 
