@@ -85,7 +85,11 @@ class Exports(unittest.TestCase):
                             "trace=creat,mkdir,mkdirat,link,linkat,symlink,symlinkat,rename,renameat,renameat2,"
                             "unlink,unlinkat,open,openat,openat2",
                             PROGRAM, "--export", "svg", "menu.txt"],
-                           cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60)
+                           cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=60,
+                           # LeakSanitizer cannot run under ptrace; the sanitizer build's
+                           # other checks still do.
+                           env={**os.environ,
+                                "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "") + ":detect_leaks=0"})
         self.assertEqual(r.returncode, 0, r.stderr)
         with open(log) as f:
             calls = [line for line in f if line.strip()]
