@@ -85,7 +85,17 @@ std::string number(double v) {
 }
 
 std::string line(double x1, double y1, double x2, double y2) {
-    return "M" + number(x1) + " " + number(y1) + "L" + number(x2) + " " + number(y2);
+    // Appended piece by piece: g++ 12 at -O3 warns of an overlap that cannot
+    // happen in a literal + temporary string chain.
+    std::string d = "M";
+    d += number(x1);
+    d += ' ';
+    d += number(y1);
+    d += 'L';
+    d += number(x2);
+    d += ' ';
+    d += number(y2);
+    return d;
 }
 
 // Strokes of a box-drawing glyph in the cell at (x, y). A double arm's two
