@@ -234,25 +234,9 @@ int dos_probe_read(DosFile* file) {
 
 int dos_fputs(const char* text, DosFile* file) {
     if (file == nullptr || text == nullptr) return EOF;
-    if (file->kind == DosKind::printer) {
-        dos_translate(text, file->collected);
-        return 0;
-    }
-    if (file->kind != DosKind::writer) {
-        dos_set_error(EBADF);
-        return EOF;
-    }
-    if (file->error != 0) {
-        dos_set_error(file->error);
-        return EOF;
-    }
     std::string bytes;
     dos_translate(text, bytes);
-    if (!save_write(*file, bytes.data(), bytes.size())) {
-        file->error = errno;
-        dos_set_error(errno);
-        return EOF;
-    }
+    if (dos_fwrite(bytes.data(), bytes.size(), file) != 0) return EOF;
     return bytes.size() > INT_MAX ? INT_MAX : static_cast<int>(bytes.size());
 }
 

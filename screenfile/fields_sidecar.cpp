@@ -1,6 +1,8 @@
 // The data fields' sidecar file: JSON beside the text file F9 writes.
 #include <nlohmann/json.hpp>
 
+#include "screenfile/fields_json.h"
+
 #include <set>
 
 #include "screenfile/screenfile.h"
@@ -24,13 +26,7 @@ std::optional<int16_t> coordinate(const ordered_json& entry, const char* key, in
 }  // namespace
 
 std::string format_fields_sidecar(const std::vector<DataField>& fields) {
-    ordered_json list = ordered_json::array();
-    for (const DataField& field : fields)
-        list.push_back({{"name", field.name},
-                        {"row", field.row},
-                        {"col", field.col},
-                        {"width", field.width},
-                        {"height", field.height}});
+    const ordered_json list = fields_json(fields);
     const ordered_json document = {{"version", FIELDS_VERSION}, {"fields", list}};
     return document.dump(2) + "\n";
 }

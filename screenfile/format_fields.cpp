@@ -2,6 +2,8 @@
 // code, and the JSON screen that other tools read.
 #include <nlohmann/json.hpp>
 
+#include "screenfile/fields_json.h"
+
 #include "machine/cp437.h"
 #include "screenfile/screenfile.h"
 
@@ -59,13 +61,7 @@ std::string format_json_screen(const Painting& painting, const std::vector<DataF
         rows.push_back(text);
         attributes.push_back(row_attributes);
     }
-    ordered_json list = ordered_json::array();
-    for (const DataField& field : fields)
-        list.push_back({{"name", field.name},
-                        {"row", field.row},
-                        {"col", field.col},
-                        {"width", field.width},
-                        {"height", field.height}});
+    const ordered_json list = fields_json(fields);
     const ordered_json document = {{"version", 1},
                                    {"columns", PAINTING_COLS},
                                    {"rows", rows},
