@@ -49,9 +49,13 @@ constexpr Line missing_file_lines[] = {
     {6, 5, "Press Number of Desired Choice : "},
 };
 
+// Writes the lines and puts the cursor right after the last one, the
+// prompt the dialog then waits at.
 template <std::size_t N>
 void write_lines(const Line (&lines)[N]) {
     for (const Line& line : lines) write_at(line.row, line.col, line.text, &dialog_window);
+    const Line& prompt = lines[N - 1];
+    place_cursor(prompt.row, static_cast<int16_t>(prompt.col + std::strlen(prompt.text)), &dialog_window);
 }
 
 // Rows 2 to 7 of the file-name dialog: the second step's lines and the
@@ -98,7 +102,6 @@ int16_t choose_write_file() {
     if (!have_chosen_file) {
         for (;;) {
             write_lines(new_file_lines);
-            place_cursor(6, 45, &dialog_window);
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode("wx") ? 1 : RE_ENTER;
@@ -131,7 +134,6 @@ int16_t choose_read_file() {
     }
     for (;;) {
         write_lines(missing_file_lines);
-        place_cursor(6, 45, &dialog_window);
         switch (read_key()) {
         case '1': return RE_ENTER;
         case '2': return ABORT;
@@ -187,10 +189,14 @@ DialogResult run_file_name_dialog() {
     if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
+        // Back at the name, no question of the steps before stays.
+        blank_message_rows();
         write_at(1, 5, "Enter File Name: ", &dialog_window);
         const FieldEnd end = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
         if (end == FIELD_ESCAPED) {
-            write_at(6, 5, "Press Q to quit, any other key to re-enter file name.", &dialog_window);
+            constexpr char quit[] = "Press Q to quit, any other key to re-enter file name.";
+            write_at(6, 5, quit, &dialog_window);
+            place_cursor(6, static_cast<int16_t>(5 + std::strlen(quit)), &dialog_window);
             const KeyCode answer = read_key();
             if (answer == 'Q' || answer == 'q') {
                 result = DIALOG_GIVEN_UP;

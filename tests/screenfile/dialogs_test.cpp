@@ -105,8 +105,7 @@ const ChoiceCase choice_cases[] = {
       {19, 12, "2. Re-enter Name ?"},
       {20, 12, "3. Abort Screen Save ?"},
       {21, 7, "Press Number of Desired Choice : "}},
-     21, 47},
-    // The hardware cursor stays after the name.
+     21, 40},
     {"saving to an existing file", true, 0,
      {{17, 7, "File exists."},
       {18, 12, "1. Append to File ?"},
@@ -114,13 +113,13 @@ const ChoiceCase choice_cases[] = {
       {20, 12, "3. Re-enter Name ?"},
       {21, 12, "4. Abort Screen Save ?"},
       {22, 7, "Press Number of Desired Choice : "}},
-     16, 31},
+     22, 40},
     {"loading a missing file", false, 1,
      {{17, 7, "File not found."},
       {18, 12, "1. Re-enter Name ?"},
       {19, 12, "2. Abort Screen Read ?"},
       {21, 7, "Press Number of Desired Choice : "}},
-     21, 47},
+     21, 40},
 };
 
 class ChoiceCases : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -278,15 +277,45 @@ TEST_F(DialogTest, EscThenQQuitsAlsoWhenLoading) {
     }
 }
 
-TEST_F(DialogTest, EscThenAnotherKeyAsksAgainWithTheMessageStillShown) {
+TEST_F(DialogTest, EscAsksToQuitWithTheCursorAfterTheQuestion) {
     type("abc");
-    keys({keys::esc, keys::enter});
+    keys({keys::esc});
     file_dialog_until_waiting();
     expect_texts({{21, 7, "Press Q to quit, any other key to re-enter file name."}});
-    // The prompt again, with the name typed so far in the field.
-    EXPECT_EQ(cells_text(16, 7, 19), "Enter File Name: " + std::string(2, ' '));
-    EXPECT_EQ(cells_text(16, 26, 12), "abc" + std::string(9, ' '));
-    expect_hardware_cursor(16, 26);
+    expect_hardware_cursor(21, 60);
+}
+
+// Every way back to the name prompt leaves rows 2 to 7 of the dialog blank:
+// no question of the step before stays.
+TEST_F(DialogTest, BackAtTheNamePromptNoQuestionStays) {
+    struct Case {
+        const char* name;
+        bool exists;
+        int16_t load;
+        std::vector<uint16_t> keys;   // after "f.txt"
+    };
+    const Case cases[] = {
+        {"another key at the quit question", false, 0, {keys::esc, keys::enter}},
+        {"re-enter a new file's name", false, 0, {keys::enter, keys::ch('2')}},
+        {"re-enter an existing file's name", true, 0, {keys::enter, keys::ch('3')}},
+        {"re-enter a missing file's name", false, 1, {keys::enter, keys::ch('1')}},
+        {"quit question, then re-enter an existing file's name", true, 0,
+         {keys::esc, keys::ch('x'), keys::enter, keys::ch('3')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ::unlink("f.txt");
+        if (c.exists) make_file("f.txt", "x");
+        load_mode = c.load;
+        type("f.txt");
+        for (uint16_t k : c.keys) headless_push_key(k);
+        file_dialog_until_waiting();
+        for (int row = 17; row <= 22; ++row) EXPECT_EQ(cells_text(row, 2, 74), std::string(74, ' ')) << "row " << row;
+        // The prompt again, with the name typed so far in the field.
+        expect_texts({{16, 7, "Enter File Name:   f.txt"}});
+        expect_hardware_cursor(16, 26);
+    }
 }
 
 TEST_F(DialogTest, TheLastNameIsShownAndEnterAcceptsIt) {
