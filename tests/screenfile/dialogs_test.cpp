@@ -40,7 +40,8 @@ protected:
         int16_t result = -99;
         EXPECT_TRUE(run([&] { result = file_name_dialog(); })) << "the dialog waited for more keys";
         expect_no_keys_left();
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        // Rows 0 to 23; the status line named the dialog's keys.
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
         EXPECT_EQ(load_mode, 0) << "load_mode after the dialog";
         return result;
     }
@@ -57,6 +58,10 @@ protected:
             EXPECT_EQ(cells_text(t.row, end, 76 - end), std::string(static_cast<size_t>(76 - end), ' '))
                 << "after the text at (" << t.row << ", " << t.col << ")";
         }
+    }
+    // The status line's instruction field: the keys the prompt takes.
+    void expect_instruction(const std::string& keys) {
+        EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT: " + std::string(14 - keys.size(), ' ') + keys);
     }
     void expect_hardware_cursor(int row, int col) {
         EXPECT_EQ(hardware_cursor().row, row);
@@ -277,6 +282,42 @@ TEST_F(DialogTest, EscThenQQuitsAlsoWhenLoading) {
     }
 }
 
+// At each prompt the status line names the keys that act there, and the
+// cursor stays at the prompt.
+TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
+    struct Case {
+        const char* name;
+        bool exists;
+        int16_t load;
+        std::vector<uint16_t> keys;   // after "f.txt"
+        const char* instruction;
+        int cursor_row;
+        int cursor_col;
+    };
+    const Case cases[] = {
+        {"the name", false, 0, {}, "ENTER ESC S-F1", 16, 31},
+        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
+        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
+        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
+        {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
+        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC S-F1", 16, 26},
+        {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},
+    };
+    ASSERT_EQ(::mkdir("f.tx", 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ::unlink("f.txt");
+        if (c.exists) make_file("f.txt", "x");
+        load_mode = c.load;
+        type("f.txt");
+        for (uint16_t k : c.keys) headless_push_key(k);
+        file_dialog_until_waiting();
+        expect_instruction(c.instruction);
+        expect_hardware_cursor(c.cursor_row, c.cursor_col);
+    }
+}
+
 TEST_F(DialogTest, EscAsksToQuitWithTheCursorAfterTheQuestion) {
     type("abc");
     keys({keys::esc});
@@ -439,6 +480,7 @@ TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
     EXPECT_EQ(screen_char(23, 77), 0xBC);
     EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 19)) << "above the dialog";
     expect_texts({{21, 2, ""}, {22, 7, "Enter Procedure Name: "}});
+    expect_instruction("ENTER ESC");
     expect_hardware_cursor(22, 32);
 }
 
@@ -463,7 +505,7 @@ TEST_F(ProcedureDialogTest, EnterTakesTheNameAndEscGivesUp) {
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
         EXPECT_EQ(result, c.result);
         EXPECT_STREQ(procedure_name, c.name);
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
         expect_no_keys_left();
     }
 }
@@ -503,7 +545,7 @@ TEST_F(ProcedureDialogTest, ANameThatIsNoCIdentifierIsAskedAgainWithTheReason) {
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
         EXPECT_EQ(result, 0);
         EXPECT_STREQ(procedure_name, "m");
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
     }
 }
 
