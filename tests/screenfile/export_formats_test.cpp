@@ -7,6 +7,7 @@
 #include <string>
 
 #include "screenfile/screenfile.h"
+#include "screenfile_fixture.h"
 #include "support/screen.h"
 
 namespace {
@@ -112,6 +113,36 @@ TEST(PictureAndPage, MarkupInThePaintingIsText) {
     const std::string escaped = "&lt;/pre&gt;&lt;b&gt;&amp;amp;";
     EXPECT_NE(format_html(p, "x").find(escaped), std::string::npos);
     EXPECT_NE(format_svg(p, "x").find(escaped), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+using TextRoundTripTest = ScreenfileTest;
+
+// Every character but 0x00 (a blank in text), in rows of 79 and 80 cells with
+// blank rows between them: loaded back, the text gives every cell again.
+TEST_F(TextRoundTripTest, TextLoadedBackGivesEveryCellUtf8Carries) {
+    Painting painting = blank_painting();
+    for (int i = 1; i < 256; ++i) painting.cells[(i - 1) / 64 * 2][(i - 1) % 64] = {static_cast<uint8_t>(i), 0x07};
+    for (int col = 0; col < 80; ++col) painting.cells[9][col].character = static_cast<uint8_t>(0xB0 + col % 3);
+    for (int col = 0; col < 79; ++col) painting.cells[11][col].character = static_cast<uint8_t>(0xC9 + col % 4);
+    make_file("form.utf8.txt", format_text(painting, "form.utf8.txt"));
+
+    DosFile* const file = dos_fopen("form.utf8.txt", "r");
+    ASSERT_NE(file, nullptr);
+    char rows[23][82];
+    const int16_t count = read_screen_rows(file, rows);
+    EXPECT_EQ(dos_fclose(file), 0);
+    EXPECT_EQ(count, 12);
+    const Painting loaded = painting_of_rows(rows, count);
+    for (int r = 0; r < PAINTING_ROWS; ++r)
+        for (int c = 0; c < PAINTING_COLS; ++c) {
+            ASSERT_EQ(static_cast<int>(loaded.cells[r][c].character), static_cast<int>(painting.cells[r][c].character))
+                << "row " << r << ", col " << c;
+            ASSERT_EQ(loaded.cells[r][c].attribute, painting.cells[r][c].attribute) << "row " << r << ", col " << c;
+        }
 }
 
 }  // namespace
