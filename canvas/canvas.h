@@ -224,6 +224,13 @@ extern std::vector<DataField>& data_fields;
 constexpr int16_t LAST_FIELD_ROW = LAST_PAINT_ROW;
 constexpr int16_t LAST_FIELD_COL = PAINTING_COLS - 1;
 
+// Shows the fields in the screen overlay (underlined by the terminal, the
+// cells unchanged), but for the status line's row and the columns past the
+// visible screen.
+void show_field_overlay();
+// Takes every field off the screen overlay, so that a command's windows
+// show without them.
+void hide_field_overlay();
 // The field covering (row, col), or null.
 const DataField* field_at(int16_t row, int16_t col);
 // A row inserted at `row`: fields from it down move one row down, a field it

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "canvas/canvas.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -10,6 +11,24 @@ int16_t bottom(const DataField& field) {
 }
 
 }  // namespace
+
+void show_field_overlay() {
+    ScreenOverlay overlay;
+    const int16_t status_row = status_line_open() ? status_window.top : -1;
+    const int cols = std::min(visible_columns(), OVERLAY_COLS);
+    for (const DataField& field : data_fields) {
+        for (int r = std::max<int>(field.row, 0); r <= bottom(field) && r < OVERLAY_ROWS; ++r) {
+            if (r == status_row) continue;
+            for (int c = std::max<int>(field.col, 0); c < field.col + field.width && c < cols; ++c)
+                overlay.cells[r][c] = true;
+        }
+    }
+    set_screen_overlay(overlay);
+}
+
+void hide_field_overlay() {
+    set_screen_overlay(ScreenOverlay{});
+}
 
 const DataField* field_at(int16_t row, int16_t col) {
     for (const DataField& field : data_fields)

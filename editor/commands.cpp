@@ -35,8 +35,12 @@ void redo_painting() {
 
 // F7 after the editor has closed: the file (F7 remembers its own name), the
 // procedure's name, the text.
+// F7 runs after the editor has closed its status line: the line is open
+// again while the dialogs ask, so that it can name their keys.
 void save_c_procedure() {
+    open_status_line(2);
     export_with_dialogs(*find_export_format("c-conio"));
+    close_status_line();
 }
 
 [[noreturn]] void leave_program() {

@@ -38,9 +38,12 @@ void mark_data_field() {
         change_field(*field);
         return;
     }
+    const Mark start = cursor_mark();
     const std::optional<Corners> corners = prompt_corners("DATA    ", "F2 MARK UL", "F2 MARK LR", KEY_F2);
     if (!corners) return;
-    clear_marks(corners->first, corners->second);
+    // A field lies over the painting: the corners get back the cells they
+    // held before their highlight, and the cursor goes back to where F2 began.
+    give_up_marks(start, {corners->first, corners->second});
     const auto top = std::min(corners->first.row, corners->second.row);
     const auto bottom = std::max(corners->first.row, corners->second.row);
     const auto left = std::min(corners->first.col, corners->second.col);

@@ -109,6 +109,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
     place_cursor(row, col, current_window);
     note_history();
     show_status(mode_text, instruction(), 32);
+    show_field_overlay();
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
@@ -120,6 +121,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             note_history();
             show_status(mode_text, instruction(), 32);
             move_hardware_cursor(current_window);
+            show_field_overlay();
             continue;
         }
         key = event.key;
@@ -134,6 +136,8 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
         // Saves and F10's question see the painting as it is before the key.
         note_history();
         if (ends && (command->traits & ASKS_TO_LEAVE) != 0 && !leave_confirmed()) ends = false;
+        // A command's prompts and windows show without the fields.
+        if (command != nullptr && command->run != nullptr) hide_field_overlay();
         if (key < 0) {
             key = run_command(key, command);
             move_hardware_cursor(current_window);
@@ -150,7 +154,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
         note_history();
         show_status(mode_text, instruction(), key);
         move_hardware_cursor(current_window);
+        if (!ends) show_field_overlay();
     }
+    hide_field_overlay();
     close_status_line();
     return key;
 }

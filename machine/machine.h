@@ -288,6 +288,22 @@ uint16_t visible_segment();
 // Columns of the active display: 40 in modes 0, 1 and 0x80 and above, else 80.
 int visible_columns();
 
+// The screen overlay: cells of the visible screen (25 rows of 80 columns)
+// that a front-end shows in a look of their own, underlined, over what video
+// memory holds; the cells themselves do not change. Empty after boot.
+constexpr int OVERLAY_ROWS = 25;
+constexpr int OVERLAY_COLS = 80;
+struct ScreenOverlay {
+    bool cells[OVERLAY_ROWS][OVERLAY_COLS] = {};
+    friend bool operator==(const ScreenOverlay&, const ScreenOverlay&) = default;
+};
+// Replaces the overlay; the terminal shows the new one at its next frame.
+void set_screen_overlay(const ScreenOverlay& overlay);
+// The overlay as last set.
+const ScreenOverlay& screen_overlay();
+// Whether the cell is overlaid; false for a cell off the overlay.
+bool screen_overlaid(int row, int col);
+
 // Counters the headless front-end reports.
 struct MachineCounters {
     uint64_t snow_accesses;       // screen accesses outside retrace while snow_check is 1

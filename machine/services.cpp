@@ -21,6 +21,7 @@ MachineConfig config;
 FrontEnd* front_end = nullptr;
 HardwareCursor cursor = BOOT_CURSOR;
 std::vector<Notification> notified;
+ScreenOverlay overlay;
 
 uint8_t high(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
 uint8_t low(uint16_t r) { return static_cast<uint8_t>(r); }
@@ -141,8 +142,21 @@ void machine_boot(const MachineConfig& new_config, FrontEnd* new_front_end) {
     machine_detail::reset_console();
     cursor = BOOT_CURSOR;
     notified.clear();
+    overlay = ScreenOverlay{};
     // Bit 3 of the EGA information byte: the EGA is not the active display.
     fixed_area(BIOS_DATA_SEGMENT)[EGA_INFO_OFFSET] = config.adapter == Adapter::ega_inactive ? 0x08 : 0x00;
+}
+
+void set_screen_overlay(const ScreenOverlay& new_overlay) {
+    overlay = new_overlay;
+}
+
+const ScreenOverlay& screen_overlay() {
+    return overlay;
+}
+
+bool screen_overlaid(int row, int col) {
+    return row >= 0 && row < OVERLAY_ROWS && col >= 0 && col < OVERLAY_COLS && overlay.cells[row][col];
 }
 
 const MachineConfig& machine_config() {

@@ -19,6 +19,9 @@ namespace {
 constexpr int16_t RE_ENTER = 3;
 constexpr int16_t ABORT = 4;
 
+// The instruction of the status line at each prompt of the dialogs.
+constexpr char NAME_KEYS[] = "ENTER ESC S-F1";
+
 struct Line {
     int16_t row;
     int16_t col;
@@ -49,9 +52,14 @@ constexpr Line missing_file_lines[] = {
     {6, 5, "Press Number of Desired Choice : "},
 };
 
+// Writes the lines and puts the cursor right after the last one, the
+// prompt the dialog then waits at; the status line names its keys.
 template <std::size_t N>
-void write_lines(const Line (&lines)[N]) {
+void write_lines(const Line (&lines)[N], const char* keys) {
+    show_dialog_keys(keys);
     for (const Line& line : lines) write_at(line.row, line.col, line.text, &dialog_window);
+    const Line& prompt = lines[N - 1];
+    place_cursor(prompt.row, static_cast<int16_t>(prompt.col + std::strlen(prompt.text)), &dialog_window);
 }
 
 // Rows 2 to 7 of the file-name dialog: the second step's lines and the
@@ -70,6 +78,7 @@ void refuse_file() {
     write_at(2, 5, headline, &dialog_window);
     write_at(3, 5, dos_error(), &dialog_window);
     write_at(6, 5, again, &dialog_window);
+    show_dialog_keys("ANY KEY");
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(again)), &dialog_window);
     read_key();
     blank_message_rows();
@@ -93,12 +102,15 @@ bool have_chosen_file = false;
 
 }  // namespace
 
+void show_dialog_keys(const char* keys) {
+    if (status_line_open()) show_status(mode_text, keys, 32);
+}
+
 int16_t choose_write_file() {
     have_chosen_file = dos_identify(file_name, &chosen_file);
     if (!have_chosen_file) {
         for (;;) {
-            write_lines(new_file_lines);
-            place_cursor(6, 45, &dialog_window);
+            write_lines(new_file_lines, "PRESS 1 TO 3");
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode("wx") ? 1 : RE_ENTER;
@@ -109,7 +121,7 @@ int16_t choose_write_file() {
         }
     }
     for (;;) {
-        write_lines(existing_file_lines);
+        write_lines(existing_file_lines, "PRESS 1 TO 4");
         switch (read_key()) {
         case '1': return choose_mode("a") ? 1 : RE_ENTER;
         case '2': return choose_mode("w") ? 2 : RE_ENTER;
@@ -130,8 +142,7 @@ int16_t choose_read_file() {
         return 1;
     }
     for (;;) {
-        write_lines(missing_file_lines);
-        place_cursor(6, 45, &dialog_window);
+        write_lines(missing_file_lines, "PRESS 1 OR 2");
         switch (read_key()) {
         case '1': return RE_ENTER;
         case '2': return ABORT;
@@ -187,10 +198,16 @@ DialogResult run_file_name_dialog() {
     if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
+        // Back at the name, no question of the steps before stays.
+        blank_message_rows();
         write_at(1, 5, "Enter File Name: ", &dialog_window);
+        show_dialog_keys(NAME_KEYS);
         const FieldEnd end = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
         if (end == FIELD_ESCAPED) {
-            write_at(6, 5, "Press Q to quit, any other key to re-enter file name.", &dialog_window);
+            constexpr char quit[] = "Press Q to quit, any other key to re-enter file name.";
+            write_at(6, 5, quit, &dialog_window);
+            show_dialog_keys("Q QUITS");
+            place_cursor(6, static_cast<int16_t>(5 + std::strlen(quit)), &dialog_window);
             const KeyCode answer = read_key();
             if (answer == 'Q' || answer == 'q') {
                 result = DIALOG_GIVEN_UP;
@@ -243,6 +260,7 @@ DialogResult procedure_name_dialog() {
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
+        show_dialog_keys("ENTER ESC");
         const FieldEnd end =
             edit_field_noting(procedure_name, 30, &dialog_window, 1, 30, procedure_name_chars, clear_name_fault);
         if (end != FIELD_ENTERED) {

@@ -110,6 +110,9 @@ const ExportFormat* choose_format() {
     }
     static const char prompt[] = "Press Number of Desired Format, Esc to give up : ";
     write_at(static_cast<int16_t>(count + 1), 5, prompt, &dialog_window);
+    char keys[24];
+    std::snprintf(keys, sizeof keys, "PRESS 1-%d, ESC", count);
+    show_dialog_keys(keys);
     place_cursor(static_cast<int16_t>(count + 1), static_cast<int16_t>(5 + std::strlen(prompt)), &dialog_window);
     const ExportFormat* chosen = nullptr;
     for (;;) {

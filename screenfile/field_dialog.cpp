@@ -41,6 +41,7 @@ DialogResult field_name_dialog(std::string& name, const DataField* renaming) {
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Field Name: ", &dialog_window);
+        show_dialog_keys("ENTER ESC");
         const FieldEnd end =
             edit_field_noting(text, NAME_MAX, &dialog_window, 1, 30, procedure_name_chars, clear_fault);
         if (end != FIELD_ENTERED) break;
@@ -60,6 +61,7 @@ FieldChoice field_choice_dialog(const DataField& field) {
     if (!open_dialog()) return FIELD_LEFT_ALONE;
     const std::string line = "Field " + field.name + ":  1. Rename   2. Delete   Esc: leave it";
     write_at(1, 5, line.c_str(), &dialog_window);
+    show_dialog_keys("PRESS 1 2 ESC");
     FieldChoice choice = FIELD_LEFT_ALONE;
     for (;;) {
         const KeyCode key = read_key();

@@ -30,3 +30,8 @@ bool close_screen_file(const char* verb, bool ok);
 
 // The text of the dialogs' request for a key after a message.
 extern const char any_key_text[];
+
+// Names the keys a dialog's prompt takes as the instruction of the open
+// status line (nothing when it is closed). It moves the hardware cursor to
+// current_window's: the dialog places its own cursor afterwards.
+void show_dialog_keys(const char* keys);

@@ -22,6 +22,8 @@
 
 namespace {
 
+static_assert(OVERLAY_ROWS == SCREEN_ROWS && OVERLAY_COLS == SCREEN_COLS, "the overlay covers the PC screen");
+
 struct ScreenState {
     ColourDepth depth = ColourDepth::mono;
     bool unicode = false;
@@ -31,6 +33,7 @@ struct ScreenState {
     short next_pair = 1;
 
     uint16_t shown[SCREEN_ROWS][SCREEN_COLS] = {};   // cells as last sent
+    bool shown_overlay[SCREEN_ROWS][SCREEN_COLS] = {};   // and which of them underlined
     bool shown_valid = false;
     bool notice_shown = false;         // drawn since the last invalidation
     bool notice_on_terminal = false;   // the terminal shows it now
@@ -116,13 +119,20 @@ void leave_direct() {
     send_direct();
 }
 
+// The look of a cell; an overlaid one is underlined besides.
+CellLook shown_look(uint16_t cell, bool overlaid) {
+    CellLook look = cell_look(static_cast<uint8_t>(cell >> 8), state.depth);
+    if (overlaid) look.underline = true;
+    return look;
+}
+
 // Pre: the row and columns lie inside the terminal; ncurses draws.
-void send_run(int row, int col, const uint16_t* cells, int count) {
+void send_run(int row, int col, const uint16_t* cells, const bool* overlaid, int count) {
     if (state.unicode) {
         cchar_t run[SCREEN_COLS];
         for (int i = 0; i < count; ++i) {
             const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
-            const CellLook look = cell_look(static_cast<uint8_t>(cells[i] >> 8), state.depth);
+            const CellLook look = shown_look(cells[i], overlaid[i]);
             wchar_t text[2] = {look.concealed ? L' ' : state.wide_glyph[ch], L'\0'};
             setcchar(&run[i], text, video_attrs(look), look_pair(look), nullptr);
         }
@@ -133,7 +143,7 @@ void send_run(int row, int col, const uint16_t* cells, int count) {
         chtype run[SCREEN_COLS];
         for (int i = 0; i < count; ++i) {
             const uint8_t ch = static_cast<uint8_t>(cells[i] & 0xFF);
-            const CellLook look = cell_look(static_cast<uint8_t>(cells[i] >> 8), state.depth);
+            const CellLook look = shown_look(cells[i], overlaid[i]);
             const chtype glyph = look.concealed ? chtype{' '} : state.plain_glyph[ch];
             run[i] = glyph | video_attrs(look) | static_cast<chtype>(COLOR_PAIR(look_pair(look)));
         }
@@ -202,8 +212,14 @@ void read_row(const uint8_t* memory, int stride, int row, int rows, uint16_t* no
     }
 }
 
-// Sends what changed through our own writer. Rows whose PC cells are as at
-// the last frame keep their frame cells; with none changed nothing is done.
+// The overlay of the PC row shown on terminal row `row`.
+const bool* overlay_row(int row, int rows) {
+    return screen_overlay().cells[pc_row(row, rows)];
+}
+
+// Sends what changed through our own writer. Rows whose PC cells and overlay
+// are as at the last frame keep their frame cells; with none changed nothing
+// is done.
 void send_frame(int rows) {
     const uint8_t* memory = fixed_area(visible_segment());
     if (memory == nullptr) return;
@@ -213,14 +229,17 @@ void send_frame(int rows) {
     for (int r = 0; r < rows; ++r) {
         uint16_t now[SCREEN_COLS];
         read_row(memory, stride, r, rows, now);
-        if (state.shown_valid && std::memcmp(now, state.shown[r], sizeof now) == 0) continue;
+        const bool* overlaid = overlay_row(r, rows);
+        if (state.shown_valid && std::memcmp(now, state.shown[r], sizeof now) == 0 &&
+            std::memcmp(overlaid, state.shown_overlay[r], sizeof state.shown_overlay[r]) == 0)
+            continue;
         changed = true;
         for (int c = 0; c < SCREEN_COLS; ++c) {
             const uint8_t ch = static_cast<uint8_t>(now[c] & 0xFF);
-            const CellLook look = cell_look(static_cast<uint8_t>(now[c] >> 8), state.depth);
-            frame[r * SCREEN_COLS + c] = frame_cell(ch, state.utf8_glyph[ch], look);
+            frame[r * SCREEN_COLS + c] = frame_cell(ch, state.utf8_glyph[ch], shown_look(now[c], overlaid[c]));
         }
         std::memcpy(state.shown[r], now, sizeof now);
+        std::memcpy(state.shown_overlay[r], overlaid, sizeof state.shown_overlay[r]);
     }
     state.shown_valid = true;
     if (changed) writer_frame(state.writer, frame, rows, SCREEN_COLS);
@@ -236,19 +255,24 @@ bool send_changes(int rows) {
     for (int r = 0; r < rows; ++r) {
         uint16_t now[SCREEN_COLS];
         read_row(memory, stride, r, rows, now);
+        const bool* overlaid = overlay_row(r, rows);
+        const auto same = [&](int c) {
+            return state.shown_valid && now[c] == state.shown[r][c] && overlaid[c] == state.shown_overlay[r][c];
+        };
         int c = 0;
         while (c < SCREEN_COLS) {
-            if (state.shown_valid && now[c] == state.shown[r][c]) {
+            if (same(c)) {
                 ++c;
                 continue;
             }
             int end = c + 1;
-            while (end < SCREEN_COLS && !(state.shown_valid && now[end] == state.shown[r][end])) ++end;
-            send_run(r, c, now + c, end - c);
+            while (end < SCREEN_COLS && !same(end)) ++end;
+            send_run(r, c, now + c, overlaid + c, end - c);
             c = end;
             changed = true;
         }
         std::memcpy(state.shown[r], now, sizeof now);
+        std::memcpy(state.shown_overlay[r], overlaid, sizeof state.shown_overlay[r]);
     }
     state.shown_valid = true;
     return changed;

@@ -1,6 +1,7 @@
-// Shows page 0 of the machine's visible video memory in the terminal:
-// compares with what was sent last and writes only changed cells, through our
-// own frame writer in a UTF-8 locale and through ncurses otherwise.
+// Shows page 0 of the machine's visible video memory in the terminal, the
+// cells of the screen overlay underlined: compares with what was sent last
+// and writes only changed cells, through our own frame writer in a UTF-8
+// locale and through ncurses otherwise.
 #pragma once
 
 #include "machine/terminal/cell_look.h"

@@ -1,5 +1,6 @@
 // Data fields ride along with the edits that move rows and blocks, and
 // undo and redo give them back as they were.
+#include <string>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -172,5 +173,97 @@ TEST_F(FieldsTest, F2InAFieldRenamesOrDeletesIt) {
     });
     overtype_editor();
 }
+
+// The overlaid cells as runs "row:first-last", top to bottom.
+std::vector<std::string> overlay_runs() {
+    std::vector<std::string> runs;
+    for (int r = 0; r < OVERLAY_ROWS; ++r) {
+        for (int c = 0; c < OVERLAY_COLS; ++c) {
+            if (!screen_overlaid(r, c)) continue;
+            const int first = c;
+            while (c + 1 < OVERLAY_COLS && screen_overlaid(r, c + 1)) ++c;
+            runs.push_back(std::to_string(r) + ":" + std::to_string(first) + "-" + std::to_string(c));
+        }
+    }
+    return runs;
+}
+
+using Runs = std::vector<std::string>;
+
+// The overlay follows the fields through marking, F3 and undo, leaves the
+// painted cells as they are, and is gone while a command's window is up.
+TEST_F(FieldsTest, TheFieldsShowInTheOverlayOutsideCommands) {
+    poke_text(3, 0, "Name: __________");
+    const Snapshot painted = Snapshot::take();
+    start_at({3, 6}, join({{F2, F2}, repeated(keys::right, 9), {F2}, typed("name"), {keys::enter}}));
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{"3:6-15"}) << "after F2";
+        EXPECT_TRUE(same_screen(painted, Snapshot::take(), 0, 23));
+        headless_push_keys({keys::up, keys::up, F3});
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{"4:6-15"}) << "after F3 above the field";
+        headless_push_key(CTRL_Z);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{"3:6-15"}) << "after the undo of F3";
+        headless_push_key(CTRL_Z);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{}) << "after the undo of F2";
+        headless_push_keys({CTRL_Y, keys::f(1)});
+    });
+    at_next_wait([&] {
+        ASSERT_NE(cells_text(1, 0, 80).find_first_not_of(' '), std::string::npos) << "the help is up";
+        EXPECT_EQ(overlay_runs(), Runs{}) << "under the help";
+        headless_push_key(keys::esc);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{"3:6-15"}) << "the redo, and the help closed";
+        headless_push_key(keys::shift_f(9));
+    });
+    at_next_wait([&] {
+        ASSERT_NE(cells_text(1, 0, 80).find("Data fields"), std::string::npos) << "the list is up";
+        EXPECT_EQ(overlay_runs(), Runs{}) << "under the list of fields";
+        headless_push_key(keys::esc);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(overlay_runs(), Runs{"3:6-15"}) << "the list closed";
+        headless_push_key(END_EDITOR);
+    });
+    overtype_editor();
+    EXPECT_EQ(overlay_runs(), Runs{}) << "once the editor has ended";
+}
+
+struct OverlayCase {
+    const char* name;
+    int16_t status_position;   // 0: no status line
+    Fields fields;
+    Runs runs;
+};
+
+std::ostream& operator<<(std::ostream& os, const OverlayCase& c) { return os << c.name; }
+
+const OverlayCase overlay_cases[] = {
+    {"without a status line every row shows", 0, {{"top", 0, 0, 3, 2}, {"low", 22, 77, 3, 1}},
+     {"0:0-2", "1:0-2", "22:77-79"}},
+    {"a status line on top hides row 0", 1, {{"top", 0, 0, 3, 2}}, {"1:0-2"}},
+    {"a status line below hides nothing of the painted rows", 2, {{"low", 22, 77, 3, 1}}, {"22:77-79"}},
+};
+
+class FieldOverlayTest : public EditorTest, public ::testing::WithParamInterface<OverlayCase> {};
+
+TEST_P(FieldOverlayTest, TheStatusLineRowIsLeftOut) {
+    const OverlayCase& c = GetParam();
+    data_fields = c.fields;
+    if (c.status_position != 0) open_status_line(c.status_position);
+    show_field_overlay();
+    EXPECT_EQ(overlay_runs(), c.runs);
+    hide_field_overlay();
+    EXPECT_EQ(overlay_runs(), Runs{});
+    if (c.status_position != 0) close_status_line();
+}
+
+INSTANTIATE_TEST_SUITE_P(StatusLine, FieldOverlayTest, ::testing::ValuesIn(overlay_cases), CaseName{});
 
 }  // namespace

@@ -68,8 +68,10 @@ const uint16_t F3 = keys::f(3), F4 = keys::f(4), F5 = keys::f(5), F6 = keys::f(6
 const uint16_t SF3 = keys::shift_f(3), SF4 = keys::shift_f(4), SF5 = keys::shift_f(5), SF6 = keys::shift_f(6);
 
 const StepCase step_cases[] = {
-    {"F2 marks a field", {2, 3},
-     join({{keys::f(2), keys::f(2)}, repeated(keys::right, 5), {keys::f(2), keys::ch('n'), keys::ch('o'), keys::enter}})},
+    // Marked from its lower-right corner: the cells stay, the cursor goes to the field.
+    {"F2 marks a field", {4, 9},
+     join({{keys::f(2), keys::f(2)}, repeated(keys::up, 2), repeated(keys::left, 5),
+           {keys::f(2), keys::ch('n'), keys::ch('o'), keys::enter}})},
     {"a run of typing with Alt keys and Backspace", {2, 10},
      {keys::ch('a'), keys::ch('b'), keys::ch('\xB0'), keys::alt_key(0), keys::backspace, keys::ch('c')}},
     {"typing at column 78", {3, 78}, {keys::ch('a'), keys::ch('b')}},

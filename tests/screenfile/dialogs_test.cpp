@@ -40,7 +40,8 @@ protected:
         int16_t result = -99;
         EXPECT_TRUE(run([&] { result = file_name_dialog(); })) << "the dialog waited for more keys";
         expect_no_keys_left();
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        // Rows 0 to 23; the status line named the dialog's keys.
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
         EXPECT_EQ(load_mode, 0) << "load_mode after the dialog";
         return result;
     }
@@ -57,6 +58,10 @@ protected:
             EXPECT_EQ(cells_text(t.row, end, 76 - end), std::string(static_cast<size_t>(76 - end), ' '))
                 << "after the text at (" << t.row << ", " << t.col << ")";
         }
+    }
+    // The status line's instruction field: the keys the prompt takes.
+    void expect_instruction(const std::string& keys) {
+        EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT: " + std::string(14 - keys.size(), ' ') + keys);
     }
     void expect_hardware_cursor(int row, int col) {
         EXPECT_EQ(hardware_cursor().row, row);
@@ -105,8 +110,7 @@ const ChoiceCase choice_cases[] = {
       {19, 12, "2. Re-enter Name ?"},
       {20, 12, "3. Abort Screen Save ?"},
       {21, 7, "Press Number of Desired Choice : "}},
-     21, 47},
-    // The hardware cursor stays after the name.
+     21, 40},
     {"saving to an existing file", true, 0,
      {{17, 7, "File exists."},
       {18, 12, "1. Append to File ?"},
@@ -114,13 +118,13 @@ const ChoiceCase choice_cases[] = {
       {20, 12, "3. Re-enter Name ?"},
       {21, 12, "4. Abort Screen Save ?"},
       {22, 7, "Press Number of Desired Choice : "}},
-     16, 31},
+     22, 40},
     {"loading a missing file", false, 1,
      {{17, 7, "File not found."},
       {18, 12, "1. Re-enter Name ?"},
       {19, 12, "2. Abort Screen Read ?"},
       {21, 7, "Press Number of Desired Choice : "}},
-     21, 47},
+     21, 40},
 };
 
 class ChoiceCases : public DialogTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -278,15 +282,81 @@ TEST_F(DialogTest, EscThenQQuitsAlsoWhenLoading) {
     }
 }
 
-TEST_F(DialogTest, EscThenAnotherKeyAsksAgainWithTheMessageStillShown) {
+// At each prompt the status line names the keys that act there, and the
+// cursor stays at the prompt.
+TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
+    struct Case {
+        const char* name;
+        bool exists;
+        int16_t load;
+        std::vector<uint16_t> keys;   // after "f.txt"
+        const char* instruction;
+        int cursor_row;
+        int cursor_col;
+    };
+    const Case cases[] = {
+        {"the name", false, 0, {}, "ENTER ESC S-F1", 16, 31},
+        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
+        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
+        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
+        {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
+        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC S-F1", 16, 26},
+        {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},
+    };
+    ASSERT_EQ(::mkdir("f.tx", 0755), 0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ::unlink("f.txt");
+        if (c.exists) make_file("f.txt", "x");
+        load_mode = c.load;
+        type("f.txt");
+        for (uint16_t k : c.keys) headless_push_key(k);
+        file_dialog_until_waiting();
+        expect_instruction(c.instruction);
+        expect_hardware_cursor(c.cursor_row, c.cursor_col);
+    }
+}
+
+TEST_F(DialogTest, EscAsksToQuitWithTheCursorAfterTheQuestion) {
     type("abc");
-    keys({keys::esc, keys::enter});
+    keys({keys::esc});
     file_dialog_until_waiting();
     expect_texts({{21, 7, "Press Q to quit, any other key to re-enter file name."}});
-    // The prompt again, with the name typed so far in the field.
-    EXPECT_EQ(cells_text(16, 7, 19), "Enter File Name: " + std::string(2, ' '));
-    EXPECT_EQ(cells_text(16, 26, 12), "abc" + std::string(9, ' '));
-    expect_hardware_cursor(16, 26);
+    expect_hardware_cursor(21, 60);
+}
+
+// Every way back to the name prompt leaves rows 2 to 7 of the dialog blank:
+// no question of the step before stays.
+TEST_F(DialogTest, BackAtTheNamePromptNoQuestionStays) {
+    struct Case {
+        const char* name;
+        bool exists;
+        int16_t load;
+        std::vector<uint16_t> keys;   // after "f.txt"
+    };
+    const Case cases[] = {
+        {"another key at the quit question", false, 0, {keys::esc, keys::enter}},
+        {"re-enter a new file's name", false, 0, {keys::enter, keys::ch('2')}},
+        {"re-enter an existing file's name", true, 0, {keys::enter, keys::ch('3')}},
+        {"re-enter a missing file's name", false, 1, {keys::enter, keys::ch('1')}},
+        {"quit question, then re-enter an existing file's name", true, 0,
+         {keys::esc, keys::ch('x'), keys::enter, keys::ch('3')}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        restart();
+        ::unlink("f.txt");
+        if (c.exists) make_file("f.txt", "x");
+        load_mode = c.load;
+        type("f.txt");
+        for (uint16_t k : c.keys) headless_push_key(k);
+        file_dialog_until_waiting();
+        for (int row = 17; row <= 22; ++row) EXPECT_EQ(cells_text(row, 2, 74), std::string(74, ' ')) << "row " << row;
+        // The prompt again, with the name typed so far in the field.
+        expect_texts({{16, 7, "Enter File Name:   f.txt"}});
+        expect_hardware_cursor(16, 26);
+    }
 }
 
 TEST_F(DialogTest, TheLastNameIsShownAndEnterAcceptsIt) {
@@ -410,6 +480,7 @@ TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
     EXPECT_EQ(screen_char(23, 77), 0xBC);
     EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 19)) << "above the dialog";
     expect_texts({{21, 2, ""}, {22, 7, "Enter Procedure Name: "}});
+    expect_instruction("ENTER ESC");
     expect_hardware_cursor(22, 32);
 }
 
@@ -434,7 +505,7 @@ TEST_F(ProcedureDialogTest, EnterTakesTheNameAndEscGivesUp) {
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
         EXPECT_EQ(result, c.result);
         EXPECT_STREQ(procedure_name, c.name);
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
         expect_no_keys_left();
     }
 }
@@ -474,7 +545,7 @@ TEST_F(ProcedureDialogTest, ANameThatIsNoCIdentifierIsAskedAgainWithTheReason) {
         ASSERT_TRUE(run([&] { result = procedure_name_dialog(); }));
         EXPECT_EQ(result, 0);
         EXPECT_STREQ(procedure_name, "m");
-        EXPECT_TRUE(same_screen(before_, Snapshot::take())) << "after the dialog";
+        EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after the dialog";
     }
 }
 
