@@ -153,10 +153,21 @@ int16_t choose_read_file() {
 
 namespace {
 
-// Esc ends a save's wait for a FIFO, device or socket that takes nothing.
 bool esc_pressed() {
     return poll_key() != 0 && read_key() == KEY_ESC;
 }
+
+// `text` over the whole open status line, cut to its width.
+void write_status_text(const char* text) {
+    char line[81];
+    const int width = window_width(&status_window);
+    std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
+    write_at(0, 0, line, &status_window);
+    move_hardware_cursor(current_window);
+}
+
+// The status line that wait_for_reader opened (F7 writes with it closed).
+bool opened_for_wait = false;
 
 }  // namespace
 
@@ -165,17 +176,31 @@ bool show_copy_progress(uint64_t done, uint64_t total) {
         const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(done * 100 / total);
         char text[60];
         std::snprintf(text, sizeof text, "Copying the old contents: %u%%; Esc stops.", percent);
-        char line[81];
-        const int width = window_width(&status_window);
-        std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
-        write_at(0, 0, line, &status_window);
-        move_hardware_cursor(current_window);
+        write_status_text(text);
     }
     return esc_pressed();
 }
 
+bool wait_for_reader() {
+    if (!status_line_open() && !opened_for_wait) {
+        open_status_line(0);
+        opened_for_wait = status_line_open();
+    }
+    if (status_line_open()) {
+        char text[sizeof file_name + 40];
+        std::snprintf(text, sizeof text, "Waiting for the reader of %s: Esc gives up.", file_name);
+        write_status_text(text);
+    }
+    return esc_pressed();
+}
+
+void end_wait_for_reader() {
+    if (opened_for_wait) close_status_line();
+    opened_for_wait = false;
+}
+
 bool open_chosen_file() {
-    dos_set_write_wait_check(esc_pressed);
+    dos_set_write_wait_check(wait_for_reader);
     dos_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
     have_chosen_file = false;

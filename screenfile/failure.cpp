@@ -58,7 +58,9 @@ void report_rows_written(const char* verb, int rows, const char* where) {
 bool close_screen_file(const char* verb, bool ok) {
     DosFile* const file = screen_file;
     screen_file = nullptr;
-    if (dos_fclose(file) == 0 && ok) return true;
+    const bool closed = dos_fclose(file) == 0;
+    end_wait_for_reader();
+    if (closed && ok) return true;
     char headline[64];
     std::snprintf(headline, sizeof headline, "Could not %s \"%s\".", verb, file_name);
     report_failure(headline, dos_error());

@@ -228,6 +228,13 @@ bool open_chosen_file();
 // N%; Esc stops." on the open status line. True when the user pressed Esc
 // (other keys pressed meanwhile are dropped).
 bool show_copy_progress(uint64_t done, uint64_t total);
+// A save's wait for a FIFO, device or socket that takes nothing: "Waiting
+// for the reader of NAME: Esc gives up." on the status line, opened for the
+// wait when it is closed. True when the user pressed Esc (other keys pressed
+// meanwhile are dropped).
+bool wait_for_reader();
+// Closes the status line when wait_for_reader opened it.
+void end_wait_for_reader();
 // Asks for procedure_name in dialog_window over rows 20 to 23; returns
 // DIALOG_CHOSEN when a valid name was given, DIALOG_GIVEN_UP when the user
 // gave up with Esc (the name given before is kept) or the window could not

@@ -1,5 +1,6 @@
 // The file-name and procedure-name dialogs: their texts and places, every
 // way through them, and the screen they give back.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -615,6 +616,47 @@ TEST_F(CopyProgressTest, TheStatusLineShowsTheCopyAndEscStopsIt) {
     EXPECT_TRUE(show_copy_progress(3, 4));
     EXPECT_EQ(screen_row(24).substr(1, 29), "Copying the old contents: 75%");
     expect_no_keys_left();
+}
+
+using ReaderWaitTest = ScreenfileTest;
+
+// A save to a FIFO nobody reads waits with the text on the status line;
+// F7 writes with the status line closed, so the wait opens one and the end
+// of the save closes it again with the cells beneath back, as F9 finds its
+// own open one afterwards.
+TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "status line open" : "status line closed");
+        boot();
+        if (!open) {
+            close_status_line();
+            paint(24, 0, "beneath");
+        }
+        const std::size_t heap = heap_in_use();
+        ::unlink("fifo");
+        ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+        const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+        const int writer = ::open("fifo", O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(writer, 0);
+        const std::string block(4096, 'x');
+        while (::write(writer, block.data(), block.size()) > 0) {
+        }
+        type("fifo");
+        keys({keys::enter, keys::ch('2'), keys::esc, keys::ch('x')});
+        EXPECT_TRUE(run([] {
+            if (file_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
+        }));
+        ::close(writer);
+        ::close(reader);
+        EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
+        EXPECT_EQ(status_line_open(), open);
+        if (!open) {
+            EXPECT_EQ(screen_row(24).substr(0, 8), "beneath ");
+        }
+        EXPECT_EQ(heap_in_use(), heap);
+        expect_no_keys_left();
+    }
 }
 
 }  // namespace
