@@ -13,5 +13,5 @@ int main(int argc, char** argv) {
     terminal_start();
     keep_painting_on_abrupt_end();
     if (!line.file.empty()) tell_of_rescue_file(line.file);
-    program_main(start_file);
+    program_main(start_file, line.file);
 }
