@@ -72,6 +72,10 @@ void keep_painting_on_abrupt_end();
 // Whether the painting is worth keeping that way: it has changed since it
 // was last saved with F9 or loaded. Async-signal-safe.
 bool rescue_wanted();
+// Lets F10 leave as the editor's F10 does (asking first when there are
+// unsaved changes) from any state while the terminal is too small to show
+// the screen, whose notice says that F10 leaves.
+void leave_from_any_state();
 // When `file`.save exists, says so in the status line's place at start.
 void tell_of_rescue_file(const std::string& file);
 
