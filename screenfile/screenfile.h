@@ -150,8 +150,10 @@ void ascii_save();
 void ascii_load();
 // The reading half of ascii_load: lays the lines of screen_file, open for
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
-// read error in a message as F8 does.
-void load_screen_file();
+// read error in a message as F8 does; then takes the fields of the sidecar
+// beside `text_file`, the path screen_file was opened from (none when it is
+// empty).
+void load_screen_file(const char* text_file = file_name);
 // What reading a screen file found.
 struct ScreenRead {
     int16_t rows;                // rows read, 0 to 23
