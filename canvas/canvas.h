@@ -190,6 +190,8 @@ void note_painting_loaded();
 // leaves, any other key stays" and takes the answer. True when it is Y or y,
 // or at once, without asking, when there are no unsaved changes.
 bool leave_confirmed();
+// The question leave_confirmed asks.
+extern const char leave_question[];
 
 // ---------------------------------------------------------------------------
 // Alt keys: Alt-1 to Alt-= type box-drawing characters.

@@ -21,9 +21,9 @@ Unsaved unsaved;
 std::atomic<bool> changed{false};
 static_assert(std::atomic<bool>::is_always_lock_free);
 
-constexpr char question[] = "Leave without saving? Y leaves, any other key stays";
-
 }  // namespace
+
+const char leave_question[] = "Leave without saving? Y leaves, any other key stays";
 
 void unsaved_reset() {
     unsaved = Unsaved{};
@@ -55,10 +55,10 @@ void note_painting_loaded() {
 
 bool leave_confirmed() {
     if (!painting_changed()) return true;
-    show_message(question);
+    show_message(leave_question);
     // The cursor waits just after the question.
     if (status_line_open()) {
-        place_cursor(0, static_cast<int16_t>(std::strlen(question) + 1), &status_window);
+        place_cursor(0, static_cast<int16_t>(std::strlen(leave_question) + 1), &status_window);
         move_hardware_cursor(&status_window);
     }
     const KeyCode answer = read_key();

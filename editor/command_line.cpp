@@ -112,7 +112,7 @@ bool load_painting(const std::string& file, Painting& painting) {
         print_error(file, dos_error());
         return false;
     }
-    painting = painting_of_rows(rows, read.rows);
+    painting = painting_of_rows(rows, read);
     if (read.lines_not_loaded > 0)
         std::fprintf(stderr, "%s: %s: %d line%s not loaded\n", PROGRAM, file.c_str(), static_cast<int>(read.lines_not_loaded),
                      read.lines_not_loaded == 1 ? " was" : "s were");

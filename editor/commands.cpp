@@ -127,6 +127,14 @@ const EditorCommand* find_command(KeyCode key) {
     return row == NO_COMMAND ? nullptr : &table[row];
 }
 
+void leave_from_any_state() {
+    LeaveRoute route;
+    route.unsaved = painting_changed;
+    route.question = leave_question;
+    route.leave = leave_program;
+    set_leave_route(route);
+}
+
 void set_mode_text(const char* text) {
     const std::size_t length = strnlen(text, sizeof mode_text - 1);
     std::memcpy(mode_text, text, length);

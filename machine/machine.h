@@ -161,6 +161,19 @@ void set_rescue_writer(RescueWriter writer);
 // Runs the registered writer unless it ran already. Async-signal-safe.
 void run_rescue_writer();
 
+// How F10 leaves while the terminal is too small to show the screen, from
+// wherever the program waits for a key (dialogs and prompts included): when
+// `unsaved` says leaving loses work, the front-end asks `question` first and
+// only Y goes on; `leave` then ends the program as F10 does and does not
+// return. Without `leave` (the default) F10 reaches the program as any key.
+struct LeaveRoute {
+    bool (*unsaved)() = nullptr;
+    const char* question = nullptr;
+    void (*leave)() = nullptr;
+};
+void set_leave_route(const LeaveRoute& route);
+const LeaveRoute& leave_route();
+
 // ---------------------------------------------------------------------------
 // Key words: scan code in the high byte, character in the low byte.
 

@@ -187,7 +187,12 @@ void clear_notifications() {
 namespace {
 RescueWriter rescue_writer = nullptr;
 volatile sig_atomic_t rescue_ran = 0;
+LeaveRoute route_of_leave;
 }  // namespace
+
+void set_leave_route(const LeaveRoute& route) { route_of_leave = route; }
+
+const LeaveRoute& leave_route() { return route_of_leave; }
 
 void set_rescue_writer(RescueWriter writer) { rescue_writer = writer; }
 

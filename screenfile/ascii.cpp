@@ -73,16 +73,44 @@ void ascii_load() {
     load_screen_file();
 }
 
-void load_screen_file() {
+namespace {
+
+// Writes row `row` of screen_text over the screen's row. write_at ends a
+// text at byte 10, so a row holding cells of 10 is written with another
+// character in their place, and each is then put in its own cell (on a
+// screen narrower than the row, only those within its width).
+void load_row(int16_t row, const std::bitset<80>& cells_of_10) {
+    if (cells_of_10.none()) {
+        write_at(row, 0, screen_text[row], current_window);
+        return;
+    }
+    char text[sizeof screen_text[row]];
+    std::memcpy(text, screen_text[row], sizeof text);
+    for (std::size_t col = 0; col < cells_of_10.size(); ++col)
+        if (cells_of_10[col]) text[col] = '?';
+    write_at(row, 0, text, current_window);
+    const int16_t end_row = current_window->row;
+    const int16_t end_col = current_window->col;
+    for (std::size_t col = 0; col < cells_of_10.size(); ++col) {
+        if (!cells_of_10[col] || static_cast<int16_t>(col) >= window_width(current_window)) continue;
+        set_cursor(row, static_cast<int16_t>(col), current_window);
+        put_cells('\n', 1, current_window);
+    }
+    set_cursor(end_row, end_col, current_window);
+}
+
+}  // namespace
+
+void load_screen_file(const char* text_file) {
     const ScreenRead read = read_screen_rows(screen_file, screen_text);
     // Rows after the file's last line keep what the screen shows.
-    for (int16_t row = 0; row < read.rows; ++row) write_at(row, 0, screen_text[row], current_window);
+    for (int16_t row = 0; row < read.rows; ++row) load_row(row, read.cells_of_10[row]);
     // The cursor stays where the last line left it, but in the painted area,
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
     if (!close_screen_file("read", true)) return;
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
-    load_fields_sidecar(file_name);
+    if (*text_file != '\0') load_fields_sidecar(text_file);
     note_painting_loaded();
 }

@@ -3,6 +3,7 @@
 #include <iconv.h>
 
 #include <algorithm>
+#include <bitset>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -58,57 +59,78 @@ private:
     std::string pending_;
 };
 
-// Reads from `text` at `at` as fgets reads a stream: at most size - 1 bytes,
-// up to and including a line end, and a NUL after them. False at the end.
-bool get_line(std::string_view text, std::size_t& at, char* buffer, std::size_t size) {
-    if (at >= text.size()) return false;
-    std::size_t n = 0;
-    while (n + 1 < size && at < text.size()) {
-        buffer[n++] = text[at++];
-        if (buffer[n - 1] == '\n') break;
-    }
-    buffer[n] = '\0';
-    return true;
-}
+// The characters a file's rows are made from: each a cell's code page 437
+// byte, or LINE_END. A UTF-8 file's line ends are its U+000A alone, so that
+// a character decoded to byte 10 stays a cell.
+constexpr char16_t LINE_END = 0x100;
+constexpr char16_t NO_CHARACTER = 0x200;
 
-// Reads the next line into `row`: its characters and line end, or its first
-// 80 characters when it is longer, the rest then being the next line. The
-// 82-byte row has room for 81 characters, so a line of exactly 80 keeps its
-// line end; a character read beyond the 80th is carried over to the next row.
-bool read_row(std::string_view text, std::size_t& at, char* row, char& carry) {
-    std::size_t start = 0;
-    if (carry != '\0') {
-        row[0] = carry;
-        row[1] = '\0';
-        carry = '\0';
-        start = 1;
+// Reads the next line into `row` as fgets reads a stream: its characters and
+// line end, or its first 80 characters when it is longer, the rest then
+// being the next line. The 82-byte row has room for 81 characters, so a line
+// of exactly 80 keeps its line end; a character read beyond the 80th is
+// carried over to the next row. A line end stands in `row` as byte 10; the
+// columns where byte 10 is a cell are set in `cells_of_10`.
+bool read_row(std::u16string_view text, std::size_t& at, char* row, std::bitset<80>& cells_of_10,
+              char16_t& carry) {
+    std::size_t n = 0;
+    char16_t last = NO_CHARACTER;
+    const auto put = [&](char16_t c) {
+        row[n] = c == LINE_END ? '\n' : static_cast<char>(c);
+        if (c == '\n' && n < ROW_CHARS) cells_of_10.set(n);
+        last = c;
+        ++n;
+    };
+    if (carry != NO_CHARACTER) {
+        put(carry);
+        carry = NO_CHARACTER;
     }
-    if (!get_line(text, at, row + start, ROW_CHARS + 2 - start)) return start > 0;
-    const std::size_t length = std::strlen(row);
-    if (length > ROW_CHARS && row[ROW_CHARS] != '\n') {
-        carry = row[ROW_CHARS];
+    if (n == 0 && at >= text.size()) return false;
+    while (n < ROW_CHARS + 1 && at < text.size() && last != LINE_END) put(text[at++]);
+    row[n] = '\0';
+    // A NUL ends the row's text where it stands, as it ends a string.
+    if (std::strlen(row) > ROW_CHARS && last != LINE_END) {
+        carry = last;
         row[ROW_CHARS] = '\0';
     }
     return true;
 }
 
+// The bytes read byte for byte: every byte 10 is a line end.
+std::u16string characters_of_bytes(std::string_view bytes) {
+    std::u16string characters(bytes.size(), u'\0');
+    std::transform(bytes.begin(), bytes.end(), characters.begin(), [](char b) {
+        return b == '\n' ? LINE_END : static_cast<char16_t>(static_cast<unsigned char>(b));
+    });
+    return characters;
+}
+
 // The code page 437 bytes of the characters; one the code page lacks becomes
-// '?'. Control characters (line ends among them) keep their codes, as in a
-// file read byte for byte.
-std::string to_cp437(const std::u32string& code_points, int32_t& unknown) {
-    std::string bytes;
-    bytes.reserve(code_points.size());
+// '?'. U+000A is the line end; other control characters keep their codes,
+// as in a file read byte for byte.
+std::u16string characters_of_code_points(const std::u32string& code_points, int32_t& unknown) {
+    std::u16string characters;
+    characters.reserve(code_points.size());
     for (const char32_t cp : code_points) {
-        if (cp < 0x20 || cp == 0x7F) {
-            bytes += static_cast<char>(cp);
+        if (cp == U'\n') {
+            characters += LINE_END;
+        } else if (cp < 0x20 || cp == 0x7F) {
+            characters += static_cast<char16_t>(cp);
         } else if (const auto byte = cp437_from_unicode(cp)) {
-            bytes += static_cast<char>(*byte);
+            characters += static_cast<char16_t>(*byte);
         } else {
-            bytes += '?';
+            characters += u'?';
             ++unknown;
         }
     }
-    return bytes;
+    return characters;
+}
+
+// The characters of a row a load writes: up to its line end or a NUL.
+std::size_t row_length(const char* row, const std::bitset<80>& cells_of_10) {
+    std::size_t length = 0;
+    while (length < ROW_CHARS && row[length] != '\0' && (row[length] != '\n' || cells_of_10[length])) ++length;
+    return length;
 }
 
 }  // namespace
@@ -142,33 +164,36 @@ ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82]) {
         if (!more) break;
     }
 
-    std::string text = kept;
+    std::u16string text;
     if (multi_byte && utf8.valid_at_end()) {
         read.utf8 = true;
         Utf8Check decode;
         std::u32string code_points;
         decode.feed(kept, &code_points);
-        text = to_cp437(code_points, read.unknown_characters);
+        text = characters_of_code_points(code_points, read.unknown_characters);
+    } else {
+        text = characters_of_bytes(kept);
     }
     std::size_t at = 0;
-    char carry = '\0';
-    while (read.rows < 23 && read_row(text, at, rows[read.rows], carry)) ++read.rows;
+    char16_t carry = NO_CHARACTER;
+    while (read.rows < 23 && read_row(text, at, rows[read.rows], read.cells_of_10[read.rows], carry)) ++read.rows;
 
     // The lines not loaded: the one the last row cut, if any, and every one
     // after it. The line ends before `at` are those of the rows loaded.
-    const auto ends_read = static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), '\n'));
+    const auto ends_read = static_cast<int32_t>(std::count(text.begin(), text.begin() + static_cast<std::ptrdiff_t>(at), LINE_END));
     const bool rest = at < text.size() || size > kept.size();
-    read.lines_not_loaded = line_ends - ends_read + ((rest && last != '\n') || (carry != '\0' && !rest) ? 1 : 0);
+    read.lines_not_loaded = line_ends - ends_read + ((rest && last != '\n') || (carry != NO_CHARACTER && !rest) ? 1 : 0);
     return read;
 }
 
-Painting painting_of_rows(const char (&rows)[23][82], int16_t count) {
+Painting painting_of_rows(const char (&rows)[23][82], const ScreenRead& read) {
     Painting painting;
     for (auto& row : painting.cells)
         for (PaintedCell& cell : row) cell = {' ', LOAD_ATTRIBUTE};
-    for (int16_t r = 0; r < count && r < 23; ++r)
-        for (std::size_t c = 0; c < ROW_CHARS && rows[r][c] != '\0' && rows[r][c] != '\n'; ++c)
-            painting.cells[r][c].character = static_cast<uint8_t>(rows[r][c]);
+    for (int16_t r = 0; r < read.rows && r < 23; ++r) {
+        const std::size_t length = row_length(rows[r], read.cells_of_10[r]);
+        for (std::size_t c = 0; c < length; ++c) painting.cells[r][c].character = static_cast<uint8_t>(rows[r][c]);
+    }
     return painting;
 }
 

@@ -3,6 +3,8 @@
 // names.
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -159,14 +161,19 @@ void ascii_save();
 void ascii_load();
 // The reading half of ascii_load: lays the lines of screen_file, open for
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
-// read error in a message as F8 does.
-void load_screen_file();
+// read error in a message as F8 does; then takes the fields of the sidecar
+// beside `text_file`, the path screen_file was opened from (none when it is
+// empty).
+void load_screen_file(const char* text_file = file_name);
 // What reading a screen file found.
 struct ScreenRead {
     int16_t rows;                // rows read, 0 to 23
     bool utf8;                   // the file was read as UTF-8
     int32_t unknown_characters;  // UTF-8 characters code page 437 lacks, read as '?'
     int32_t lines_not_loaded;    // lines after the rows read, the one cut by the last row among them
+    // The columns of each row read where byte 10 is a cell, a character of a
+    // UTF-8 file, and not the row's line end.
+    std::array<std::bitset<80>, 23> cells_of_10{};
 };
 // Reads the lines of `file`, open for reading, into rows 0 to 22 of `rows` as
 // a load lays them over the screen: each a line's characters and its line
@@ -174,8 +181,9 @@ struct ScreenRead {
 // the next line; the rows after the last one read are untouched. A file
 // that is valid UTF-8 and holds a character of more than one byte is read
 // as UTF-8, each character becoming its code page 437 byte ('?' when there
-// is none; control characters keep their codes); any other is read byte for
-// byte. The whole file is read, so that the lines not loaded are counted.
+// is none; control characters keep their codes; only U+000A ends a line,
+// so a character that becomes byte 10 is a cell, marked in cells_of_10);
+// any other is read byte for byte. The whole file is read, so that the lines not loaded are counted.
 ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82]);
 // What a load says about a read, in one line: that it was read as UTF-8 and
 // how many characters became '?', how many lines were not loaded; empty
@@ -184,10 +192,10 @@ std::string describe_screen_read(const ScreenRead& read);
 // The attribute of the empty screen and of every cell a load writes, on
 // every adapter: light grey on black.
 constexpr uint8_t LOAD_ATTRIBUTE = 0x07;
-// The painting the empty screen becomes when the first `count` of `rows` are
+// The painting the empty screen becomes when the rows `read` found are
 // loaded over it: each row's characters from column 0 up to its line end or
 // a NUL, blanks elsewhere.
-Painting painting_of_rows(const char (&rows)[23][82], int16_t count);
+Painting painting_of_rows(const char (&rows)[23][82], const ScreenRead& read);
 // Hands the used rows as lines to the printer as one job.
 void print_screen();
 

@@ -37,6 +37,7 @@ struct ScreenState {
     bool shown_valid = false;
     bool notice_shown = false;         // drawn since the last invalidation
     bool notice_on_terminal = false;   // the terminal shows it now
+    const char* question = nullptr;    // asked in the notice, or null
     int rows = 0;                      // terminal rows of the last frame
     bool cursor_valid = false;
     int cursor_row = -1;   // -1: hidden
@@ -156,18 +157,23 @@ void send_run(int row, int col, const uint16_t* cells, const bool* overlaid, int
 const char* const notice_long[] = {"screenwright needs a terminal of at least 80 x 24",
                                    "F10 leaves; nothing typed meanwhile is used"};
 const char* const notice_short[] = {"Needs 80 x 24", "F10 leaves", "Typing unused"};
+// The short form of a question asked in the notice.
+const char* const question_short[] = {"Needs 80 x 24", "Unsaved work", "Y leaves"};
 
-template <std::size_t N>
-bool fits(const char* const (&lines)[N]) {
-    for (const char* line : lines)
-        if (std::strlen(line) > static_cast<std::size_t>(COLS)) return false;
+bool fits(const char* const* lines, int count) {
+    for (int i = 0; i < count; ++i)
+        if (std::strlen(lines[i]) > static_cast<std::size_t>(COLS)) return false;
     return true;
 }
 
 void show_notice() {
-    const bool long_form = fits(notice_long);
-    const auto count = static_cast<int>(long_form ? std::size(notice_long) : std::size(notice_short));
-    const char* const* lines = long_form ? notice_long : notice_short;
+    const char* const asking[] = {notice_long[0], state.question};
+    const char* const* lines = state.question != nullptr ? asking : notice_long;
+    int count = 2;
+    if (!fits(lines, count)) {
+        lines = state.question != nullptr ? question_short : notice_short;
+        count = 3;
+    }
     if (state.direct) {
         FrameWriter& w = state.writer;
         w.rows = LINES;
@@ -369,6 +375,13 @@ void screen_invalidate() {
 
 bool screen_notice_showing() { return state.notice_on_terminal; }
 
+void screen_ask(const char* question) {
+    state.question = question;
+    state.notice_shown = false;
+}
+
+bool screen_asking() { return state.question != nullptr; }
+
 void screen_flush() {
     const int rows = screen_rows();
     if (rows == 0) {
@@ -382,6 +395,8 @@ void screen_flush() {
     if (state.notice_shown || rows != state.rows) screen_invalidate();
     state.rows = rows;
     state.notice_on_terminal = false;
+    // The painting shows again: what the notice asked is dropped unanswered.
+    state.question = nullptr;
     if (state.direct) {
         FrameWriter& w = state.writer;
         w.rows = LINES;

@@ -28,3 +28,10 @@ void screen_invalidate();
 // Whether the terminal shows the notice of a terminal too small (keys typed
 // meanwhile were typed blind).
 bool screen_notice_showing();
+
+// Asks `question` in the notice (null: no question) until it is answered or
+// the terminal is large enough again, which drops it; the next flush that
+// shows the notice draws it.
+void screen_ask(const char* question);
+// Whether the notice has a question standing.
+bool screen_asking();

@@ -284,12 +284,34 @@ void serve_signals() {
 }
 
 // Keys typed, clicks and pastes made while the terminal is too small were
-// made blind: only F10, which leaves, still counts.
+// made blind: only F10, which leaves, still counts. With a leave route F10
+// leaves from here, whatever the program waits in, after the question when
+// there is unsaved work; without one it reaches the program.
 void drop_blind_keys() {
     constexpr uint16_t F10 = key_word(68, 0);
-    while (screen_notice_showing() && event_available() &&
-           (event_front().kind != InputKind::key || event_front().word != F10))
+    while (screen_notice_showing() && event_available()) {
+        const InputEvent& event = event_front();
+        const bool key = event.kind == InputKind::key;
+        const auto character = static_cast<uint8_t>(event.word & 0xFF);
+        if (screen_asking()) {
+            const bool yes = key && (character == 'Y' || character == 'y');
+            event_pop();
+            screen_ask(nullptr);
+            if (yes) leave_route().leave();
+            continue;
+        }
+        if (!key || event.word != F10) {
+            event_pop();
+            continue;
+        }
+        const LeaveRoute& route = leave_route();
+        if (route.leave == nullptr) return;
         event_pop();
+        if (route.unsaved != nullptr && route.unsaved())
+            screen_ask(route.question);
+        else
+            route.leave();
+    }
 }
 
 void flush_frame() {

@@ -58,6 +58,22 @@ class Exports(unittest.TestCase):
                 self.assertIn(b"line 22", r.stdout)
                 self.assertNotIn(b"line 23", r.stdout)
 
+    def test_text_read_back_from_the_command_line_is_the_same_text(self):
+        # Every byte a code page 437 line can hold, then the glyphs of 0x0A,
+        # 0x0D and 0x1A, which only UTF-8 carries, ending rows of 80 and 79.
+        cp437 = bytes(b for b in range(1, 256) if b not in (0x0A, 0x0D, 0x1A))
+        with open(os.path.join(self.dir, "all.txt"), "wb") as f:
+            f.write(b"".join(cp437[i:i + 64] + b"\r\n" for i in range(0, len(cp437), 64)))
+        first = run("--export", "text", "all.txt", cwd=self.dir)
+        self.assertEqual((first.returncode, first.stderr), (0, b""))
+        text = first.stdout + ("\u2550" * 79 + "\u25d9\n\n\u2192" + "\u2551" * 77 + "\u25d9\n"
+                               "\u25d9\u266a\u2192\n").encode()
+        with open(os.path.join(self.dir, "all.utf8.txt"), "wb") as f:
+            f.write(text)
+        again = run("--export", "text", "all.utf8.txt", cwd=self.dir)
+        self.assertEqual((again.returncode, again.stderr), (0, b""))
+        self.assertEqual(again.stdout.decode(), text.decode())
+
     def test_a_bad_format_is_a_usage_error_naming_the_formats(self):
         r = run("--export", "gif", "menu.txt", cwd=self.dir)
         self.assertEqual((r.returncode, r.stdout), (2, b""))

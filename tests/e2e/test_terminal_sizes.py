@@ -118,15 +118,96 @@ class TooSmall(unittest.TestCase):
             s.wait_row(0, "ok")
             s.resize(40, 10)
             s.wait_for("Needs 80 x 24")
-            # The painting has unsaved changes: F10 asks on the status line,
-            # which shows once the terminal is large enough again.
+            # The painting has unsaved changes: F10 asks in the notice, in
+            # its short form on a narrow terminal.
             s.keys("F10")
-            time.sleep(0.3)
+            s.wait_until(lambda: s.row(1).startswith("Unsaved work") and s.row(2).startswith("Y leaves"),
+                         "the question in the short notice")
+            # Growing the terminal drops the question unanswered; the
+            # editor's own F10 then asks on the status line.
             s.resize(80, 25)
+            s.wait_row(24, "F1 FOR HELP")
+            self.assertFalse(s.exited())
+            self.assertEqual(s.row(0)[:2], "ok")
+            s.keys("F10")
             s.wait_row(24, "Leave without saving?")
             s.type("Y")
             self.assertEqual(s.wait_exit(), 0)
             s.assert_restored()
+
+
+# Where the painter waits for keys: the keys that lead there from the editor
+# and a text that shows it is there.
+STATES = [
+    ("F9 file name", ["F9"], "Enter File Name:"),
+    ("F9 create question", ["F9", "t:new.txt", "Enter"], "Create File"),
+    ("F8 file name", ["F8"], "Enter File Name:"),
+    ("F7 procedure name", ["F7", "t:menu.c", "Enter", "t:1"], "Enter Procedure Name:"),
+    ("Shift-F1 file list", ["S-F1"], "Files of the current directory"),
+    ("Shift-F7 format menu", ["S-F7"], "Press Number of Desired Format"),
+    ("Shift-F9 field list", ["F2", "F2", "Right", "F2", "t:nm", "Enter", "S-F9"], "Data fields"),
+    ("F2 field name", ["F2", "F2", "Right", "F2"], "Enter Field Name:"),
+    ("F5 marking prompt", ["F5"], "F5 MARK UL"),
+    ("Shift-F8 marking prompt", ["S-F8"], "SF8 MARK UL"),
+    ("F4 character draw", ["F4"], "F4 TO EXIT"),
+    ("F1 help", ["F1"], "F10 EXIT NO SAVE"),
+]
+
+
+def press(s, keys):
+    """Presses tmux key names; "t:TEXT" types TEXT."""
+    for k in keys:
+        if k.startswith("t:"):
+            s.type(k[2:])
+        else:
+            s.keys(k)
+
+
+class TooSmallInAnyState(unittest.TestCase):
+    """The notice says F10 leaves: it does, from every state, asking first
+    when the painting has unsaved changes; any other answer stays where the
+    painter was."""
+
+    def shrink(self, s):
+        s.resize(60, 20)
+        s.wait_for("F10 leaves; nothing typed meanwhile is used")
+
+    def test_f10_asks_then_leaves_from_every_state(self):
+        question = "Leave without saving? Y leaves, any other key stays"
+        for name, keys, shown in STATES:
+            with self.subTest(name), Session(harness.painter(), env=UTF8) as s:
+                s.wait_row(24, "F1 FOR HELP")
+                s.type("ab")
+                s.wait_row(0, "ab")
+                press(s, keys)
+                s.wait_for(shown)
+                self.shrink(s)
+                s.keys("F10")
+                s.wait_row(1, question)
+                s.type("n")
+                s.wait_for("F10 leaves; nothing typed meanwhile is used")
+                self.assertFalse(s.exited(), name)
+                # The painter stays where it was.
+                s.resize(80, 25)
+                s.wait_for(shown)
+                self.assertEqual(s.row(0)[:2], "ab")
+                self.shrink(s)
+                s.keys("F10")
+                s.wait_row(1, question)
+                s.type("Y")
+                self.assertEqual(s.wait_exit(), 0)
+                s.assert_restored()
+
+    def test_f10_leaves_at_once_without_unsaved_changes(self):
+        for name, keys, shown in [STATES[0], STATES[4], STATES[8]]:
+            with self.subTest(name), Session(harness.painter(), env=UTF8) as s:
+                s.wait_row(24, "F1 FOR HELP")
+                press(s, keys)
+                s.wait_for(shown)
+                self.shrink(s)
+                s.keys("F10")
+                self.assertEqual(s.wait_exit(), 0)
+                s.assert_restored()
 
 
 class EightBitLocale(unittest.TestCase):

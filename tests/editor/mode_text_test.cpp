@@ -39,7 +39,9 @@ const ModeCase mode_cases[] = {
     {"Shift-F2 print", {keys::shift_f(2), keys::home}, DATA},
     {"cursor keys and typing", {keys::down, keys::ch('w'), keys::alt_key(2), keys::enter}, DATA, false},
     {"Ctrl-Break", {keys::ctrl_break}, DATA},
-    {"unassigned keys", {keys::ins, keys::shift_f(9), key_word(133, 0)}, DATA},
+    {"unassigned keys", {keys::ins, key_word(133, 0)}, DATA},
+    // No fields: its message stands in the status line's place until the next key.
+    {"Shift-F9 field list with no fields", {keys::shift_f(9), keys::home}, DATA},
     {"Shift-F7 export given up", {keys::shift_f(7), keys::esc}, DATA},
     {"Shift-F1 directory", {keys::shift_f(1), keys::esc}, DATA},
     {"Del", {keys::del}, DATA},

@@ -44,13 +44,14 @@ const MoveCase move_cases[] = {
     {"Ins", {5, 5}, keys::ins, {5, 5}},
     {"Esc", {5, 5}, keys::esc, {5, 5}},
     {"Ctrl-A", {5, 5}, keys::ctrl('a'), {5, 5}},
-    {"Shift-F9", {5, 5}, keys::shift_f(9), {5, 5}},
+    // The list of fields: with none, only a message in the status line's place.
+    {"Shift-F9 with no fields", {5, 5}, keys::shift_f(9), {5, 5}},
 };
 
 class OvertypeMoveTest : public OvertypeTest, public ::testing::WithParamInterface<MoveCase> {};
 
-// Keys that only move the cursor, or do nothing at all, leave every cell as
-// it was and print nothing.
+// Keys that only move the cursor, show a message or do nothing at all leave
+// every cell as it was and print nothing.
 TEST_P(OvertypeMoveTest, MovesTheCursorAndWritesNothing) {
     const MoveCase& c = GetParam();
     const Snapshot before = paint_pattern();

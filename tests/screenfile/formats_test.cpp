@@ -63,7 +63,7 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
     const ScreenRead read = read_screen_rows(source, rows);
     EXPECT_EQ(dos_fclose(source), 0);
     EXPECT_EQ(read.rows, 9);
-    const Painting built = painting_of_rows(rows, read.rows);
+    const Painting built = painting_of_rows(rows, read);
     for (int r = 0; r < PAINTING_ROWS; ++r)
         for (int c = 0; c < PAINTING_COLS; ++c) {
             ASSERT_EQ(built.cells[r][c].character, loaded.cells[r][c].character) << r << "," << c;

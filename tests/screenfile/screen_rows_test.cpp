@@ -44,6 +44,11 @@ const ReadCase read_cases[] = {
          for (int i = 0; i < 100; ++i) s += "═";
          return s + "\n";
      }(), {std::string(80, '\xCD'), std::string(20, '\xCD')}, true, 0, 0},
+    {"UTF-8 glyph of byte 10 is a cell, carried on as one at column 80", [] {
+         std::string s = "a◙b\n";
+         for (int i = 0; i < 80; ++i) s += "═";
+         return s + "◙x\n";
+     }(), {"a\nb", std::string(80, '\xCD'), "\nx"}, true, 0, 0},
     {"23 lines: all loaded", lines(23), line_rows(23), false, 0, 0},
     {"30 lines: 7 not loaded", lines(30), line_rows(23), false, 0, 7},
     {"a last line without its line end counts", lines(24) + "tail", line_rows(23), false, 0, 2},
@@ -70,6 +75,9 @@ TEST_P(ScreenRows, RowsAndWhatTheReadSays) {
         std::string row = rows[r];
         if (!row.empty() && row.back() == '\n') row.pop_back();
         EXPECT_EQ(readable(row), readable(c.rows[r])) << "row " << r;
+        std::bitset<80> cells_of_10;
+        for (std::size_t col = 0; col < c.rows[r].size() && col < 80; ++col) cells_of_10[col] = c.rows[r][col] == '\n';
+        EXPECT_EQ(read.cells_of_10[r], cells_of_10) << "row " << r;
     }
     EXPECT_EQ(read.utf8, c.utf8);
     EXPECT_EQ(read.unknown_characters, c.unknown);
