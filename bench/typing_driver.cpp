@@ -1,4 +1,5 @@
-// Runs the painter on the headless machine with N typed keys and then F10, so
+// Runs the painter on the headless machine with N typed keys and then F10
+// and Y, so
 // that an instruction counter sees start-up, N keys and shut-down. Two runs
 // with different N give the cost of one key by difference.
 //
@@ -31,7 +32,8 @@ int main(int argc, char** argv) {
         const std::size_t k = static_cast<std::size_t>(i) % (line.size() + 1);
         headless_push_key(k == line.size() ? keys::enter : keys::ch(line[k]));
     }
-    headless_push_key(keys::f(10));
+    // F10 asks before leaving a painting with unsaved changes; Y leaves.
+    headless_push_keys({keys::f(10), keys::ch('y')});
 
     int status = -1;
     try {

@@ -7,6 +7,7 @@
 extern char (&status_message)[81];
 extern bool& status_message_given;
 extern uint32_t& status_message_keys;
+extern bool& fields_overlaid;
 
 // Puts the record of unsaved changes back to its start: none.
 void unsaved_reset();

@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "canvas/canvas.h"
+#include "canvas/canvas_internal.h"
 #include "machine/machine.h"
 
 namespace {
@@ -13,6 +14,11 @@ int16_t bottom(const DataField& field) {
 }  // namespace
 
 void show_field_overlay() {
+    // Typing calls this after every key: with no fields there is nothing to build.
+    if (data_fields.empty()) {
+        hide_field_overlay();
+        return;
+    }
     ScreenOverlay overlay;
     const int16_t status_row = status_line_open() ? status_window.top : -1;
     const int cols = std::min(visible_columns(), OVERLAY_COLS);
@@ -24,10 +30,13 @@ void show_field_overlay() {
         }
     }
     set_screen_overlay(overlay);
+    fields_overlaid = true;
 }
 
 void hide_field_overlay() {
+    if (!fields_overlaid) return;
     set_screen_overlay(ScreenOverlay{});
+    fields_overlaid = false;
 }
 
 const DataField* field_at(int16_t row, int16_t col) {

@@ -1,6 +1,7 @@
 // The canvas's program variables, their start values and canvas_reset.
 #include "canvas/canvas.h"
 #include "canvas/canvas_internal.h"
+#include "machine/machine.h"
 
 namespace {
 
@@ -13,6 +14,9 @@ struct CanvasVariables {
     char mode_text[9] = "OVERTYPE";
     Window status_window = {};
     std::vector<DataField> data_fields;
+    // Whether the screen overlay may hold fields: false only while it is
+    // known to be empty.
+    bool fields_overlaid = false;
     // The last show_message's text and keys_taken() when it was given.
     char message[81] = "";
     bool message_given = false;
@@ -27,6 +31,7 @@ Window*& current_window = variables.current_window;
 char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
 std::vector<DataField>& data_fields = variables.data_fields;
+bool& fields_overlaid = variables.fields_overlaid;
 char (&status_message)[81] = variables.message;
 bool& status_message_given = variables.message_given;
 uint32_t& status_message_keys = variables.message_keys;
@@ -35,5 +40,6 @@ void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.
     free_buffer(status_window.saved_by_open);
     variables = CanvasVariables{};
+    set_screen_overlay(ScreenOverlay{});
     unsaved_reset();
 }

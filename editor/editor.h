@@ -59,9 +59,9 @@ void char_draw();
 void copy_out();
 
 // The program: start the display, clear the screen, lay `start_file` (open
-// for reading, or null) over it as F8 does, run the editor until F10. Ends
-// through machine_exit and never returns.
-[[noreturn]] void program_main(DosFile* start_file = nullptr);
+// for reading from `start_path`, or null) over it as F8 does, run the editor
+// until F10. Ends through machine_exit and never returns.
+[[noreturn]] void program_main(DosFile* start_file = nullptr, const std::string& start_path = {});
 
 // Registers the writer that keeps the painting when a termination signal or
 // the window layer's fatal error ends the program: the text F9 would write,
@@ -79,9 +79,11 @@ void leave_from_any_state();
 // When `file`.save exists, says so in the status line's place at start.
 void tell_of_rescue_file(const std::string& file);
 
-// Lays `file`, open for reading, over the started display as F8 does, with
-// the options the editor gives main_window, and closes it.
-void load_at_start(DosFile* file);
+// Lays `file`, open for reading from `path`, over the started display as F8
+// does, with the options the editor gives main_window, and closes it; the
+// fields come from the sidecar beside `path`, whatever name the file-name
+// dialog would take.
+void load_at_start(DosFile* file, const std::string& path);
 
 // Puts every program variable of the canvas, the screen-file commands and
 // the window layer back to its start value. For harnesses that run the

@@ -2,18 +2,18 @@
 #include "editor/editor.h"
 #include "screenfile/screenfile.h"
 
-void load_at_start(DosFile* file) {
+void load_at_start(DosFile* file, const std::string& path) {
     current_window = &main_window;
     // The options the editor gives main_window, with which F8 writes.
     main_window.options |= OPT_NO_FILL;
     screen_file = file;
-    load_screen_file();
+    load_screen_file(path.c_str());
 }
 
-[[noreturn]] void program_main(DosFile* start_file) {
+[[noreturn]] void program_main(DosFile* start_file, const std::string& start_path) {
     init_display();
     clear_screen();
-    if (start_file != nullptr) load_at_start(start_file);
+    if (start_file != nullptr) load_at_start(start_file, start_path);
     // The editor returns a key that ends it; its command (F10's ends the
     // program) runs before the editor starts again, where the user left the
     // cursor unless the command homes it.

@@ -133,9 +133,15 @@ int dos_printer_flush();
 struct HostFile {
     std::string name;
     uint64_t size;   // bytes
+    bool directory = false;
 };
 
 // The regular files of the current directory, a link counting as the file it
 // leads to, in the order the directory gives them. False when the directory
 // cannot be read; `reason` then says why, for the user.
 bool list_current_directory(std::vector<HostFile>& files, std::string& reason);
+// The same for the directory `path` ("" is the current one), its
+// subdirectories included (marked `directory`; "." and ".." are not listed).
+bool list_directory_entries(const std::string& path, std::vector<HostFile>& entries, std::string& reason);
+// Whether `path` leads to a directory, links followed.
+bool host_is_directory(const char* path);

@@ -101,7 +101,7 @@ void load_row(int16_t row, const std::bitset<80>& cells_of_10) {
 
 }  // namespace
 
-void load_screen_file() {
+void load_screen_file(const char* text_file) {
     const ScreenRead read = read_screen_rows(screen_file, screen_text);
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row < read.rows; ++row) load_row(row, read.cells_of_10[row]);
@@ -111,6 +111,6 @@ void load_screen_file() {
     if (!close_screen_file("read", true)) return;
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
-    load_fields_sidecar(file_name);
+    if (*text_file != '\0') load_fields_sidecar(text_file);
     note_painting_loaded();
 }

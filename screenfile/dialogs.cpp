@@ -1,17 +1,54 @@
 // The file-name and procedure-name dialogs and the choices after a name.
 #include <cstdio>
+#include <algorithm>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
-const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.";
+const char name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_.-+,@~/";
 const char procedure_name_chars[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
 
+const char* file_name_fault(const char* name) {
+    const std::string_view text = name;
+    if (text.empty()) return "A name needs at least one character.";
+    if (text.size() > static_cast<std::size_t>(FILE_NAME_MAX)) return "A name has at most 255 bytes.";
+    if (std::strspn(name, name_chars) != text.size()) return "A name has only letters, digits and . _ - + , @ ~ /";
+    if (text.front() == '/') return "A name cannot start with /: it names a file here or below.";
+    if (text.back() == '/') return "A name ends with /: that is a directory.";
+    bool leading = true;   // only ../ parts so far
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find('/', start), text.size());
+        const std::string_view part = text.substr(start, end - start);
+        if (part.empty()) return "A name has no empty part between two /.";
+        if (part == ".") return "A name has no part that is only \".\".";
+        if (part == "..") {
+            if (!leading) return "A name has .. only at its start, as in ../forms/menu.txt.";
+            if (end == text.size()) return "A name ends with ..: that is a directory.";
+        } else {
+            leading = false;
+        }
+        start = end + 1;
+    }
+    return nullptr;
+}
+
+std::string file_name_refusal(const char* name) {
+    if (const char* fault = file_name_fault(name)) return fault;
+    const std::string_view text = name;
+    const std::size_t slash = text.rfind('/');
+    if (slash == std::string_view::npos) return "";
+    const std::string directory(text.substr(0, slash));
+    if (host_is_directory(directory.c_str())) return "";
+    const std::string reason = "No directory " + directory + "/ here.";
+    return reason.size() <= 69 ? reason : "No such directory here: check the part before the last /.";
+}
+
 bool dialog_accepts_file_name(const char* name) {
-    const std::size_t length = std::strlen(name);
-    return length >= 1 && length < sizeof file_name && std::strspn(name, name_chars) == length;
+    return file_name_fault(name) == nullptr;
 }
 
 namespace {
@@ -21,6 +58,14 @@ constexpr int16_t ABORT = 4;
 
 // The instruction of the status line at each prompt of the dialogs.
 constexpr char NAME_KEYS[] = "ENTER ESC S-F1";
+// The file name's field: text columns 24 to 72, its marks in 23 and 73.
+constexpr int16_t NAME_FIELD_COL = 24;
+constexpr int16_t NAME_FIELD_WIDTH = 49;
+
+// The reason a name was refused, on row 0, goes with the first change.
+void clear_name_fault() {
+    write_at(0, 5, "", &dialog_window);
+}
 
 struct Line {
     int16_t row;
@@ -62,6 +107,11 @@ void write_lines(const Line (&lines)[N], const char* keys) {
     place_cursor(prompt.row, static_cast<int16_t>(prompt.col + std::strlen(prompt.text)), &dialog_window);
 }
 
+// "Cannot open "NAME"." in one row of the dialog.
+std::string cannot_open_headline() {
+    return "Cannot open \"" + name_to_show(file_name, 69 - 15) + "\".";
+}
+
 // Rows 2 to 7 of the file-name dialog: the second step's lines and the
 // failure message.
 void blank_message_rows() {
@@ -72,10 +122,9 @@ void blank_message_rows() {
 // (dos_error), waits for a key and takes the message away again.
 void refuse_file() {
     constexpr char again[] = "Press any key to re-enter file name.";
-    char headline[40];
-    std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);
+    const std::string headline = cannot_open_headline();
     blank_message_rows();
-    write_at(2, 5, headline, &dialog_window);
+    write_at(2, 5, headline.c_str(), &dialog_window);
     write_at(3, 5, dos_error(), &dialog_window);
     write_at(6, 5, again, &dialog_window);
     show_dialog_keys("ANY KEY");
@@ -153,10 +202,21 @@ int16_t choose_read_file() {
 
 namespace {
 
-// Esc ends a save's wait for a FIFO, device or socket that takes nothing.
 bool esc_pressed() {
     return poll_key() != 0 && read_key() == KEY_ESC;
 }
+
+// `text` over the whole open status line, cut to its width.
+void write_status_text(const char* text) {
+    char line[81];
+    const int width = window_width(&status_window);
+    std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
+    write_at(0, 0, line, &status_window);
+    move_hardware_cursor(current_window);
+}
+
+// The status line that wait_for_reader opened (F7 writes with it closed).
+bool opened_for_wait = false;
 
 }  // namespace
 
@@ -165,25 +225,41 @@ bool show_copy_progress(uint64_t done, uint64_t total) {
         const unsigned percent = total == 0 ? 100 : static_cast<unsigned>(done * 100 / total);
         char text[60];
         std::snprintf(text, sizeof text, "Copying the old contents: %u%%; Esc stops.", percent);
-        char line[81];
-        const int width = window_width(&status_window);
-        std::snprintf(line, sizeof line, "%-*.*s", width, width, text);
-        write_at(0, 0, line, &status_window);
-        move_hardware_cursor(current_window);
+        write_status_text(text);
     }
     return esc_pressed();
 }
 
+bool wait_for_reader() {
+    if (!status_line_open() && !opened_for_wait) {
+        open_status_line(0);
+        opened_for_wait = status_line_open();
+    }
+    if (status_line_open()) {
+        // A long name loses its beginning, so that the way out still shows.
+        constexpr std::string_view before = "Waiting for the reader of ";
+        constexpr std::string_view after = ": Esc gives up.";
+        const auto width = static_cast<std::size_t>(window_width(&status_window));
+        const std::size_t room = width > before.size() + after.size() + 3 ? width - before.size() - after.size() : 3;
+        const std::string text = std::string(before) + name_to_show(file_name, room) + std::string(after);
+        write_status_text(text.c_str());
+    }
+    return esc_pressed();
+}
+
+void end_wait_for_reader() {
+    if (opened_for_wait) close_status_line();
+    opened_for_wait = false;
+}
+
 bool open_chosen_file() {
-    dos_set_write_wait_check(esc_pressed);
+    dos_set_write_wait_check(wait_for_reader);
     dos_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
     have_chosen_file = false;
     screen_file = dos_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
     if (screen_file != nullptr) return true;
-    char headline[40];
-    std::snprintf(headline, sizeof headline, "Cannot open \"%s\".", file_name);
-    report_failure(headline, dos_error());
+    report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
 }
 
@@ -202,7 +278,8 @@ DialogResult run_file_name_dialog() {
         blank_message_rows();
         write_at(1, 5, "Enter File Name: ", &dialog_window);
         show_dialog_keys(NAME_KEYS);
-        const FieldEnd end = edit_field(file_name, 12, &dialog_window, 1, 24, name_chars);
+        const FieldEnd end = edit_scrolling_field(file_name, FILE_NAME_MAX, NAME_FIELD_WIDTH, &dialog_window, 1,
+                                                  NAME_FIELD_COL, name_chars, clear_name_fault);
         if (end == FIELD_ESCAPED) {
             constexpr char quit[] = "Press Q to quit, any other key to re-enter file name.";
             write_at(6, 5, quit, &dialog_window);
@@ -216,6 +293,16 @@ DialogResult run_file_name_dialog() {
             continue;
         }
         if (end == FIELD_ENTERED) {
+            // A name that cannot be used is refused with the reason, the
+            // name kept in the field to be mended. An empty one is a file
+            // that does not exist.
+            if (file_name[0] != '\0') {
+                const std::string refusal = file_name_refusal(file_name);
+                if (!refusal.empty()) {
+                    write_at(0, 5, refusal.c_str(), &dialog_window);
+                    continue;
+                }
+            }
             const int16_t r = load_mode == 1 ? choose_read_file() : choose_write_file();
             if (r == 1 || r == 2) {
                 result = DIALOG_CHOSEN;
@@ -241,14 +328,6 @@ DialogResult file_name_dialog() {
     load_mode = 0;
     return result;
 }
-
-namespace {
-
-void clear_name_fault() {
-    write_at(0, 5, "", &dialog_window);
-}
-
-}  // namespace
 
 DialogResult procedure_name_dialog() {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);

@@ -1,4 +1,4 @@
-// The Shift-F1 file list: the accepted names of the directory, shown and picked from.
+// The Shift-F1 file list: the accepted names of a directory, shown and picked from.
 #include "screenfile/directory_list.h"
 
 #include <algorithm>
@@ -8,6 +8,7 @@
 
 #include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
+#include "screenfile/screenfile_internal.h"
 
 namespace {
 
@@ -20,6 +21,8 @@ constexpr int16_t LIST_ROWS = 20;
 constexpr int16_t LIST_COLUMNS = 3;
 // An entry is 24 cells: the name in 12, a blank, the size in 11.
 constexpr int16_t COLUMN_WIDTH = 25;
+constexpr std::size_t NAME_CELLS = 12;
+constexpr char CUT_MARK = '\x10';
 constexpr int16_t FOOTER_ROW = LIST_ROWS;
 constexpr std::size_t PAGE_SIZE = std::size_t{LIST_ROWS} * LIST_COLUMNS;
 
@@ -32,15 +35,24 @@ struct ListWindow {
     const DirectoryListing* listing;
     std::size_t pages;
     std::size_t page = 0;
+    std::string title;
 };
+
+// The window title names the directory; a long name keeps its end.
+void set_listing(ListWindow& list, const DirectoryListing& listing) {
+    list.listing = &listing;
+    list.pages = std::max<std::size_t>(1, (listing.files.size() + PAGE_SIZE - 1) / PAGE_SIZE);
+    list.page = 0;
+    list.title = listing.path.empty() ? " Files of the current directory "
+                                      : " Files of " + name_to_show(listing.path.c_str(), 60) + " ";
+    list.window.title = list.title.c_str();
+}
 
 void open_list(ListWindow& list, const DirectoryListing& listing) {
     define_window(&list.window, 1, 0, 23, 80, &frame_double);
     list.window.save_under = 1;
-    list.window.title = " Files of the current directory ";
     list.window.options |= OPT_NO_FILL;
-    list.listing = &listing;
-    list.pages = std::max<std::size_t>(1, (listing.files.size() + PAGE_SIZE - 1) / PAGE_SIZE);
+    set_listing(list, listing);
 }
 
 void write_entry(ListWindow& list, std::size_t index, bool highlighted) {
@@ -54,8 +66,9 @@ void write_entry(ListWindow& list, std::size_t index, bool highlighted) {
     } else {
         std::snprintf(size, sizeof size, "%" PRIu64 "G", file.size >> 30);
     }
+    if (file.directory) size[0] = '\0';
     char text[48];
-    std::snprintf(text, sizeof text, "%-12s %11s", file.name.c_str(), size);
+    std::snprintf(text, sizeof text, "%-12s %11s", listed_name(file).c_str(), size);
     Window* const w = &list.window;
     const uint8_t attr = w->attr;
     if (highlighted) w->attr = HIGHLIGHT_ATTR;
@@ -73,7 +86,7 @@ void write_page(ListWindow& list, const char* keys_text, std::size_t highlighted
     } else if (listing.files.empty()) {
         write_at(0, 0,
                  listing.host_files == 0 ? "This directory holds no files."
-                                         : "No file here has a name of at most 12 letters, digits, _ and .",
+                                         : "No file here has a name the file-name field takes.",
                  w);
     }
     const std::size_t first = list.page * PAGE_SIZE;
@@ -131,17 +144,42 @@ Event read_list_event() {
     }
 }
 
-DirectoryListing list_directory() {
+std::string listed_name(const HostFile& entry) {
+    std::string name = entry.directory ? entry.name + "/" : entry.name;
+    if (name.size() > NAME_CELLS) {
+        name.resize(NAME_CELLS - 1);
+        name += CUT_MARK;
+    }
+    return name;
+}
+
+DirectoryListing list_directory(const std::string& path) {
     DirectoryListing listing{};
+    listing.path = path;
     std::vector<HostFile> all;
-    listing.readable = list_current_directory(all, listing.reason);
-    listing.host_files = all.size();
-    for (HostFile& file : all)
-        if (dialog_accepts_file_name(file.name.c_str())) listing.files.push_back(std::move(file));
+    listing.readable = list_directory_entries(path, all, listing.reason);
+    for (HostFile& entry : all) {
+        if (!entry.directory) ++listing.host_files;
+        // A subdirectory is listed when a name of a file in it can be given.
+        const std::string name = path + entry.name + (entry.directory ? "/x" : "");
+        if (dialog_accepts_file_name(name.c_str())) listing.files.push_back(std::move(entry));
+    }
+    const auto shown = [](const HostFile& e) { return e.directory ? e.name + "/" : e.name; };
     std::sort(listing.files.begin(), listing.files.end(),
-              [](const HostFile& a, const HostFile& b) { return a.name < b.name; });
+              [&](const HostFile& a, const HostFile& b) { return shown(a) < shown(b); });
+    if (!path.empty()) listing.files.insert(listing.files.begin(), HostFile{"..", 0, true});
     return listing;
 }
+
+namespace {
+
+// The directory `path` (ending in /) is in: "" or its name with a /.
+std::string parent_of(const std::string& path) {
+    const std::size_t slash = path.rfind('/', path.size() - 2);
+    return slash == std::string::npos ? "" : path.substr(0, slash + 1);
+}
+
+}  // namespace
 
 void show_directory() {
     const DirectoryListing listing = list_directory();
@@ -171,58 +209,72 @@ void show_directory() {
 }
 
 bool choose_file_name(char* name) {
-    const DirectoryListing listing = list_directory();
+    DirectoryListing listing = list_directory();
     ListWindow list;
     open_list(list, listing);
     if (!try_open_window(&list.window)) return false;
-    const std::size_t count = listing.files.size();
-    const char* const keys_text =
-        count == 0 ? "Any key goes back." : "Arrows choose, Enter takes the name, Esc goes back.";
-    std::size_t at = 0;
     bool chosen = false;
-    write_page(list, keys_text, at);
-    if (count == 0) {
-        place_cursor(FOOTER_ROW, 0, &list.window);
-        read_list_event();
-    }
-    while (count > 0) {
-        place_on_entry(list, at);
-        const Event event = read_list_event();
-        // A click on a name takes it as Enter there would.
-        std::size_t clicked = NO_ENTRY;
-        if (event.kind == InputKind::mouse && event.mouse.button == MouseButton::left) {
-            clicked = entry_at(list, event.mouse);
-            if (clicked == NO_ENTRY) continue;
-            at = clicked;
+    for (bool again = true; again;) {
+        again = false;
+        const std::size_t count = listing.files.size();
+        const char* const keys_text =
+            count == 0 ? "Any key goes back." : "Arrows choose, Enter takes the name, Esc goes back.";
+        std::size_t at = 0;
+        write_page(list, keys_text, at);
+        if (count == 0) {
+            place_cursor(FOOTER_ROW, 0, &list.window);
+            read_list_event();
         }
-        const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event.kind == InputKind::key ? event.key : 0;
-        if (key == KEY_ENTER) {
-            std::snprintf(name, sizeof file_name, "%s", listing.files[at].name.c_str());
-            chosen = true;
-            break;
+        while (count > 0) {
+            place_on_entry(list, at);
+            const Event event = read_list_event();
+            // A click on a name takes it as Enter there would.
+            std::size_t clicked = NO_ENTRY;
+            if (event.kind == InputKind::mouse && event.mouse.button == MouseButton::left) {
+                clicked = entry_at(list, event.mouse);
+                if (clicked == NO_ENTRY) continue;
+                at = clicked;
+            }
+            const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event.kind == InputKind::key ? event.key : 0;
+            if (key == KEY_ENTER) {
+                const HostFile& entry = listing.files[at];
+                if (entry.directory) {
+                    const std::string path =
+                        entry.name == ".." ? parent_of(listing.path) : listing.path + entry.name + "/";
+                    listing = list_directory(path);
+                    set_listing(list, listing);
+                    // The frame again, for the title of the directory.
+                    draw_frame(&list.window, &frame_double);
+                    again = true;
+                    break;
+                }
+                std::snprintf(name, sizeof file_name, "%s%s", listing.path.c_str(), entry.name.c_str());
+                chosen = true;
+                break;
+            }
+            if (key == KEY_ESC) break;
+            std::size_t next = at;
+            switch (key) {
+            case KEY_UP: if (next > 0) --next; break;
+            case KEY_DOWN: if (next + 1 < count) ++next; break;
+            case KEY_LEFT: if (next >= LIST_ROWS) next -= LIST_ROWS; break;
+            case KEY_RIGHT: if (next + LIST_ROWS < count) next += LIST_ROWS; break;
+            case KEY_HOME: next = 0; break;
+            case KEY_END: next = count - 1; break;
+            case KEY_PGUP: next = next >= PAGE_SIZE ? next - PAGE_SIZE : 0; break;
+            case KEY_PGDN: next = std::min(next + PAGE_SIZE, count - 1); break;
+            default: break;
+            }
+            if (next == at) continue;
+            if (next / PAGE_SIZE != at / PAGE_SIZE) {
+                list.page = next / PAGE_SIZE;
+                write_page(list, keys_text, next);
+            } else {
+                write_entry(list, at, false);
+                write_entry(list, next, true);
+            }
+            at = next;
         }
-        if (key == KEY_ESC) break;
-        std::size_t next = at;
-        switch (key) {
-        case KEY_UP: if (next > 0) --next; break;
-        case KEY_DOWN: if (next + 1 < count) ++next; break;
-        case KEY_LEFT: if (next >= LIST_ROWS) next -= LIST_ROWS; break;
-        case KEY_RIGHT: if (next + LIST_ROWS < count) next += LIST_ROWS; break;
-        case KEY_HOME: next = 0; break;
-        case KEY_END: next = count - 1; break;
-        case KEY_PGUP: next = next >= PAGE_SIZE ? next - PAGE_SIZE : 0; break;
-        case KEY_PGDN: next = std::min(next + PAGE_SIZE, count - 1); break;
-        default: break;
-        }
-        if (next == at) continue;
-        if (next / PAGE_SIZE != at / PAGE_SIZE) {
-            list.page = next / PAGE_SIZE;
-            write_page(list, keys_text, next);
-        } else {
-            write_entry(list, at, false);
-            write_entry(list, next, true);
-        }
-        at = next;
     }
     close_window(&list.window);
     return chosen;

@@ -13,12 +13,21 @@ namespace {
 // Logical attribute of the selected text: the highlight of marked cells.
 constexpr uint8_t SELECTED_ATTR = 2;
 
+// The marks beside a scrolling field while text is hidden on that side.
+constexpr uint8_t HIDDEN_LEFT_MARK = 0x11;    // a triangle pointing left
+constexpr uint8_t HIDDEN_RIGHT_MARK = 0x10;   // a triangle pointing right
+
 struct Field {
     char* text;
     int16_t max;
     Window* window;
     int16_t row;
     int16_t col;
+    // The cells shown, and the position shown in the first of them. A field
+    // narrower than max scrolls: it is drawn whole after every key.
+    int16_t width;
+    int16_t first;
+    bool scrolls;
     // The text given at the start, shown highlighted, until a key moves the
     // cursor or edits: typing then replaces it whole, Backspace and Del
     // remove it whole.
@@ -26,16 +35,47 @@ struct Field {
     void (*on_change)();
 };
 
-// The cursor stands on the cell of the position, or on the last cell when
-// the text is full and the position is past it.
-void cursor_to_position(const Field& f) {
-    const int16_t cell = field_position < f.max - 1 ? field_position : static_cast<int16_t>(f.max - 1);
-    set_cursor(f.row, static_cast<int16_t>(f.col + cell), f.window);
+// The position the cursor shows: the position itself, or the last one
+// when the text is full and the position is past it.
+int16_t cursor_cell(const Field& f) {
+    return field_position < f.max - 1 ? field_position : static_cast<int16_t>(f.max - 1);
 }
 
-void show_at(const Field& f, int16_t position, uint8_t character) {
-    set_cursor(f.row, static_cast<int16_t>(f.col + position), f.window);
+void cursor_to_position(const Field& f) {
+    set_cursor(f.row, static_cast<int16_t>(f.col + cursor_cell(f) - f.first), f.window);
+}
+
+void show_cell(const Field& f, int16_t cell, uint8_t character) {
+    set_cursor(f.row, static_cast<int16_t>(f.col + cell), f.window);
     repeat_across(character, 1, f.window);
+}
+
+// A scrolling field is drawn whole by show_view instead.
+void show_at(const Field& f, int16_t position, uint8_t character) {
+    if (!f.scrolls) show_cell(f, position, character);
+}
+
+// Scrolls a scrolling field so that the cursor's cell is shown and no cell
+// stays empty while text is hidden on the left, then draws its cells and
+// the marks beside it.
+void show_view(Field& f) {
+    if (!f.scrolls) return;
+    const int16_t cell = cursor_cell(f);
+    if (cell < f.first) f.first = cell;
+    if (cell >= f.first + f.width) f.first = static_cast<int16_t>(cell - f.width + 1);
+    const int16_t last = field_length < f.max - 1 ? field_length : static_cast<int16_t>(f.max - 1);
+    if (f.first > 0 && last - f.first + 1 < f.width)
+        f.first = static_cast<int16_t>(last - f.width + 1 > 0 ? last - f.width + 1 : 0);
+    const uint8_t attr = f.window->attr;
+    for (int16_t i = 0; i < f.width; ++i) {
+        const int16_t position = static_cast<int16_t>(f.first + i);
+        const bool character = position < field_length;
+        f.window->attr = f.selected && character ? SELECTED_ATTR : attr;
+        show_cell(f, i, character ? static_cast<uint8_t>(f.text[position]) : ' ');
+    }
+    f.window->attr = attr;
+    show_cell(f, -1, f.first > 0 ? HIDDEN_LEFT_MARK : ' ');
+    show_cell(f, f.width, field_length > f.first + f.width ? HIDDEN_RIGHT_MARK : ' ');
 }
 
 // Shows the text from `from` to its end, and a blank in the cell after it
@@ -47,6 +87,10 @@ void show_rest(const Field& f, int16_t from) {
 
 void show_selection(Field& f, bool selected) {
     f.selected = selected;
+    if (f.scrolls) {
+        show_view(f);
+        return;
+    }
     const uint8_t attr = f.window->attr;
     if (selected) f.window->attr = SELECTED_ATTR;
     for (int16_t i = 0; i < field_length; ++i) show_at(f, i, static_cast<uint8_t>(f.text[i]));
@@ -139,8 +183,10 @@ void paste(Field& f, const std::vector<uint16_t>& text, const char* allowed) {
 
 }  // namespace
 
-FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
-                           void (*on_change)()) {
+namespace {
+
+FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+                   const char* allowed, void (*on_change)()) {
     field_position = 0;
     if (max < 1) {
         field_length = static_cast<int16_t>(std::strlen(text));
@@ -152,8 +198,10 @@ FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row,
     field_length = static_cast<int16_t>(length);
     place_cursor(row, col, window);
 
-    Field f{text, max, window, row, col, false, on_change};
+    const bool scrolls = width >= 1 && width < max;
+    Field f{text, max, window, row, col, scrolls ? width : max, 0, scrolls, false, on_change};
     show_selection(f, field_length > 0);
+    show_view(f);
     cursor_to_position(f);
     move_hardware_cursor(window);
 
@@ -161,6 +209,7 @@ FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row,
         const Event event = read_event();
         if (event.kind == InputKind::paste) {
             paste(f, event.text, allowed);
+            show_view(f);
             cursor_to_position(f);
             move_hardware_cursor(window);
             continue;
@@ -214,11 +263,24 @@ FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row,
             if (key > 0 && key <= 255 && std::strchr(allowed, key) != nullptr) type(f, static_cast<char>(key));
             break;
         }
+        show_view(f);
         cursor_to_position(f);
         move_hardware_cursor(window);
     }
 }
 
+}  // namespace
+
+FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
+                           void (*on_change)()) {
+    return run_field(text, max, max, window, row, col, allowed, on_change);
+}
+
 FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
-    return edit_field_noting(text, max, window, row, col, allowed, nullptr);
+    return run_field(text, max, max, window, row, col, allowed, nullptr);
+}
+
+FieldEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+                              const char* allowed, void (*on_change)()) {
+    return run_field(text, max, width, window, row, col, allowed, on_change);
 }

@@ -44,23 +44,29 @@ void report_line_feed_cells() {
     report_notice(line);
 }
 
+std::string name_to_show(const char* name, std::size_t room) {
+    const std::size_t length = std::strlen(name);
+    if (length <= room) return name;
+    if (room < 4) room = 4;
+    return std::string("...") + (name + (length - (room - 3)));
+}
+
 void report_rows_written(const char* verb, int rows, const char* where) {
     // The status line's text area holds 78 characters.
     constexpr std::size_t WIDTH = 78;
     std::string line = std::string(verb) + " " + std::to_string(rows) + (rows == 1 ? " row" : " rows") + " to ";
-    const std::size_t room = WIDTH > line.size() + 3 ? WIDTH - line.size() : 3;
-    const std::size_t length = std::strlen(where);
-    if (length <= room) line += where;
-    else line += std::string("...") + (where + (length - (room - 3)));
+    line += name_to_show(where, WIDTH > line.size() + 3 ? WIDTH - line.size() : 3);
     show_message(line.c_str());
 }
 
 bool close_screen_file(const char* verb, bool ok) {
     DosFile* const file = screen_file;
     screen_file = nullptr;
-    if (dos_fclose(file) == 0 && ok) return true;
-    char headline[64];
-    std::snprintf(headline, sizeof headline, "Could not %s \"%s\".", verb, file_name);
-    report_failure(headline, dos_error());
+    const bool closed = dos_fclose(file) == 0;
+    end_wait_for_reader();
+    if (closed && ok) return true;
+    const std::string headline =
+        std::string("Could not ") + verb + " \"" + name_to_show(file_name, 69 - 16 - std::strlen(verb)) + "\".";
+    report_failure(headline.c_str(), dos_error());
     return false;
 }

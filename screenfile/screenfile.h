@@ -30,8 +30,10 @@ extern int16_t& line_feed_cells;
 extern int16_t& field_position;
 extern int16_t& field_length;
 extern Window& dialog_window;
+// The most bytes of a file name the dialogs take.
+constexpr int16_t FILE_NAME_MAX = 255;
 // The last file name and procedure name given; empty at start.
-extern char (&file_name)[13];
+extern char (&file_name)[FILE_NAME_MAX + 1];
 extern char (&procedure_name)[31];
 // 1 from ascii_load's start until file_name_dialog returns: the dialog then
 // asks for a file to read. 0 at every other time.
@@ -47,10 +49,19 @@ extern const char*& chosen_mode;
 // in screen_file. For harnesses that run the program more than once.
 void screenfile_reset();
 
-// The 64 characters allowed in a file name: letters, digits, '_' and '.'.
+// The characters allowed in a file name: letters, digits and . _ - + , @ ~ /
 extern const char name_chars[];
-// Whether the file-name dialogs take `name` as it stands: 1 to 12 characters
-// of name_chars, so a file of the current directory.
+// Why the file-name dialogs do not take `name`, in one line of at most 69
+// characters; null when they do: 1 to FILE_NAME_MAX bytes of name_chars, a
+// path below the current directory or beside it (../ only at its start),
+// with no empty part, no part ".", and not ending in / or "..". Looks at
+// the name alone.
+const char* file_name_fault(const char* name);
+// file_name_fault, then whether the directory the name is in exists; the
+// reason in one line of at most 69 characters, empty when the name can be
+// used.
+std::string file_name_refusal(const char* name);
+// Whether file_name_fault takes `name`.
 bool dialog_accepts_file_name(const char* name);
 // The characters of a C name: letters, digits and _.
 extern const char procedure_name_chars[];
@@ -150,8 +161,10 @@ void ascii_save();
 void ascii_load();
 // The reading half of ascii_load: lays the lines of screen_file, open for
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
-// read error in a message as F8 does.
-void load_screen_file();
+// read error in a message as F8 does; then takes the fields of the sidecar
+// beside `text_file`, the path screen_file was opened from (none when it is
+// empty).
+void load_screen_file(const char* text_file = file_name);
 // What reading a screen file found.
 struct ScreenRead {
     int16_t rows;                // rows read, 0 to 23
@@ -207,6 +220,14 @@ enum DialogResult : int16_t {
 // `text` needs max + 1 bytes.
 FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                    const char* allowed);
+// edit_field for a text longer than its field: the field shows `width`
+// cells from (row, col) (2 <= width < max; otherwise it is edit_field) and
+// scrolls sideways to keep the cursor in view; while text is hidden on a
+// side, the cell just before the field shows 0x11 (a triangle pointing
+// left), the cell just after it 0x10 (one pointing right). `on_change`, when
+// given, is called once, just before the first key that changes the text.
+FieldEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+                              const char* allowed, void (*on_change)() = nullptr);
 
 // Asks for file_name in dialog_window over rows 14 to 23; returns
 // DIALOG_CHOSEN when a file was chosen, DIALOG_GIVEN_UP when the user gave up. The read variant (load_mode 1)
@@ -228,6 +249,13 @@ bool open_chosen_file();
 // N%; Esc stops." on the open status line. True when the user pressed Esc
 // (other keys pressed meanwhile are dropped).
 bool show_copy_progress(uint64_t done, uint64_t total);
+// A save's wait for a FIFO, device or socket that takes nothing: "Waiting
+// for the reader of NAME: Esc gives up." on the status line, opened for the
+// wait when it is closed. True when the user pressed Esc (other keys pressed
+// meanwhile are dropped).
+bool wait_for_reader();
+// Closes the status line when wait_for_reader opened it.
+void end_wait_for_reader();
 // Asks for procedure_name in dialog_window over rows 20 to 23; returns
 // DIALOG_CHOSEN when a valid name was given, DIALOG_GIVEN_UP when the user
 // gave up with Esc (the name given before is kept) or the window could not

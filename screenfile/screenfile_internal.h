@@ -1,6 +1,12 @@
 // Helpers shared by the screen-file commands.
 #pragma once
 
+#include <cstddef>
+#include <string>
+
+// `name` as it fits in `room` columns: whole, or "..." and its end.
+std::string name_to_show(const char* name, std::size_t room);
+
 // A framed message over rows 14 to 23: the headline, the reason below it and
 // a request for a key. Waits for the key, then gives the screen beneath back.
 void report_failure(const char* headline, const char* reason);

@@ -11,7 +11,7 @@ struct ScreenfileVariables {
     int16_t field_position = 0;
     int16_t field_length = 0;
     Window dialog_window = {};
-    char file_name[13] = "";
+    char file_name[FILE_NAME_MAX + 1] = "";
     char procedure_name[31] = "";
     int16_t load_mode = 0;
     DosFile* screen_file = nullptr;
@@ -27,7 +27,7 @@ int16_t& line_feed_cells = variables.line_feed_cells;
 int16_t& field_position = variables.field_position;
 int16_t& field_length = variables.field_length;
 Window& dialog_window = variables.dialog_window;
-char (&file_name)[13] = variables.file_name;
+char (&file_name)[FILE_NAME_MAX + 1] = variables.file_name;
 char (&procedure_name)[31] = variables.procedure_name;
 int16_t& load_mode = variables.load_mode;
 DosFile*& screen_file = variables.screen_file;

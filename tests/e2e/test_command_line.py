@@ -138,19 +138,22 @@ def file_at_start(work: str) -> None:
         assert s.wait_exit() == 0
         s.assert_restored()
 
-    # A file elsewhere is loaded, but the dialogs cannot name it.
-    with Session([*harness.painter(), "sub/form.txt"], cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
-        s.wait_row(0, "FORM")
-        s.keys("F9")
-        s.wait_row(16, "Enter File Name:")
-        assert s.row(16)[26:38] == " " * 12, s.dump()
-        s.keys("Escape")
-        s.wait_row(21, "Press Q to quit")
-        s.type("q")
-        wait_editor(s)
-        s.leave()
-        assert s.wait_exit() == 0
+    # A file below the current directory is named with its path; one given
+    # by an absolute name is loaded, but the dialogs cannot name it.
+    for given, offered in (("sub/form.txt", "sub/form.txt"),
+                           (os.path.join(work, "sub", "form.txt"), "")):
+        with Session([*harness.painter(), given], cwd=work) as s:
+            s.wait_row(24, "F1 FOR HELP")
+            s.wait_row(0, "FORM")
+            s.keys("F9")
+            s.wait_row(16, "Enter File Name:")
+            assert s.row(16)[26:75] == offered.ljust(49), s.dump()
+            s.keys("Escape")
+            s.wait_row(21, "Press Q to quit")
+            s.type("q")
+            wait_editor(s)
+            s.leave()
+            assert s.wait_exit() == 0
 
 
 # Every case of the load in one file: code page 437 bytes, quotes, backslash

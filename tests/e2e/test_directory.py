@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
-"""Shift-F1 in a real terminal: the editor lists exactly the files of the
-current directory that the name field takes, sorted by byte, with their
-sizes, and gives the painting back; in F8's file-name field the same list
-picks the name that is then loaded."""
+"""Shift-F1 in a real terminal: the editor lists exactly the files and
+subdirectories of the current directory that the name field takes, sorted
+by byte, with their sizes, long names cut with a mark, and gives the
+painting back; in F8's file-name field the same list picks the name that is
+then loaded."""
 
 import os
 import sys
@@ -22,7 +23,7 @@ def main() -> int:
             "B": b"b",
             "_notes": b"",
             "twelve_chars": b"123456789",
-            "thirteen_char": b"x",        # 13 characters: not listed
+            "thirteen_char": b"x",        # 13 characters: shown cut
             "has space": b"x",
             "dash-name": b"x",
         }
@@ -39,7 +40,8 @@ def main() -> int:
 
         s.keys("S-F1")
         s.wait_for("Files of the current directory")
-        listed = [("B", 1), ("_notes", 0), ("link", 23), ("menu.txt", 23), ("twelve_chars", 9)]
+        listed = [("B", 1), ("_notes", 0), ("dash-name", 1), ("link", 23), ("menu.txt", 23),
+                  ("subdir/", ""), ("thirteen_ch►", 1), ("twelve_chars", 9)]
         screen = s.screen()
         for i, (name, size) in enumerate(listed):
             assert screen[2 + i][2:26] == entry(name, size), s.dump()
@@ -59,8 +61,8 @@ def main() -> int:
         s.keys("S-F1")
         s.wait_for("Arrows choose, Enter takes the name, Esc goes back.")
         assert s.style(2, 2) != s.style(3, 2), "the first name is highlighted"
-        s.keys("Down", "Down", "Down")
-        s.wait_until(lambda: s.style(5, 2) != s.style(4, 2) and s.style(2, 2) == s.style(4, 2),
+        s.keys("Down", "Down", "Down", "Down")
+        s.wait_until(lambda: s.style(6, 2) != s.style(5, 2) and s.style(2, 2) == s.style(5, 2),
                      "the highlight on menu.txt")
         s.keys("Enter")
         s.wait_until(lambda: s.row(16)[26:38] == "menu.txt    ", "menu.txt in the field")

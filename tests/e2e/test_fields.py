@@ -223,6 +223,7 @@ SIDECAR_CASES = [
     # (what, sidecar, how, environment, fields taken, message)
     ("a good sidecar at the start", GOOD_SIDECAR, "start", {"LANG": "C", "LC_ALL": "C"}, GOOD_FIELDS, None),
     ("a good sidecar at F8", GOOD_SIDECAR, "F8", UTF8, GOOD_FIELDS, None),
+    ("a good sidecar beside FILE in a directory", GOOD_SIDECAR, "start in sub", UTF8, GOOD_FIELDS, None),
     ("a broken sidecar at the start", b'{"version": 1, "fields": [', "start", UTF8, [],
      "form.txt.fields ignored: it is not JSON"),
     ("a broken sidecar at F8", b'{"version": 1, "fields": [', "F8", {"LANG": "C", "LC_ALL": "C"}, [],
@@ -237,11 +238,13 @@ SIDECAR_CASES = [
 
 
 def sidecars_in_the_painter(work: str) -> None:
-    write(os.path.join(work, "form.txt"), FORM)
+    os.mkdir(os.path.join(work, "sub"))
     text = [row.decode() for row in FORM.split(b"\r\n")[:3]]
     for what, sidecar, how, env, fields, message in SIDECAR_CASES:
-        write(os.path.join(work, "form.txt.fields"), sidecar)
-        argv = harness.painter() + (["form.txt"] if how == "start" else [])
+        form = os.path.join("sub", "form.txt") if how == "start in sub" else "form.txt"
+        write(os.path.join(work, form), FORM)
+        write(os.path.join(work, form + ".fields"), sidecar)
+        argv = harness.painter() + ([form] if how.startswith("start") else [])
         with Session(argv, env=env, cwd=work) as s:
             if how == "F8":
                 s.wait_row(24, "F1 FOR HELP")

@@ -128,30 +128,39 @@ class Signals(unittest.TestCase):
         s.assert_restored()
 
     def test_esc_ends_a_save_to_a_fifo_that_takes_nothing(self):
-        s = self.start()
-        fifo = os.path.join(s.workdir, "fifo")
-        os.mkfifo(fifo)
-        reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-        self.addCleanup(os.close, reader)
-        writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-        self.addCleanup(os.close, writer)
-        try:
-            while True:
-                os.write(writer, b"x" * 4096)
-        except BlockingIOError:
-            pass   # full: its reader reads nothing
-        s.type("painted")
-        s.give_file_name("F9", "fifo")
-        s.wait_row(17, "File exists.")
-        s.type("2")
-        s.keys("Escape")
-        s.wait_row(17, 'Could not write "fifo".', timeout=2)
-        self.assertIn("Stopped on Esc; the rest was not written.", s.row(18))
-        s.type("x")
-        wait_editor(s)
-        s.leave()
-        self.assertEqual(s.wait_exit(), 0)
-        s.assert_restored()
+        # F9 writes with the status line open; F7 with it closed, so that
+        # the wait opens one of its own and closes it again.
+        for key, after_replace in [("F9", []), ("F7", ["t:draw", "Enter"])]:
+            with self.subTest(key):
+                s = self.start()
+                fifo = os.path.join(s.workdir, "fifo")
+                os.mkfifo(fifo)
+                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
+                self.addCleanup(os.close, reader)
+                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
+                self.addCleanup(os.close, writer)
+                try:
+                    while True:
+                        os.write(writer, b"x" * 4096)
+                except BlockingIOError:
+                    pass   # full: its reader reads nothing
+                s.type("painted")
+                s.give_file_name(key, "fifo")
+                s.wait_row(17, "File exists.")
+                s.type("2")
+                for k in after_replace:
+                    s.type(k[2:]) if k.startswith("t:") else s.keys(k)
+                s.wait_row(24, "Waiting for the reader of fifo: Esc gives up.")
+                s.keys("Escape")
+                s.wait_row(17, 'Could not write "fifo".', timeout=2)
+                self.assertIn("Stopped on Esc; the rest was not written.", s.row(18))
+                s.type("x")
+                wait_editor(s)
+                s.wait_row(24, "F1 FOR HELP")
+                self.assertEqual(s.row(0)[:7], "painted")
+                s.leave()
+                self.assertEqual(s.wait_exit(), 0)
+                s.assert_restored()
 
     def test_loading_a_fifo_is_refused_at_once(self):
         s = self.start()

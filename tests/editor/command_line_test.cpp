@@ -100,14 +100,14 @@ TEST(CommandLineTest, AnUnknownFormatIsAUsageErrorNamingEveryFormat) {
         EXPECT_NE(line.error.find(std::string(" ") + format.name), std::string::npos) << format.name;
 }
 
-TEST(CommandLineTest, TheDialogsTakeShortNamesOfTheCurrentDirectoryOnly) {
+TEST(CommandLineTest, TheDialogsTakeNamesBelowOrBesideTheCurrentDirectory) {
     const struct {
         const char* name;
         bool accepted;
     } cases[] = {
-        {"menu.txt", true},   {"ABCDEFGH.TXT", true}, {"a", true},         {"ABCDEFGHI.TXT", false},
-        {"", false},          {"sub/menu.txt", false}, {"./menu", false},   {"/tmp/m", false},
-        {"menu-1.txt", false}, {"m\xe9nu", false},
+        {"menu.txt", true},      {"customer-form_v2.txt", true}, {"a", true},        {"sub/menu.txt", true},
+        {"../forms/m.txt", true}, {"", false},                   {"./menu", false},  {"/tmp/m", false},
+        {"m\xe9nu", false},      {"sub/", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -140,20 +140,22 @@ protected:
 
 TEST_F(StartFileTest, AReadableFileBecomesTheDialogsNameWhenTheyTakeIt) {
     const struct {
-        const char* file;
-        const char* dialog_name;
+        std::string file;
+        std::string dialog_name;
     } cases[] = {
         {"menu.txt", "menu.txt"},
-        {"sub/menu.txt", ""},
-        {"a_long_name.txt", ""},
+        {"sub/menu.txt", "sub/menu.txt"},
+        {"a_long_name-2.txt", "a_long_name-2.txt"},
+        {(dir / "absolute.txt").string(), ""},
+        {"sub/" + std::string(252, 'x'), ""},   // 256 bytes
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         screenfile_reset();
         write(c.file);
-        DosFile* const file = open_start_file(c.file);
+        DosFile* const file = open_start_file(c.file.c_str());
         ASSERT_NE(file, nullptr);
-        EXPECT_STREQ(file_name, c.dialog_name);
+        EXPECT_EQ(std::string(file_name), c.dialog_name);
         dos_fclose(file);
     }
 }

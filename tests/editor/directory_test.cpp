@@ -32,12 +32,13 @@ TEST_F(DirectoryTest, ShiftF1ListsExactlyTheFilesTheNameFieldAcceptsInByteOrder)
     dir_.write("Zed", "zz");
     dir_.write("_x.y", std::string(1234, 'x'));
     dir_.write(".hidden", "h");
-    dir_.write("abcdefghijkl", "abc");      // 12 characters: the longest name
-    dir_.write("abcdefghijklm", "abc");     // 13
+    dir_.write("abcdefghijkl", "abc");      // 12 characters: the longest shown whole
+    dir_.write("abcdefghijklm", "abcd");    // 13: shown cut, with a mark
     dir_.write("has space", "s");
     dir_.write("dash-name", "d");
     dir_.write("\xC3\xA9t\xC3\xA9", "u");   // UTF-8
     std::filesystem::create_directory("sub");
+    std::filesystem::create_directory("a long dir");
     std::filesystem::create_symlink("b.txt", "link");
     std::filesystem::create_symlink("missing", "dangling");
 
@@ -46,7 +47,8 @@ TEST_F(DirectoryTest, ShiftF1ListsExactlyTheFilesTheNameFieldAcceptsInByteOrder)
     at_next_wait([] {
         const std::vector<std::pair<std::string, std::string>> listed = {
             {".hidden", "1"}, {"A", "0"}, {"Zed", "2"}, {"_x.y", "1234"},
-            {"abcdefghijkl", "3"}, {"b.txt", "5"}, {"link", "5"},
+            {"abcdefghijkl", "3"}, {"abcdefghijk\x10", "4"}, {"b.txt", "5"}, {"dash-name", "1"},
+            {"link", "5"}, {"sub/", ""},
         };
         for (std::size_t i = 0; i < listed.size(); ++i) {
             const Position p = entry_cell(static_cast<int>(i));
@@ -117,8 +119,7 @@ TEST_F(DirectoryTest, AnEmptyListSaysSo) {
     };
     const Case cases[] = {
         {"no files", {}, "This directory holds no files."},
-        {"no name the field takes", {"too-long-name.txt", "a b"},
-         "No file here has a name of at most 12 letters, digits, _ and ."},
+        {"no name the field takes", {"has space.txt", "a*b"}, "No file here has a name the file-name field takes."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -274,6 +275,53 @@ TEST_F(DirectoryFieldTest, AnEmptyListGoesBackOnAnyKey) {
     at_next_wait([] {
         EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "q           ");
         headless_push_keys({keys::esc, keys::ch('q'), END_EDITOR});
+    });
+    overtype_editor();
+}
+
+// Enter on a subdirectory lists it, with ../ first to go back; a name
+// picked there comes into the field with its path.
+TEST_F(DirectoryFieldTest, SubdirectoriesAreListedAndTheirNamesComeWithTheirPath) {
+    dir_.write("top.txt", "top\r\n");
+    std::filesystem::create_directories("screens/old");
+    dir_.write("screens/menu.txt", "MENU\r\n");
+    dir_.write("screens/a.txt", "a");
+    headless_push_keys({keys::f(8), keys::shift_f(1)});
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(2, 2, 24), entry("screens/", ""));
+        EXPECT_EQ(cells_text(3, 2, 24), entry("top.txt", "5"));
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_NE(cells_text(1, 0, 80).find(" Files of screens/ "), std::string::npos) << cells_text(1, 0, 80);
+        EXPECT_EQ(cells_text(2, 2, 24), entry("../", ""));
+        EXPECT_EQ(cells_text(3, 2, 24), entry("a.txt", "1"));
+        EXPECT_EQ(cells_text(4, 2, 24), entry("menu.txt", "6"));
+        EXPECT_EQ(cells_text(5, 2, 24), entry("old/", ""));
+        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_2) << "the highlight starts on ../";
+        // Into old/ and back up: the list of screens/ again.
+        headless_push_keys({keys::end, keys::enter});
+    });
+    at_next_wait([] {
+        EXPECT_NE(cells_text(1, 0, 80).find(" Files of screens/old/ "), std::string::npos);
+        EXPECT_EQ(cells_text(2, 2, 24), entry("../", ""));
+        EXPECT_EQ(cells_text(3, 2, 24), std::string(24, ' '));
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(4, 2, 24), entry("menu.txt", "6"));
+        headless_push_keys({keys::down, keys::down, keys::enter});
+    });
+    at_next_wait([] {
+        EXPECT_EQ(screen_char(2, 2), ' ') << "the list is closed";
+        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 17), "screens/menu.txt ");
+        EXPECT_EQ(hardware_position(), (Position{FIELD_ROW, FIELD_COL + 16}));
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([] {
+        EXPECT_EQ(cells_text(0, 0, 4), "MENU");
+        EXPECT_STREQ(file_name, "screens/menu.txt");
+        headless_push_key(END_EDITOR);
     });
     overtype_editor();
 }

@@ -1,6 +1,8 @@
 // Data fields ride along with the edits that move rows and blocks, and
 // undo and redo give them back as they were.
+#include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -265,5 +267,45 @@ TEST_P(FieldOverlayTest, TheStatusLineRowIsLeftOut) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StatusLine, FieldOverlayTest, ::testing::ValuesIn(overlay_cases), CaseName{});
+
+struct StartCase {
+    const char* name;
+    const char* path;                                           // FILE as given at the start
+    std::vector<std::pair<const char*, const char*>> sidecars;  // file, contents
+    Fields fields;
+};
+
+std::ostream& operator<<(std::ostream& os, const StartCase& c) { return os << c.name; }
+
+const char* const CUSTOMER = R"({"version": 1, "fields": [{"name": "customer", "row": 0, "col": 6, "width": 10, "height": 1}]})";
+const char* const STRAY = R"({"version": 1, "fields": [{"name": "stray", "row": 5, "col": 0, "width": 3, "height": 1}]})";
+
+const StartCase start_cases[] = {
+    {"a name the dialog takes", "form.txt", {{"form.txt.fields", CUSTOMER}, {".fields", STRAY}},
+     {{"customer", 0, 6, 10, 1}}},
+    {"a path with a directory", "sub/form.txt", {{"sub/form.txt.fields", CUSTOMER}, {".fields", STRAY}},
+     {{"customer", 0, 6, 10, 1}}},
+    {"a name longer than the dialog takes", "customer_form.txt",
+     {{"customer_form.txt.fields", CUSTOMER}, {".fields", STRAY}}, {{"customer", 0, 6, 10, 1}}},
+    {"a path without a sidecar takes no other", "sub/form.txt", {{".fields", STRAY}, {"form.txt.fields", STRAY}}, {}},
+};
+
+class StartFieldsTest : public EditorTest, public ::testing::WithParamInterface<StartCase> {};
+
+// The fields at the start come from the sidecar beside FILE as it was given.
+TEST_P(StartFieldsTest, TheSidecarBesideTheStartFileIsRead) {
+    const StartCase& c = GetParam();
+    ScratchDirectory dir;
+    std::filesystem::create_directory("sub");
+    dir.write(c.path, "Name: __________\r\n");
+    for (const auto& [file, bytes] : c.sidecars) dir.write(file, bytes);
+    DosFile* const file = dos_fopen(c.path, "r");
+    ASSERT_NE(file, nullptr);
+    load_at_start(file, c.path);
+    EXPECT_EQ(cells_text(0, 0, 16), "Name: __________");
+    EXPECT_EQ(data_fields, c.fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(Paths, StartFieldsTest, ::testing::ValuesIn(start_cases), CaseName{});
 
 }  // namespace

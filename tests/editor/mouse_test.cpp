@@ -241,7 +241,7 @@ namespace {
 
 TEST_F(EditorTest, APasteInANameFieldTypesWhatTheFieldTakes) {
     headless_push_key(keys::f(8));
-    headless_paste("b.t/x t\r");
+    headless_paste("b.t*x t\r");
     at_next_wait([] {
         EXPECT_EQ(cells_text(16, 26, 12), "b.txt       ");
         EXPECT_EQ(cells_text(24, 1, 52), "3 PASTED CHARACTERS THE FIELD DOES NOT TAKE LEFT OUT");

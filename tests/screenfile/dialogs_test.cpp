@@ -1,9 +1,12 @@
 // The file-name and procedure-name dialogs: their texts and places, every
 // way through them, and the screen they give back.
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 #include "screenfile_fixture.h"
 
@@ -470,6 +473,87 @@ TEST_F(DialogTest, AReadOnlyFileIsRefusedForAppendAndReplace) {
     }
 }
 
+// Which names the file dialogs take, and why not; the reason fits the
+// dialog's row (69 columns from column 5).
+TEST_F(DialogTest, AFileNameIsRefusedWithItsReason) {
+    ASSERT_EQ(::mkdir("screens", 0755), 0);
+    make_file("plain", "x");
+    const std::string longest(255, 'a');
+    // Beside the current directory: through its parent.
+    const std::string beside = "../" + std::filesystem::current_path().filename().string() + "/screens/m.txt";
+    const struct {
+        std::string name;
+        std::string reason;   // empty: taken
+    } cases[] = {
+        {"customer-form_v2.txt", ""},
+        {"a+b,c@d~e.txt", ""},
+        {"screens/menu.txt", ""},
+        {beside, ""},
+        {"../no-such-dir/m.txt", "No directory ../no-such-dir/ here."},
+        {"../../x.txt", ""},
+        {"..foo", ""},
+        {longest, ""},
+        {longest + "a", "A name has at most 255 bytes."},
+        {"my form.txt", "A name has only letters, digits and . _ - + , @ ~ /"},
+        {"caf\xe9.txt", "A name has only letters, digits and . _ - + , @ ~ /"},
+        {"/etc/passwd", "A name cannot start with /: it names a file here or below."},
+        {"screens/", "A name ends with /: that is a directory."},
+        {"screens//menu.txt", "A name has no empty part between two /."},
+        {"./menu.txt", "A name has no part that is only \".\"."},
+        {"screens/./menu.txt", "A name has no part that is only \".\"."},
+        {"screens/../menu.txt", "A name has .. only at its start, as in ../forms/menu.txt."},
+        {"..", "A name ends with ..: that is a directory."},
+        {"../..", "A name ends with ..: that is a directory."},
+        {"forms/menu.txt", "No directory forms/ here."},
+        {"plain/menu.txt", "No directory plain/ here."},
+        {std::string(80, 'd') + "/m.txt", "No such directory here: check the part before the last /."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string refusal = file_name_refusal(c.name.c_str());
+        EXPECT_EQ(refusal, c.reason);
+        EXPECT_LE(refusal.size(), 69u);
+        EXPECT_EQ(dialog_accepts_file_name(c.name.c_str()), c.reason.empty() || c.reason.rfind("No ", 0) == 0);
+    }
+}
+
+// A refused name: the reason over the prompt, the name kept in the field
+// to be mended; the first change takes the reason away.
+TEST_F(DialogTest, TheDialogShowsTheReasonAndKeepsTheName) {
+    type("forms/a.txt");
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    expect_texts({{15, 7, "No directory forms/ here."}, {16, 7, "Enter File Name:   forms/a.txt"}});
+    for (int row = 17; row <= 22; ++row) EXPECT_EQ(cells_text(row, 2, 74), std::string(74, ' ')) << "row " << row;
+
+    restart();
+    ASSERT_EQ(::mkdir("forms", 0755), 0);
+    std::strcpy(file_name, "");
+    type("forms/a.txt");
+    keys({keys::enter});
+    file_dialog_until_waiting();
+    expect_texts({{17, 7, "File not found."}});
+    EXPECT_EQ(cells_text(15, 2, 74), std::string(74, ' '));
+}
+
+// The field scrolls: a long name is written in full, its start hidden
+// behind the mark while the cursor is at its end.
+TEST_F(DialogTest, ALongNameScrollsInTheFieldAndIsSavedWhole) {
+    ASSERT_EQ(::mkdir("screens", 0755), 0);
+    const std::string name = "screens/" + std::string(60, 'n') + ".txt";
+    type(name);
+    keys({keys::enter, keys::ch('1')});
+    EXPECT_EQ(file_dialog(), 0);
+    EXPECT_EQ(std::string(file_name), name);
+
+    keys({keys::end});
+    file_dialog_until_waiting();
+    EXPECT_EQ(screen_char(16, 25), 0x11) << "the start is hidden";
+    EXPECT_EQ(cells_text(16, 26, 49), name.substr(name.size() - 48) + " ");
+    EXPECT_EQ(screen_char(16, 75), ' ');
+    expect_hardware_cursor(16, 74);
+}
+
 class ProcedureDialogTest : public DialogTest {};
 
 TEST_F(ProcedureDialogTest, AsksInADoubleFrameOverRows20To23) {
@@ -615,6 +699,57 @@ TEST_F(CopyProgressTest, TheStatusLineShowsTheCopyAndEscStopsIt) {
     EXPECT_TRUE(show_copy_progress(3, 4));
     EXPECT_EQ(screen_row(24).substr(1, 29), "Copying the old contents: 75%");
     expect_no_keys_left();
+}
+
+using ReaderWaitTest = ScreenfileTest;
+
+// A save to a FIFO nobody reads waits with the text on the status line;
+// F7 writes with the status line closed, so the wait opens one and the end
+// of the save closes it again with the cells beneath back, as F9 finds its
+// own open one afterwards.
+TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
+    for (const bool open : {true, false}) {
+        SCOPED_TRACE(open ? "status line open" : "status line closed");
+        boot();
+        if (!open) {
+            close_status_line();
+            paint(24, 0, "beneath");
+        }
+        const std::size_t heap = heap_in_use();
+        ::unlink("fifo");
+        ASSERT_EQ(::mkfifo("fifo", 0644), 0);
+        const int reader = ::open("fifo", O_RDONLY | O_NONBLOCK);
+        const int writer = ::open("fifo", O_WRONLY | O_NONBLOCK);
+        ASSERT_GE(reader, 0);
+        ASSERT_GE(writer, 0);
+        const std::string block(4096, 'x');
+        while (::write(writer, block.data(), block.size()) > 0) {
+        }
+        type("fifo");
+        keys({keys::enter, keys::ch('2'), keys::esc, keys::ch('x')});
+        EXPECT_TRUE(run([] {
+            if (file_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
+        }));
+        ::close(writer);
+        ::close(reader);
+        EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
+        EXPECT_EQ(status_line_open(), open);
+        if (!open) {
+            EXPECT_EQ(screen_row(24).substr(0, 8), "beneath ");
+        }
+        EXPECT_EQ(heap_in_use(), heap);
+        expect_no_keys_left();
+    }
+}
+
+// A name too long for the line loses its beginning, never the way out.
+TEST_F(ReaderWaitTest, ALongNameKeepsTheWayOutInSight) {
+    const std::string name = std::string(100, 'd') + "/reader.txt";
+    std::snprintf(file_name, sizeof file_name, "%s", name.c_str());
+    EXPECT_FALSE(wait_for_reader());
+    const std::string row = screen_row(24);
+    EXPECT_EQ(row.substr(0, 30), " Waiting for the reader of ...");
+    EXPECT_NE(row.find("d/reader.txt: Esc gives up."), std::string::npos) << row;
 }
 
 }  // namespace

@@ -72,7 +72,7 @@ const FieldCase field_cases[] = {
     {"Right at the end and Left at the start do nothing", "", 12, chars("ab", {right, left, left, left, enter}), 13,
      "ab", 0, 2, COL, "ab##########"},
     {"characters outside the set are ignored", "", 12,
-     {keys::ch(' '), keys::ch('-'), keys::ch('/'), keys::ch('\\'), keys::ch(':'), keys::tab, key_word(0, 0x80),
+     {keys::ch(' '), keys::ch('*'), keys::ch('?'), keys::ch('\\'), keys::ch(':'), keys::tab, key_word(0, 0x80),
       key_word(0, 0xC9), keys::f(1), keys::up, enter},
      13, "", 0, 0, COL, "############"},
     {"typed glyphs of Esc's, Enter's and Backspace's codes are refused, not keys", "", 12,
@@ -88,7 +88,7 @@ const FieldCase field_cases[] = {
      COL + 1, "n      #####"},
     {"Backspace removes the whole initial text", "old.txt", 12, {backspace, enter}, 13, "", 0, 0, COL,
      "       #####"},
-    {"a key outside the set keeps the selection", "old", 12, {keys::ch('-'), keys::ch('n'), enter}, 13, "n", 1, 1,
+    {"a key outside the set keeps the selection", "old", 12, {keys::ch('*'), keys::ch('n'), enter}, 13, "n", 1, 1,
      COL + 1, "n  #########"},
     {"Left at the first cell ends the selection: typing goes over", "old", 12, {left, keys::ch('x'), enter}, 13,
      "xld", 1, 3, COL + 1, "xld#########"},
@@ -165,7 +165,7 @@ TEST_F(ScreenfileTest, TheInitialTextIsHighlightedUntilAKeyMovesOrEdits) {
     };
     const Case cases[] = {
         {"at the start", {}, selected},
-        {"after a key outside the set", {keys::ch('-')}, selected},
+        {"after a key outside the set", {keys::ch('*')}, selected},
         {"after Right", {keys::right}, normal},
         {"after Home", {keys::home}, normal},
         {"after Enter", {keys::enter}, normal},
@@ -179,5 +179,68 @@ TEST_F(ScreenfileTest, TheInitialTextIsHighlightedUntilAKeyMovesOrEdits) {
         EXPECT_EQ(main_window.attr, 0) << "the window attribute is put back";
     }
 }
+
+}  // namespace
+
+namespace {
+
+// A field of 6 cells for a text of up to 10: the cells from the one before
+// the field to the one after it, '<' for the mark of text hidden on the
+// left (0x11), '>' for the right one (0x10).
+struct ScrollCase {
+    const char* name;
+    const char* initial;
+    std::vector<uint16_t> keys;
+    const char* text;
+    std::string shown;   // 8 cells: mark, 6 field cells, mark
+    int cursor_cell;     // 0 to 5 within the field
+};
+
+std::ostream& operator<<(std::ostream& out, const ScrollCase& c) {
+    return out << c.name;
+}
+
+const ScrollCase scroll_cases[] = {
+    {"a short text stays put", "", chars("abc", {enter}), "abc", " abc    ", 3},
+    {"typing on scrolls one cell at a time", "", chars("abcdefgh", {enter}), "abcdefgh", "<defgh  ", 5},
+    {"a full text: the cursor stays on the last cell", "", chars("abcdefghijkl", {enter}), "abcdefghil",
+     "<efghil ", 5},
+    {"Home shows the start and marks the rest", "", chars("abcdefgh", {home, enter}), "abcdefgh", " abcdef>", 0},
+    {"Left back into hidden text scrolls back", "", chars("abcdefgh", {left, left, left, left, left, left, left, enter}),
+     "abcdefgh", "<bcdefg>", 0},
+    {"End after Home shows the end again", "", chars("abcdefgh", {home, end, enter}), "abcdefgh", "<defgh  ", 5},
+    {"Backspace at the end pulls the text back in view", "", chars("abcdefgh", {backspace, backspace, backspace,
+     enter}), "abcde", " abcde  ", 5},
+    {"a long initial text is shown from its start, selected", "abcdefghij", {enter}, "abcdefghij", " abcdef>", 0},
+    {"typing over a long initial text replaces it", "abcdefghij", chars("xy", {enter}), "xy", " xy     ", 2},
+};
+
+class ScrollCases : public ScreenfileTest, public ::testing::WithParamInterface<ScrollCase> {};
+
+TEST_P(ScrollCases, TheFieldKeepsTheCursorInViewAndMarksTheHiddenText) {
+    const ScrollCase& c = GetParam();
+    paint(ROW, 0, std::string(80, '#'));
+    char text[11];
+    std::strcpy(text, c.initial);
+    for (uint16_t k : c.keys) headless_push_key(k);
+
+    EXPECT_EQ(edit_scrolling_field(text, 10, 6, &main_window, ROW, COL, name_chars), FIELD_ENTERED);
+
+    EXPECT_STREQ(text, c.text);
+    std::string shown = cells_text(ROW, COL - 1, 8);
+    for (char& ch : shown) {
+        if (ch == '\x11') ch = '<';
+        if (ch == '\x10') ch = '>';
+    }
+    EXPECT_EQ(shown, c.shown);
+    EXPECT_EQ(hardware_cursor().row, ROW);
+    EXPECT_EQ(hardware_cursor().col, COL + c.cursor_cell);
+    EXPECT_EQ(cells_text(ROW, 0, COL - 1), std::string(COL - 1, '#')) << "cells before the mark";
+    EXPECT_EQ(cells_text(ROW, COL + 7, 80 - COL - 7), std::string(static_cast<size_t>(80 - COL - 7), '#'))
+        << "cells after the mark";
+    expect_no_keys_left();
+}
+
+INSTANTIATE_TEST_SUITE_P(Keys, ScrollCases, ::testing::ValuesIn(scroll_cases));
 
 }  // namespace
