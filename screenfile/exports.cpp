@@ -102,11 +102,16 @@ const ExportFormat* choose_format() {
     dialog_window.save_under = 1;
     if (open_window(&dialog_window) == 0) return nullptr;
     write_at(0, 5, "Export the screen as:", &dialog_window);
+    // Each entry is cut to the room of its row: one that wrapped would write
+    // over the start of the next.
+    constexpr int16_t entry_col = 2;
+    const int room = window_width(&dialog_window) - entry_col;
     for (int16_t i = 0; i < count; ++i) {
         char line[96];
-        std::snprintf(line, sizeof line, "%d. %-11s %s", i + 1, formats[static_cast<std::size_t>(i)]->name,
+        std::snprintf(line, sizeof line, "%d. %-9s %s", i + 1, formats[static_cast<std::size_t>(i)]->name,
                       formats[static_cast<std::size_t>(i)]->description);
-        write_at(static_cast<int16_t>(i + 1), 10, line, &dialog_window);
+        if (room >= 0 && static_cast<std::size_t>(room) < sizeof line) line[room] = '\0';
+        write_at(static_cast<int16_t>(i + 1), entry_col, line, &dialog_window);
     }
     static const char prompt[] = "Press Number of Desired Format, Esc to give up : ";
     write_at(static_cast<int16_t>(count + 1), 5, prompt, &dialog_window);

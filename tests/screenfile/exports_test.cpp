@@ -1,6 +1,7 @@
 // Exports from the painter: F7 and Shift-F7 through their dialogs, each
 // format with a file name of its own.
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 
 #include "screenfile_fixture.h"
@@ -73,15 +74,25 @@ TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
 
 TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
     EXPECT_FALSE(run(export_menu));
+    // Each entry whole in its row between the frame's sides, and nothing
+    // else there: no entry runs over into the next.
     std::vector<std::string> listed;
-    for (int row = 14; row <= 22; ++row) {
-        const std::string line = cells_text(row, 12, 14);
-        if (line[1] == '.') listed.push_back(line.substr(3, line.find(' ', 3) - 3));
+    for (int row = 10; row <= 22; ++row) {
+        std::string line = cells_text(row, 1, 76);
+        line.erase(0, line.find_first_not_of(' '));
+        line.erase(line.find_last_not_of(' ') + 1);
+        if (!line.empty() && line[0] >= '1' && line[0] <= '9') listed.push_back(line);
     }
+    std::vector<std::string> entries;
     std::vector<std::string> expected;
     for (const ExportFormat& f : export_formats())
-        if (std::strcmp(f.name, "c-conio") != 0 && std::strcmp(f.name, "cp437-text") != 0) expected.push_back(f.name);
-    EXPECT_EQ(listed, expected);
+        if (std::strcmp(f.name, "c-conio") != 0 && std::strcmp(f.name, "cp437-text") != 0) {
+            char entry[96];
+            std::snprintf(entry, sizeof entry, "%zu. %-9s %s", entries.size() + 1, f.name, f.description);
+            entries.push_back(entry);
+            expected.push_back(f.name);
+        }
+    EXPECT_EQ(listed, entries);
 
     // The digit of html, then the file dialog: the page is written.
     boot();
