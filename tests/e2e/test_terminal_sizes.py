@@ -211,17 +211,7 @@ class TooSmallInAnyState(unittest.TestCase):
 
     def test_f10_leaves_while_a_save_waits_for_its_reader(self):
         with Session(harness.painter(), env=UTF8) as s:
-            fifo = os.path.join(s.workdir, "fifo")
-            os.mkfifo(fifo)
-            reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-            self.addCleanup(os.close, reader)
-            writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-            self.addCleanup(os.close, writer)
-            try:
-                while True:
-                    os.write(writer, b"x" * 4096)
-            except BlockingIOError:
-                pass   # full: its reader reads nothing
+            harness.full_fifo(self, s.workdir)
             s.wait_row(24, "F1 FOR HELP")
             s.type("painted")
             s.give_file_name("F9", "fifo")
