@@ -262,7 +262,8 @@ void end_wait_for_reader();
 // open.
 DialogResult procedure_name_dialog();
 // Null when `name` can name the C procedure: a C identifier of at most 30
-// characters that is not a C89 keyword. Otherwise why not, in one line.
+// characters that is not a keyword of C99 or C++17, nor main. Otherwise
+// why not, in one line.
 const char* procedure_name_fault(const char* name);
 
 // ---------------------------------------------------------------------------
