@@ -85,27 +85,34 @@ bool name_unnamed(int fd, const char* path) {
     return ::linkat(AT_FDCWD, proc, AT_FDCWD, path, AT_SYMLINK_FOLLOW) == 0;
 }
 
-}  // namespace
-
-bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size) {
-    const int saved_errno = errno;
-    char path[PATH_MAX];
+// Writes the contents to BASE.save, or the first free BASE.save.N, into
+// `path`; false when it cannot, with `too_long` set when the name was longer
+// than the system takes.
+bool write_rescue_under(const char* base, const char* bytes, std::size_t size, char (&path)[PATH_MAX],
+                        bool* too_long) {
     bool written = false;
+    *too_long = false;
     // Written without a name first where the file system allows: no end of
     // the program leaves a .save half written then.
     int unnamed = -1;
     for (int i = 0; i < MAX_RESCUE_NAMES && !written; ++i) {
         std::size_t used = 0;
         path[0] = '\0';
-        const bool fits = append(path, sizeof path, &used, name != nullptr && *name ? name : "screenwright") &&
+        const bool fits = append(path, sizeof path, &used, base) &&
                           append(path, sizeof path, &used, ".save") &&
                           (i == 0 || (append(path, sizeof path, &used, ".") && append_number(path, sizeof path, &used, i)));
-        if (!fits) break;
+        if (!fits) {
+            *too_long = true;
+            break;
+        }
         if (i == 0) unnamed = unnamed_contents(path, bytes, size);
         if (unnamed == -2) break;
         if (unnamed >= 0) {
             if (name_unnamed(unnamed, path)) written = true;
-            else if (errno != EEXIST) break;
+            else if (errno != EEXIST) {
+                *too_long = errno == ENAMETOOLONG;
+                break;
+            }
             continue;
         }
         int fd;
@@ -114,6 +121,7 @@ bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size
         } while (fd < 0 && errno == EINTR);
         if (fd < 0) {
             if (errno == EEXIST) continue;
+            *too_long = errno == ENAMETOOLONG;
             break;
         }
         written = write_all(fd, bytes, size) && ::fsync(fd) == 0;
@@ -124,6 +132,20 @@ bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size
         }
     }
     if (unnamed >= 0) ::close(unnamed);
+    return written;
+}
+
+}  // namespace
+
+bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size) {
+    const int saved_errno = errno;
+    char path[PATH_MAX];
+    bool too_long = false;
+    const bool named = name != nullptr && *name;
+    bool written = write_rescue_under(named ? name : "screenwright", bytes, size, path, &too_long);
+    // A file name near the system's limit has no room for ".save": the
+    // painting goes into the current directory's screenwright.save instead.
+    if (!written && named && too_long) written = write_rescue_under("screenwright", bytes, size, path, &too_long);
     char line[PATH_MAX + 80];
     std::size_t used = 0;
     line[0] = '\0';

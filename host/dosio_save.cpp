@@ -190,6 +190,16 @@ bool name_unnamed(int fd, const std::string& to) {
     return false;
 }
 
+// NAME as the temporary ".NAME.xxxxxx" beside it holds it: cut so that the
+// whole stays within a name's NAME_MAX bytes, so that a file whose own name
+// has that length can still be replaced.
+std::string temporary_base(const std::string& path) {
+    constexpr std::size_t room = NAME_MAX - (sizeof "..xxxxxx" - 1);
+    std::string base = base_of(path);
+    if (base.size() > room) base.resize(room);
+    return base;
+}
+
 // ".NAME.xxxxxx" beside `path`, with six random letters or digits.
 std::string temporary_name(const std::string& path) {
     static constexpr char letters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
@@ -197,7 +207,7 @@ std::string temporary_name(const std::string& path) {
     if (::getrandom(random, sizeof random, 0) != static_cast<ssize_t>(sizeof random)) {
         for (unsigned char& r : random) r = static_cast<unsigned char>(std::rand());
     }
-    std::string name = directory_of(path) + "/." + base_of(path) + ".";
+    std::string name = directory_of(path) + "/." + temporary_base(path) + ".";
     for (unsigned char r : random) name += letters[r % (sizeof letters - 1)];
     return name;
 }
@@ -428,7 +438,7 @@ bool open_replacement(DosFile& file, const struct stat& target, bool& stopped) {
     int fd = open_unnamed(dir, 0600);
     if (fd < 0 && lacks_unnamed_files(errno)) {
         SignalsHeld held;
-        file.temp_name = dir + "/." + base_of(file.path) + ".XXXXXX";
+        file.temp_name = dir + "/." + temporary_base(file.path) + ".XXXXXX";
         fd = ::mkostemp(file.temp_name.data(), O_CLOEXEC);
         if (fd >= 0) {
             set_phase(file, phase_temp_named);

@@ -16,6 +16,7 @@ void report_failure(const char* headline, const char* reason) {
     write_at(2, 5, headline, &dialog_window);
     write_at(3, 5, reason, &dialog_window);
     write_at(6, 5, any_key_text, &dialog_window);
+    show_dialog_keys("ANY KEY");
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
     read_key();
     clear_window(&dialog_window);
@@ -28,6 +29,7 @@ void report_notice(const char* line) {
     if (!try_open_window(&dialog_window)) return;
     write_at(0, 5, line, &dialog_window);
     write_at(1, 5, any_key_text, &dialog_window);
+    show_dialog_keys("ANY KEY");
     place_cursor(1, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
     read_key();
     clear_window(&dialog_window);

@@ -76,6 +76,23 @@ if shutil.which("tmux") is None:
     sys.exit(1)
 
 
+def full_fifo(test, workdir: str, name: str = "fifo") -> str:
+    """Makes a FIFO in workdir that is full and whose reader reads nothing;
+    the test's cleanups close both ends. Returns its path."""
+    path = os.path.join(workdir, name)
+    os.mkfifo(path)
+    reader = os.open(path, os.O_RDONLY | os.O_NONBLOCK)
+    test.addCleanup(os.close, reader)
+    writer = os.open(path, os.O_WRONLY | os.O_NONBLOCK)
+    test.addCleanup(os.close, writer)
+    try:
+        while True:
+            os.write(writer, b"x" * 4096)
+    except BlockingIOError:
+        pass
+    return path
+
+
 def painter() -> List[str]:
     return [os.environ["SCREENWRIGHT"]]
 

@@ -9,6 +9,8 @@
  *   SW_SHIM_KILL_AT=N      SIGKILL at call N
  *   SW_SHIM_HOLD_AT=N      at call N create the file SW_SHIM_HELD, then wait
  *                          for signals for ever (the tests send one)
+ *   SW_SHIM_COPY_MS=N      every copy_file_range into a regular file first
+ *                          sleeps N ms, as on a slow disk
  */
 #define _GNU_SOURCE
 #include <errno.h>
@@ -19,6 +21,7 @@
 #include <string.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
+#include <time.h>
 #include <unistd.h>
 
 static long counted;
@@ -75,7 +78,16 @@ ssize_t pwrite64(int fd, const void* buf, size_t count, off_t offset) {
 }
 
 ssize_t copy_file_range(int fd_in, off_t* off_in, int fd_out, off_t* off_out, size_t len, unsigned int flags) {
-    if (regular(fd_out)) note("write", fd_out);
+    if (regular(fd_out)) {
+        note("write", fd_out);
+        const char* slow = this_program() ? getenv("SW_SHIM_COPY_MS") : NULL;
+        if (slow != NULL) {
+            const long ms = atol(slow);
+            struct timespec pause_for = {ms / 1000, (ms % 1000) * 1000000L};
+            while (nanosleep(&pause_for, &pause_for) != 0 && errno == EINTR) {
+            }
+        }
+    }
     return syscall(SYS_copy_file_range, fd_in, off_in, fd_out, off_out, len, flags);
 }
 

@@ -73,6 +73,24 @@ class KeepPainting(unittest.TestCase):
                 s.assert_restored()
                 self.assertEqual(read(os.path.join(s.workdir, "screenwright.save")), b"kept\r\n")
 
+    def test_a_name_without_room_for_save_keeps_it_in_screenwright_save(self):
+        work = tempfile.mkdtemp(prefix="sw-keep-")
+        self.addCleanup(shutil.rmtree, work, True)
+        name = "n" * 248 + ".txt"   # 252 bytes: NAME.save is over 255
+        with open(os.path.join(work, name), "wb") as f:
+            f.write(b"old\r\n")
+        s = self.start(harness.painter() + [name], cwd=work)
+        s.wait_row(0, "old")
+        s.keys("Home")
+        s.type("new")
+        s.wait_row(0, "new")
+        s.kill(signal.SIGHUP)
+        self.assertEqual(s.wait_exit(), 128 + signal.SIGHUP)
+        s.assert_restored()
+        self.assertEqual(read(os.path.join(work, "screenwright.save")), b"new\r\n")
+        self.assertEqual(read(os.path.join(work, name)), b"old\r\n")
+        s.wait_for("screenwright: the unsaved painting was kept in screenwright.save")
+
     def test_a_painting_without_unsaved_changes_leaves_nothing(self):
         """Nothing painted, a painting saved with F9 and not changed since,
         and a file loaded at start and not changed: no .save."""

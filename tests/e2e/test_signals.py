@@ -136,17 +136,7 @@ class Signals(unittest.TestCase):
         for key, after_replace in [("F9", []), ("F7", ["t:draw", "Enter"])]:
             with self.subTest(key):
                 s = self.start()
-                fifo = os.path.join(s.workdir, "fifo")
-                os.mkfifo(fifo)
-                reader = os.open(fifo, os.O_RDONLY | os.O_NONBLOCK)
-                self.addCleanup(os.close, reader)
-                writer = os.open(fifo, os.O_WRONLY | os.O_NONBLOCK)
-                self.addCleanup(os.close, writer)
-                try:
-                    while True:
-                        os.write(writer, b"x" * 4096)
-                except BlockingIOError:
-                    pass   # full: its reader reads nothing
+                harness.full_fifo(self, s.workdir)
                 s.type("painted")
                 s.give_file_name(key, "fifo")
                 s.wait_row(17, "File exists.")

@@ -210,6 +210,23 @@ class TooSmallInAnyState(unittest.TestCase):
                 self.assertEqual(s.wait_exit(), 0)
                 s.assert_restored()
 
+    def test_f10_leaves_while_a_save_waits_for_its_reader(self):
+        with Session(harness.painter(), env=UTF8) as s:
+            harness.full_fifo(self, s.workdir)
+            s.wait_row(24, "F1 FOR HELP")
+            s.type("painted")
+            s.give_file_name("F9", "fifo")
+            s.wait_row(17, "File exists.")
+            s.type("2")
+            s.wait_row(24, "Waiting for the reader of fifo")
+            self.shrink(s)
+            s.keys("F10")
+            s.wait_row(1, "Leave without saving? Y leaves, any other key stays")
+            s.type("Y")
+            self.assertEqual(s.wait_exit(), 0)
+            s.assert_restored()
+            self.assertEqual(os.listdir(s.workdir), ["fifo"])
+
 
 class EightBitLocale(unittest.TestCase):
     def test_e_acute_typed_in_iso_8859_1(self):

@@ -95,6 +95,7 @@ TEST_F(AsciiTest, LineFeedCellsAreSavedAsBlanksAndTheUserIsTold) {
         EXPECT_EQ(screen_char(20, 0), 0xC9);
         EXPECT_EQ(cells_text(21, 7, static_cast<int>(std::strlen(c.notice)) + 1), std::string(c.notice) + " ");
         EXPECT_EQ(cells_text(22, 7, 26), "Press any key to continue.");
+        EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT:        ANY KEY") << "the status line names the key";
 
         paint_case();
         const Snapshot painted = Snapshot::take();

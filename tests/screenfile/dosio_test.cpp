@@ -6,6 +6,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <climits>
 #include <cstring>
 #include <optional>
 
@@ -163,6 +164,18 @@ TEST_F(DosioTest, ReplacingKeepsPermissionsAndLeavesNoTemporaryFile) {
     EXPECT_EQ(file_bytes("keep.txt"), "new\r\n");
     EXPECT_EQ(file_mode("keep.txt"), 0640u);
     EXPECT_EQ(directory_names(), std::vector<std::string>{"keep.txt"});
+}
+
+// The temporary file beside a name of the longest length a directory takes
+// must fit too, for a replace and for an append.
+TEST_F(DosioTest, AFileWithTheLongestNameIsReplacedAndAppendedTo) {
+    const std::string name = std::string(NAME_MAX - 4, 'n') + ".txt";
+    make_file(name, "old\r\n", 0644);
+    ASSERT_EQ(write_through(name.c_str(), "w", {"new\n"}), 0) << dos_error();
+    EXPECT_EQ(file_bytes(name), "new\r\n");
+    ASSERT_EQ(write_through(name.c_str(), "a", {"more\n"}), 0) << dos_error();
+    EXPECT_EQ(file_bytes(name), "new\r\nmore\r\n");
+    EXPECT_EQ(directory_names(), std::vector<std::string>{name});
 }
 
 TEST_F(DosioTest, ReplacingAReadOnlyFileIsRefused) {

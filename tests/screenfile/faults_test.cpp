@@ -32,6 +32,9 @@ protected:
         EXPECT_EQ(cells_text(17, 7, static_cast<int>(headline.size())), headline);
         EXPECT_EQ(cells_text(18, 7, static_cast<int>(reason.size())), reason);
         EXPECT_EQ(cells_text(21, 7, 26), "Press any key to continue.");
+        if (status_line_open()) {
+            EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT:        ANY KEY");
+        }
     }
     // The F7 path of the main loop.
     void save_as_c() {
@@ -241,7 +244,8 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
     ::sigaction(SIGXFSZ, &old_action, nullptr);
     ::pthread_sigmask(SIG_SETMASK, &old_mask, nullptr);
 
-    EXPECT_EQ(cells_text(24, 1, 66), "Printing the screen: waiting for lp to take it. Esc stops waiting.");
+    // The wait's text (seen in the pane by e2e test_signals) gave way to
+    // the key the message waits for.
     expect_message("Stopped waiting for the printer.", "lp has not finished; the job is left to it.");
     for (int i = 0; i < 5000 && !file_exists("pid"); ++i) ::usleep(1000);
     ASSERT_TRUE(file_exists("pid"));
