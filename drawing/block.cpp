@@ -43,7 +43,8 @@ void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
 // column; rows below the painting (row 23) are dropped, so the screen never
 // scrolls, the status line's row is never written and undo, which keeps the
 // painting's rows, gives back all that changed. The cursor ends after the
-// last cell written.
+// last cell written, but never below the rows the editor types into and
+// the saves write.
 void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int16_t ncols) {
     Window* window = current_window;
     place_cursor(to.row, to.col, window);
@@ -55,6 +56,7 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
         const uint8_t* text = block.data() + static_cast<size_t>(i) * static_cast<size_t>(ncols);
         for (int16_t j = 0; j < fits; ++j) put_char(text[j], window);
     }
+    if (window->row > LAST_PAINT_ROW) place_cursor(LAST_PAINT_ROW, window->col, window);
 }
 
 void run_block(const BlockCommand& command) {

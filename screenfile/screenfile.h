@@ -289,8 +289,9 @@ FieldChoice field_choice_dialog(const DataField& field);
 // After a save of the text file `text_file`: writes the fields to its
 // sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
 // program wrote when there are none, and leaves it alone after an append
-// (saying so when there are fields). A failure is reported as saves are.
-void save_fields_sidecar(const char* text_file, bool appended);
+// (saying so when there are fields). A failure is reported as saves are;
+// false then: the fields are not where the text file says.
+bool save_fields_sidecar(const char* text_file, bool appended);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
 // does not fit the screen is ignored whole and named in a message.

@@ -37,7 +37,9 @@ const BlockCase block_cases[] = {
     {"one cell", {6, 6}, {6, 6}, {0, 0}, {0, 1}},
     {"whole painted width", {0, 0}, {2, 78}, {10, 0}, {12, 79}},
     {"wider than the room right of the destination", {2, 3}, {4, 22}, {10, 70}, {13, 0}},
-    {"reaching below the painting", {2, 3}, {11, 10}, {20, 30}, {23, 38}},
+    // The cursor is put back on row 22, where typing is seen and saved.
+    {"reaching below the painting", {2, 3}, {11, 10}, {20, 30}, {22, 38}},
+    {"ending at the last cell of row 23", {2, 3}, {4, 10}, {21, 72}, {22, 0}},
     {"empty: second mark one column left", {2, 5}, {4, 4}, {10, 20}, {12, 20}},
     {"empty: second mark one row above", {5, 3}, {4, 10}, {10, 20}, {10, 20}},
 };

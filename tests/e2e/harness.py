@@ -24,6 +24,7 @@ status. Nothing waits with long fixed sleeps: every wait polls the pane.
         s.styled_screen()                      # the same for all 25 rows, in one capture
         s.cursor()                             # (row, col, visible)
         s.wait_until(lambda: ..., "what")      # any condition, polled
+        s.wait_keys_taken()                    # every key sent read and acted on (or dropped)
         s.resize(100, 30)
         s.pid                                  # the program's process id
         s.kill(signal.SIGTERM)                 # signal the program itself
@@ -49,6 +50,8 @@ $SCREENWRIGHT_PROBE with that mode. Without tmux every test fails at once,
 saying which package to install.
 """
 
+import array
+import fcntl
 import os
 import re
 import shlex
@@ -57,12 +60,16 @@ import signal
 import subprocess
 import sys
 import tempfile
+import termios
 import time
 from dataclasses import dataclass
 from typing import Callable, List, Optional, Sequence, Tuple
 
 POLL = 0.02          # seconds between two looks at the pane
 TIMEOUT = 15.0       # default limit of every wait
+# Longer than the painter waits after a lone ESC for the rest of a sequence
+# (40 ms), with room to spare.
+ESC_QUIET = 0.1
 
 if shutil.which("tmux") is None:
     print("tmux is not installed: install the Debian package tmux", file=sys.stderr)
@@ -220,6 +227,7 @@ class Session:
         self.socket = os.path.join(self.dir, "sock")
         self._status: Optional[int] = None
         self._pid: Optional[int] = None
+        self._tty: Optional[int] = None
         self._start(env or {}, term, cwd or self.workdir)
 
     # -- life cycle ---------------------------------------------------------
@@ -254,6 +262,9 @@ exec sleep 86400
                        check=True, env=server_env)
 
     def close(self) -> None:
+        if self._tty is not None:
+            os.close(self._tty)
+            self._tty = None
         if self._status is None and self._pid_if_known() is not None:
             try:
                 os.kill(self._pid_if_known(), signal.SIGKILL)
@@ -346,6 +357,39 @@ exec sleep 86400
     def wait_row(self, n: int, text: str, timeout: float = TIMEOUT) -> None:
         """Waits until row n contains text (or equals it, padded, when text is 80 long)."""
         self.wait_until(lambda: text in self.row(n), f"{text!r} in row {n}", timeout)
+
+    def _idle_reads(self) -> Optional[int]:
+        """The program's count of read calls while nothing sent to it waits
+        to be read and it sleeps in poll for more; None otherwise."""
+        if self._tty is None:
+            self._tty = os.open(self.pane_format("#{pane_tty}"), os.O_RDONLY | os.O_NOCTTY | os.O_NONBLOCK)
+        waiting = array.array("i", [0])
+        fcntl.ioctl(self._tty, termios.FIONREAD, waiting)
+        if waiting[0] != 0:
+            return None
+        try:
+            with open(f"/proc/{self.pid}/stat") as f:
+                state = f.read().rsplit(")", 1)[1].split()[0]
+            with open(f"/proc/{self.pid}/wchan") as f:
+                wchan = f.read()
+            with open(f"/proc/{self.pid}/io") as f:
+                reads = next(int(line.split()[1]) for line in f if line.startswith("syscr:"))
+        except (FileNotFoundError, ProcessLookupError):
+            return None
+        return reads if state == "S" and "poll" in wchan else None
+
+    def wait_keys_taken(self, timeout: float = TIMEOUT) -> None:
+        """Waits until the program has read every byte sent to it and has
+        slept in poll since, without reading, for longer than a lone Esc
+        waits: the keys sent so far have been acted on (or dropped), and a
+        key sent next cannot join an Esc before it into one Alt key."""
+        def taken() -> bool:
+            before = self._idle_reads()
+            if before is None:
+                return False
+            time.sleep(ESC_QUIET)
+            return self._idle_reads() == before
+        self.wait_until(taken, "the program to take the keys sent", timeout)
 
     def give_file_name(self, key: str, name: str) -> None:
         """Opens the file-name dialog with key (F7, F8, F9), types name into

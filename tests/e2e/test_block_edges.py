@@ -33,13 +33,14 @@ def main() -> int:
         s.keys("NPage", "Home", *["Right"] * 74, "S-F6")
         s.wait_row(24, OVERTYPE)
         s.wait_row(22, " " * 74 + "abcdef")
-        assert s.row(23) == " " * 74 + "ijklmn", s.dump()
+        # Row 23 comes after row 22 in the frame.
+        s.wait_row(23, " " * 74 + "ijklmn")
         assert s.row(24).startswith(" " + OVERTYPE), s.dump()
         assert "qrst" not in s.row(24), s.dump()
 
         s.send_bytes(CTRL_Z)
         s.wait_until(lambda: s.row(22).strip() == "", "the copy undone")
-        assert painting(s) == before, s.dump()
+        s.wait_until(lambda: painting(s) == before, "the painting as it was")
         assert s.row(24).startswith(" " + OVERTYPE), s.dump()
 
         s.leave()

@@ -13,7 +13,6 @@ import harness
 from harness import Session
 
 UTF8 = {"LANG": "C.UTF-8"}
-DIALOG_GONE = "the editor after the dialog"
 
 
 def status_position(s: Session):
@@ -21,12 +20,12 @@ def status_position(s: Session):
     return (int(m.group(1)), int(m.group(2))) if m else None
 
 
-def settle(s: Session, where):
-    """A key that moves nothing (Ins) takes away any message standing in the
-    status line's place; then the status line and the cursor must both be
-    at `where`."""
-    s.wait_until(lambda: "F1 FOR HELP" in s.row(24) or "Saved" in s.row(24)
-                 or "Printed" in s.row(24) or "not loaded" in s.row(24), DIALOG_GONE)
+def settle(s: Session, where, shown="F1 FOR HELP"):
+    """Once row 24 shows `shown` (the status text, or the message the
+    command ends with), a key that moves nothing (Ins) takes away any message
+    standing in the status line's place; then the status line and the
+    cursor must both be at `where`."""
+    s.wait_row(24, shown)
     s.keys("IC")
     s.wait_until(lambda: status_position(s) == where and s.cursor()[:2] == where,
                  f"status line and cursor at {where}")
@@ -48,8 +47,10 @@ def main() -> int:
     with Session([*harness.painter(), "start.txt"], env=env, cwd=work) as s:
         # A file of 23 lines at start: the cursor and the status line at 0, 0.
         s.wait_row(22, "start 22")
-        s.wait_row(24, "F1 FOR HELP")
-        assert status_position(s) == (0, 0) and s.cursor()[:2] == (0, 0), s.dump()
+        # The cursor is placed after the cells of a frame: waited for.
+        s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and s.cursor()[:2] == (0, 0),
+                     "the status text, and the cursor at 0, 0")
+        assert status_position(s) == (0, 0), s.dump()
 
         s.keys("Down", "Down", "Right", "Right", "Right")
         settle(s, (2, 3))
@@ -67,7 +68,7 @@ def main() -> int:
         s.wait_for("Procedure Name")
         s.type("draw")
         s.keys("Enter")
-        settle(s, (2, 3))
+        settle(s, (2, 3), "Saved 23 rows to out.c")
         assert os.path.exists(os.path.join(work, "out.c"))
 
         # F9 and Shift-F2 leave the cursor where it was.
@@ -75,9 +76,9 @@ def main() -> int:
         s.give_file_name("F9", "out.txt")
         s.wait_row(17, "File not found.")
         s.type("1")
-        settle(s, (3, 3))
+        settle(s, (3, 3), "Saved 23 rows to out.txt")
         s.keys("S-F2")
-        settle(s, (3, 3))
+        settle(s, (3, 3), "Sent 23 rows to the printer")
 
         # Shift-F10 starts again from the top left, and says so.
         s.keys("S-F10")
@@ -87,8 +88,7 @@ def main() -> int:
         # load says what it did not load.
         s.give_file_name("F8", "long.txt")
         s.wait_row(22, "long 22")
-        s.wait_row(24, "7 lines were not loaded")
-        settle(s, (22, 0))
+        settle(s, (22, 0), "7 lines were not loaded")
         s.type("T")
         s.wait_row(22, "Tong 22")
 

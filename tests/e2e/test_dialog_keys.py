@@ -4,7 +4,6 @@ the status line names the keys that act there, and the cursor waits right
 after the prompt; once the dialog is gone the editor's status text is back."""
 
 import sys
-import time
 
 import harness
 from harness import Session
@@ -47,9 +46,8 @@ def main() -> int:
         wait_prompt(s, 21, "Press Number of Desired Choice", "PRESS 1 TO 3", 40)
         s.type("1")
         wait_prompt(s, 22, "Enter Procedure Name:", "ENTER ESC", 32)
-        # The pause keeps Esc from arriving with the next key as an Alt key.
+        # The status text is back once Esc has been taken, before F10 is sent.
         s.keys("Escape")
-        time.sleep(0.2)
         s.wait_row(24, "F1 FOR HELP")
         s.leave()
         assert s.wait_exit() == 0

@@ -40,19 +40,20 @@ def main() -> int:
 
         s.keys("S-F1")
         s.wait_for("Files of the current directory")
+        # Its last row comes after the entries in the list's frame.
+        s.wait_row(22, "Any key closes the list.")
         listed = [("B", 1), ("_notes", 0), ("dash-name", 1), ("link", 23), ("menu.txt", 23),
                   ("subdir/", ""), ("thirteen_ch►", 1), ("twelve_chars", 9)]
         screen = s.screen()
         for i, (name, size) in enumerate(listed):
             assert screen[2 + i][2:26] == entry(name, size), s.dump()
         assert screen[2 + len(listed)][2:26].strip() == "", s.dump()
-        assert "Any key closes the list." in screen[22], s.dump()
         # The closing key does nothing else.
         s.type("x")
-        s.wait_until(lambda: s.screen()[:24] == before[:24], "the painting back after the list")
         # Shift-F1 has no character: CHAR: shows a blank; the painting still
         # has its unsaved changes.
-        assert s.row(24) == before[24][:72] + "  *MOD* ", s.dump()
+        s.wait_until(lambda: s.screen() == before[:24] + [before[24][:72] + "  *MOD* "],
+                     "the painting back after the list, the status line without a character")
 
         # In F8's name field: Down to the second name, Enter takes it,
         # Enter loads it.

@@ -33,6 +33,8 @@ def main() -> int:
         # it does nothing else.
         s.keys("F1")
         s.wait_row(3, "F1  HELP")
+        # The help's last row comes after the rows checked here in its frame.
+        s.wait_for("DRAWING FUNCTIONS: INITIATING KEY IS MARKING KEY")
         assert s.row(1) == "╔" + "═" * 78 + "╗", s.dump()
         assert s.row(3).rstrip().endswith("ALT 3  ║ ║"), s.dump()
         assert s.row(0) == before_help[0] and s.row(24) == status, s.dump()
@@ -41,10 +43,10 @@ def main() -> int:
         assert "S-F10 START AGAIN" in s.row(12), s.dump()
         assert s.row(16).startswith("║Type a character to get it: any of code page 437, arrows and ░▒▓ included."), s.dump()
         s.type("x")
-        s.wait_until(lambda: painted_rows(s) == before_help, "the screen back after help")
         # F1 has no character: the status line now shows a blank after CHAR:;
         # columns 74 to 78 mark the unsaved changes.
-        assert s.row(24) == status[:72] + "  *MOD* ", s.dump()
+        s.wait_until(lambda: painted_rows(s) == before_help and s.row(24) == status[:72] + "  *MOD* ",
+                     "the screen back after help, the status line marking the changes")
 
         # Character draw: the typed character is the pen, arrows draw it.
         s.keys("F4")
@@ -57,8 +59,8 @@ def main() -> int:
         s.keys("Right", "Right", "Right", "F4")
         s.wait_row(24, "MODE:   OVERTYPE")
         s.wait_row(1, "╔═╗****")
-        row, col, visible = s.cursor()
-        assert (row, col) == (1, 6), (row, col)
+        # The cursor is placed after the frame's cells.
+        s.wait_until(lambda: s.cursor()[:2] == (1, 6), "the cursor at 1, 6")
 
         # Ctrl-C is Ctrl-Break: the whole painted area is cleared.
         s.keys("C-c")
@@ -69,7 +71,7 @@ def main() -> int:
         # and any answer but Y stays, doing nothing else.
         s.keys("F10")
         s.wait_row(24, "Leave without saving? Y leaves, any other key stays")
-        assert s.cursor()[:2] == (24, 53), s.cursor()
+        s.wait_until(lambda: s.cursor()[:2] == (24, 53), "the cursor after the question")
         s.type("n")
         s.wait_row(24, "MODE:   OVERTYPE")
         assert s.row(24).endswith("*MOD* "), s.dump()

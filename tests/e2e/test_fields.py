@@ -91,10 +91,10 @@ def instruct(name: str) -> str:
 
 
 def go_to(s: Session, row: int, col: int) -> None:
-    """Moves the cursor with the arrows from where it stands."""
-    at_row, at_col = s.cursor()[:2]
-    s.keys(*(["Down"] * (row - at_row) + ["Up"] * (at_row - row) + ["Right"] * (col - at_col)
-             + ["Left"] * (at_col - col)))
+    """Moves the cursor with the keys from the top left corner (the terminal's
+    cursor can lag behind the frame's cells, so it does not say where the
+    editor's cursor is)."""
+    s.keys("PPage", "Home", *["Down"] * row, *["Right"] * col)
     s.wait_row(24, f"ROW: {row:2d}   COL: {col:2d}")
 
 

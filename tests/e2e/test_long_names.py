@@ -18,6 +18,11 @@ def wait_field(s: Session, text: str) -> None:
     s.wait_until(lambda: s.row(16)[FIELD:FIELD + 49] == text.ljust(49), f"{text!r} in the name field")
 
 
+def wait_entries(s: Session, names) -> None:
+    """The Shift-F1 list's first entries, from row 2."""
+    s.wait_until(lambda: [s.row(2 + i)[2:14] for i in range(len(names))] == names, f"the entries {names}")
+
+
 def save_new(s: Session, name: str) -> None:
     s.keys("F9")
     s.wait_row(16, "Enter File Name:")
@@ -61,15 +66,15 @@ def main() -> int:
         s.wait_row(16, "Enter File Name:")
         s.keys("S-F1")
         s.wait_for("Files of the current directory")
-        assert s.row(2)[2:14] == "customer-fo►", s.dump()
-        assert s.row(3)[2:14] == "screens/    ", s.dump()
+        # The entries come after the title in the list's frame.
+        wait_entries(s, ["customer-fo►", "screens/    "])
         s.keys("Down", "Enter")
         s.wait_for("Files of screens/")
-        assert s.row(2)[2:14] == "../         ", s.dump()
-        assert s.row(3)[2:14] == "menu.txt    ", s.dump()
+        wait_entries(s, ["../         ", "menu.txt    "])
         s.keys("Down", "Enter")
         wait_field(s, "screens/menu.txt")
-        assert s.cursor()[:2] == (16, FIELD + 16), s.dump()
+        # The cursor is placed after the frame's cells.
+        s.wait_until(lambda: s.cursor()[:2] == (16, FIELD + 16), "the cursor after the name")
         s.keys("Enter")
         s.wait_row(0, "MAIN MENU")
 
@@ -81,7 +86,7 @@ def main() -> int:
         s.type(long_name)
         s.wait_until(lambda: s.row(16)[FIELD - 1] == "◄"
                      and s.row(16)[FIELD:FIELD + 49] == long_name[-48:] + " ", "the end of the long name shown")
-        assert s.cursor()[:2] == (16, FIELD + 48), s.dump()
+        s.wait_until(lambda: s.cursor()[:2] == (16, FIELD + 48), "the cursor at the field's end")
         s.keys("Home")
         s.wait_until(lambda: s.row(16)[FIELD + 49] == "►" and s.row(16)[FIELD - 1] == " ",
                      "the start shown, the end marked")

@@ -40,6 +40,8 @@ def main() -> int:
         s.type("ghijkl")
         s.keys("Up", "Home", "Right")
         s.wait_row(24, "ROW:  0   COL:  1")
+        # The cursor is placed after the frame's cells.
+        s.wait_until(lambda: s.cursor()[:2] == (0, 1), "the cursor at 0, 1")
         before = painting(s)
         for key, marks in CASES:
             s.keys(key, *marks)
@@ -47,7 +49,7 @@ def main() -> int:
             s.keys("Escape")
             s.wait_row(24, OVERTYPE)
             s.wait_row(24, "ROW:  0   COL:  1")
-            assert painting(s) == before, (key, marks, s.dump())
+            s.wait_until(lambda: painting(s) == before, f"{key} {marks}: the painting and the cursor as they were")
         # Nothing was a step of the history: Ctrl-Z takes the typing back.
         s.send_bytes(CTRL_Z)
         s.wait_until(lambda: s.row(1).strip() == "", "the typing undone")

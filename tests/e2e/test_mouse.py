@@ -69,7 +69,8 @@ class Mouse(unittest.TestCase):
         s = self.start()
         s.send_bytes(click(7, 33))
         s.wait_row(24, "ROW:  7   COL: 33")
-        self.assertEqual(s.cursor()[:2], (7, 33))
+        # The cursor is placed after the frame's cells.
+        s.wait_until(lambda: s.cursor()[:2] == (7, 33), "the cursor at 7, 33")
         self.finish(s)
 
     def test_a_drag_at_f5_draws_the_box_the_keys_draw(self):
@@ -92,7 +93,9 @@ class Mouse(unittest.TestCase):
         s = self.start()
         s.keys("Down", "Down", "Down", "Right", "Right", "Right", "F4", "M-4")
         s.keys(*["Right"] * 5, "Down", "Down", "F4")
-        s.wait_row(24, "OVERTYPE")
+        # The editor shows OVERTYPE before character draw too: only the
+        # pen's last cell with it says the keys are done.
+        s.wait_row(24, "MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  5   COL:  8")
         by_keys = self.painting(s)
         self.finish(s)
 
@@ -103,7 +106,7 @@ class Mouse(unittest.TestCase):
         s.keys("M-4")
         s.send_bytes(drag((3, 3), (3, 4), (3, 8), (5, 8)))
         s.keys("F4")
-        s.wait_row(24, "OVERTYPE")
+        s.wait_row(24, "MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  5   COL:  8")
         self.assertEqual(self.painting(s), by_keys)
         self.finish(s)
 

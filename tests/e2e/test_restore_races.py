@@ -60,7 +60,8 @@ class Races(unittest.TestCase):
         s.kill(signal.SIGTSTP)
         s.type("X")
         s.wait_row(0, "keptX")
-        self.assertEqual(proc_state(s.pid), "S")
+        # Not stopped: asleep, waiting for keys, once it has sent the frame.
+        s.wait_until(lambda: proc_state(s.pid) == "S", "the painter waiting for keys, not stopped")
         self.assertEqual(s.screen()[1:24], before[1:24])
         s.leave()
         self.assertEqual(s.wait_exit(), 0)

@@ -9,7 +9,6 @@ import os
 import signal
 import stat
 import sys
-import time
 
 import harness
 from harness import Session
@@ -70,9 +69,10 @@ def give_up_with_esc(s: Session, prompt: str, kind: str) -> None:
         s.wait_row(21, "Press Q to quit, any other key to re-enter file name.")
         s.type("q")
     elif prompt == "choice":
-        # Esc is no choice: the dialog asks again; then abort. The pause
-        # keeps Esc and the digit from arriving together as Alt and digit.
-        time.sleep(0.2)
+        # Esc is no choice: the dialog asks again; then abort. Esc taken
+        # first keeps Esc and the digit from being read together as Alt and
+        # digit.
+        s.wait_keys_taken()
         s.type("4" if kind != "new" else "3")
     wait_editor(s)
 

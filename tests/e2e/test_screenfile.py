@@ -66,6 +66,8 @@ def save_load_print(work: str) -> None:
 
         s.keys("S-F2")
         s.wait_until(lambda: os.path.exists(job) and file_bytes(job) == want, "the print job")
+        # The spooler has ended once the painter says so.
+        s.wait_row(24, "Sent 4 rows to the printer")
         assert painted_rows(s) == painted, s.dump()
         assert "spooled" not in "".join(s.screen()), s.dump()
 
@@ -89,7 +91,9 @@ def c_procedure(work: str) -> None:
         s.wait_row(24, "F1 FOR HELP")
         paint(s)
         painted = painted_rows(s)
-        at = s.cursor()[:2]
+        # The cursor is placed after the frame's cells.
+        at = (3, 3)
+        s.wait_until(lambda: s.cursor()[:2] == at, "the cursor at 3, 3")
 
         s.give_file_name("F7", "menu.c")
         s.wait_row(17, "File not found.")

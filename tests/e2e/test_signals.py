@@ -10,7 +10,9 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
+import time
 import unittest
 
 import harness
@@ -86,7 +88,8 @@ class Signals(unittest.TestCase):
         s.wait_row(17, "File exists.")
         s.type("2")
         s.wait_row(17, 'Could not write "old.txt".')
-        self.assertIn("File too large", s.row(18))
+        # Row 18 comes after row 17 in the dialog's frame.
+        s.wait_row(18, "File too large")
         with open(os.path.join(work, "old.txt"), "rb") as f:
             self.assertEqual(f.read(), old)
         self.assertEqual(sorted(os.listdir(work)), ["big.txt", "old.txt"])
@@ -142,8 +145,12 @@ class Signals(unittest.TestCase):
                     s.type(k[2:]) if k.startswith("t:") else s.keys(k)
                 s.wait_row(24, "Waiting for the reader of fifo: Esc gives up.")
                 s.keys("Escape")
-                s.wait_row(17, 'Could not write "fifo".', timeout=2)
-                self.assertIn("Stopped on Esc; the rest was not written.", s.row(18))
+                start = time.monotonic()
+                # Only Esc ends the wait this way: without it the painter
+                # gives up after 10 s, saying that it took nothing for 10 seconds.
+                s.wait_row(18, "Stopped on Esc; the rest was not written.")
+                print(f"{key}: the dialog back {time.monotonic() - start:.2f} s after Esc", file=sys.stderr)
+                self.assertIn('Could not write "fifo".', s.row(17))
                 s.type("x")
                 wait_editor(s)
                 s.wait_row(24, "F1 FOR HELP")
@@ -157,7 +164,7 @@ class Signals(unittest.TestCase):
         os.mkfifo(os.path.join(s.workdir, "fifo"))
         s.give_file_name("F8", "fifo")
         s.wait_row(17, 'Cannot open "fifo".')
-        self.assertIn("It is a FIFO, not a regular file.", s.row(18))
+        s.wait_row(18, "It is a FIFO, not a regular file.")
         s.type("x")
         s.wait_row(16, "Enter File Name:")
         s.keys("Escape")
@@ -207,7 +214,7 @@ class Signals(unittest.TestCase):
 
         s.keys("Escape")
         s.wait_row(17, "Stopped waiting for the printer.")
-        self.assertIn("lp has not finished; the job is left to it.", s.row(18))
+        s.wait_row(18, "lp has not finished; the job is left to it.")
         s.type("x")
         wait_editor(s)
         s.wait_row(0, "to print")
@@ -217,7 +224,9 @@ class Signals(unittest.TestCase):
         s.wait_row(24, "Printing the screen")
         s.wait_until(lambda: len(spoolers()) == 2, "the second spooler to start")
         s.kill(signal.SIGTERM)
-        self.assertEqual(s.wait_exit(timeout=5), 128 + signal.SIGTERM)
+        # Under the 10 s the painter waits for a spooler at most: only the
+        # signal can have ended the wait.
+        self.assertEqual(s.wait_exit(timeout=8), 128 + signal.SIGTERM)
         s.assert_restored()
 
 if __name__ == "__main__":

@@ -3,7 +3,6 @@ the size notice. The probe's screen mode paints all 256 characters in rows
 0..15 (16 to a row), attribute samples in row 18 and 'Z' in white on blue at
 the bottom-right cell."""
 
-import time
 import unittest
 
 import harness
@@ -53,6 +52,13 @@ MONO = {
 }
 
 
+def wait_screen(s: Session) -> None:
+    """The probe's screen drawn whole: its text, then the cursor the frame
+    places after every cell."""
+    s.wait_for("probe screen")
+    s.wait_until(lambda: s.cursor() == (5, 40, True), "the cursor at row 5, column 40")
+
+
 class Screen(unittest.TestCase):
     def check_samples(self, s: Session, expected: dict) -> None:
         cells = s.styled_row(18)
@@ -71,7 +77,7 @@ class Screen(unittest.TestCase):
 
     def test_glyphs_colours_and_bottom_right_cell_in_16_colours(self):
         with Session(harness.probe("screen"), env=UTF8) as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             screen = s.screen()
             for r in range(16):
                 with self.subTest(row=r):
@@ -82,19 +88,19 @@ class Screen(unittest.TestCase):
 
     def test_eight_colours_draw_bright_as_bold(self):
         with Session(harness.probe("screen"), env=UTF8, term="screen") as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             self.check_samples(s, EIGHT)
             self.assertEqual(s.styled_row(24)[79], ("Z", colour(7, 4, bold=True)))
 
     def test_terminal_without_colour_gets_the_monochrome_attributes(self):
         with Session(harness.probe("screen"), env=dict(UTF8, TERM="vt100")) as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             self.check_samples(s, MONO)
             self.assertEqual(s.row(11)[:3], "░▒▓")
 
     def test_locale_without_utf8_uses_line_drawing_and_look_alikes(self):
         with Session(harness.probe("screen"), env={"LANG": "C", "LC_ALL": "C"}) as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             screen = s.screen()
             # tmux shows the terminal's line-drawing set as box characters.
             self.assertEqual(screen[12][8:10], "└┌")    # 0xC8 and 0xC9: doubled lines drawn single
@@ -108,8 +114,7 @@ class Screen(unittest.TestCase):
 
     def test_cursor_follows_the_hardware_cursor_and_hides_off_screen(self):
         with Session(harness.probe("screen"), env=UTF8) as s:
-            s.wait_for("probe screen")
-            s.wait_until(lambda: s.cursor() == (5, 40, True), "cursor at row 5, column 40")
+            wait_screen(s)
             s.keys("h")
             s.wait_until(lambda: not s.cursor()[2], "cursor hidden")
             s.keys("c")
@@ -117,7 +122,7 @@ class Screen(unittest.TestCase):
 
     def test_changed_cells_and_console_output_show(self):
         with Session(harness.probe("screen"), env=UTF8) as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             s.keys("m")
             s.wait_until(lambda: s.styled_row(20)[0] == ("M", colour(0, 7)), "the changed cell")
             s.keys("p")
@@ -128,13 +133,13 @@ class Screen(unittest.TestCase):
         with Session(harness.probe("screen"), env=UTF8, cols=60, rows=20) as s:
             s.wait_for("80 x 24")
             s.resize(80, 25)
-            s.wait_for("probe screen")
+            wait_screen(s)
             self.assertEqual(s.row(13)[:16], PC_GLYPHS[0xD0:0xE0])
             self.assertEqual(s.row(24)[79], "Z")
             s.resize(79, 25)
             s.wait_for("80 x 24")
             s.resize(100, 30)
-            s.wait_for("probe screen")
+            wait_screen(s)
             screen = s.screen()
             self.assertEqual(screen[2][:16], PC_GLYPHS[0x20:0x30])
             self.assertEqual(screen[24][79], "Z")
@@ -144,21 +149,20 @@ class Screen(unittest.TestCase):
             s.resize(40, 10)
             s.wait_for("Needs 80 x 24")
             s.keys("m")
-            time.sleep(0.3)
+            s.wait_keys_taken()
             s.resize(80, 25)
-            s.wait_for("probe screen")
+            wait_screen(s)
             s.keys("h")
             s.wait_until(lambda: not s.cursor()[2], "the next key acts")
             self.assertEqual(s.row(20)[0], " ")
 
     def test_24_rows_leave_out_row_23_and_show_its_cursor_on_the_last_row(self):
         with Session(harness.probe("screen"), env=UTF8, rows=24) as s:
-            s.wait_for("probe screen")
+            wait_screen(s)
             screen = s.screen()
             self.assertEqual(screen[13][:16], PC_GLYPHS[0xD0:0xE0])
             self.assertEqual(screen[23][0], "B")
             self.assertEqual(s.styled_row(23)[79], ("Z", colour(15, 4)))
-            s.wait_until(lambda: s.cursor() == (5, 40, True), "cursor at row 5, column 40")
 
 
 if __name__ == "__main__":

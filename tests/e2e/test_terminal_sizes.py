@@ -6,7 +6,6 @@ import os
 import shutil
 import subprocess
 import tempfile
-import time
 import unittest
 
 import harness
@@ -39,7 +38,8 @@ class TwentyFourRows(unittest.TestCase):
             s.wait_until(lambda: s.row(2).startswith("abc"), "typed text")
             self.assertEqual(s.row(0)[:5], "hello")
             self.assertEqual(status_position(s.row(23)), (2, 3))
-            self.assertEqual(s.cursor(), (2, 3, True))
+            # The cursor is placed after the frame's cells.
+            s.wait_until(lambda: s.cursor() == (2, 3, True), "the cursor at 2, 3")
 
             # Help: its window is drawn on rows 1..22 and closes again.
             s.keys("F1")
@@ -78,8 +78,9 @@ class TwentyFourRows(unittest.TestCase):
             # 24 -> 25 -> 24 rows: every cell comes back as it was.
             s.keys("Up", "Up", "Right")
             s.wait_until(lambda: status_position(s.row(23)) == (20, 1), "ROW 20")
+            cursor = (20, 1, True)
+            s.wait_until(lambda: s.cursor() == cursor, "the cursor at 20, 1")
             before = [s.styled_row(r) for r in range(24)]
-            cursor = s.cursor()
             s.resize(80, 25)
             s.wait_row(24, "F1 FOR HELP")
             for r in range(23):
@@ -90,7 +91,7 @@ class TwentyFourRows(unittest.TestCase):
             s.wait_row(23, "F1 FOR HELP")
             s.wait_until(lambda: all(not differences(s.styled_row(r), before[r]) for r in range(24)),
                          "the same cells")
-            self.assertEqual(s.cursor(), cursor)
+            s.wait_until(lambda: s.cursor() == cursor, "the cursor where it was")
 
             s.keys("F10")
             self.assertEqual(s.wait_exit(), 0)
@@ -105,14 +106,14 @@ class TooSmall(unittest.TestCase):
             s.type("typed")
             s.keys("C-c", "Right", "Down")
             # The keys must reach the painter while the notice still shows.
-            time.sleep(0.5)
+            s.wait_keys_taken()
             s.resize(80, 25)
             s.wait_row(24, "F1 FOR HELP")
-            time.sleep(0.3)
+            # The cursor is placed after the frame's cells.
+            s.wait_until(lambda: s.cursor() == (0, 0, True), "the cursor at 0, 0")
             screen = s.screen()
             self.assertEqual(screen[:23], [" " * 80] * 23, s.dump())
             self.assertEqual(status_position(screen[24]), (0, 0))
-            self.assertEqual(s.cursor(), (0, 0, True))
             # Keys act again once the painting shows.
             s.type("ok")
             s.wait_row(0, "ok")

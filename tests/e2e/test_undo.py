@@ -7,6 +7,7 @@ drops what could be redone; keys without a command leave the painting alone."""
 
 import dataclasses
 import os
+import re
 import sys
 import time
 
@@ -43,10 +44,17 @@ def status_at(s: Session, pos):
     return "ROW: %2d   COL: %2d" % pos in s.row(24)
 
 
+def status_position(s: Session):
+    m = re.search(r"ROW: ([ \d]\d)   COL: ([ \d]\d)", s.row(24))
+    return (int(m.group(1)), int(m.group(2))) if m else None
+
+
 def settled(s: Session, what: str):
     """The painting once it stops changing, with the editor back at its
-    status line (no prompt open)."""
-    s.wait_until(lambda: "MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP" in s.row(24), what)
+    status line (no prompt open) and the cursor, which a frame places after
+    its cells, where that line says."""
+    s.wait_until(lambda: "MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP" in s.row(24)
+                 and s.cursor()[:2] == status_position(s), what)
     last = painting(s)
     while True:
         time.sleep(harness.POLL * 3)

@@ -52,6 +52,10 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
     // The keys as they are on this keyboard.
     EXPECT_EQ(shown(9, 43, 26), "CTRL-C       CLEARS SCREEN");
     EXPECT_EQ(shown(10, 22, 17), "S-F10 START AGAIN");
+    // Every Shift key that has a command names it.
+    EXPECT_EQ(shown(7, 22, 12), "S-F7  EXPORT");
+    EXPECT_EQ(shown(8, 22, 14), "S-F8  COPY OUT");
+    EXPECT_EQ(shown(9, 22, 16), "S-F9  FIELD LIST");
     EXPECT_EQ(shown(14, 0, 74), "Type a character to get it: any of code page 437, arrows and \xB0\xB1\xB2 included.");
 }
 
