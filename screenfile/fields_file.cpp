@@ -27,28 +27,41 @@ void tell(const std::string& text) {
     show_message(text.c_str());
 }
 
+// "Could not VERB "NAME"." in one row of the failure box: a long name is
+// shown by its end.
+void report_sidecar_failure(const char* verb, const std::string& name) {
+    const std::string head = std::string("Could not ") + verb + " \"";
+    const std::string headline = head + name_to_show(name.c_str(), 69 - head.size() - 2) + "\".";
+    report_failure(headline.c_str(), dos_error());
+}
+
 }  // namespace
 
-void save_fields_sidecar(const char* text_file, bool appended) {
+bool save_fields_sidecar(const char* text_file, bool appended) {
     const std::string name = sidecar_name(text_file);
     if (appended) {
         // One sidecar cannot describe several screens in one file.
         if (!data_fields.empty()) tell("Fields not saved: an append leaves " + name + " as it was");
-        return;
+        return true;
     }
     if (data_fields.empty()) {
         // A sidecar this program wrote would give the new text old fields.
-        if (dos_access(name.c_str(), 0) != 0) return;
+        if (dos_access(name.c_str(), 0) != 0) return true;
         const auto bytes = read_whole(name);
-        if (bytes && fields_sidecar_has_version(*bytes) && dos_remove(name.c_str()) != 0)
-            report_failure(("Could not remove \"" + name + "\".").c_str(), dos_error());
-        return;
+        if (bytes && fields_sidecar_has_version(*bytes) && dos_remove(name.c_str()) != 0) {
+            report_sidecar_failure("remove", name);
+            return false;
+        }
+        return true;
     }
     const std::string bytes = format_fields_sidecar(data_fields);
     DosFile* const file = dos_fopen(name.c_str(), "w");
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
-    if (file == nullptr || dos_fclose(file) != 0 || !ok)
-        report_failure(("Could not write \"" + name + "\".").c_str(), dos_error());
+    if (file == nullptr || dos_fclose(file) != 0 || !ok) {
+        report_sidecar_failure("write", name);
+        return false;
+    }
+    return true;
 }
 
 std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault) {

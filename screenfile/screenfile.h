@@ -262,7 +262,8 @@ void end_wait_for_reader();
 // open.
 DialogResult procedure_name_dialog();
 // Null when `name` can name the C procedure: a C identifier of at most 30
-// characters that is not a C89 keyword. Otherwise why not, in one line.
+// characters that is not a keyword of C99 or C++17, nor main. Otherwise
+// why not, in one line.
 const char* procedure_name_fault(const char* name);
 
 // ---------------------------------------------------------------------------
@@ -288,8 +289,9 @@ FieldChoice field_choice_dialog(const DataField& field);
 // After a save of the text file `text_file`: writes the fields to its
 // sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
 // program wrote when there are none, and leaves it alone after an append
-// (saying so when there are fields). A failure is reported as saves are.
-void save_fields_sidecar(const char* text_file, bool appended);
+// (saying so when there are fields). A failure is reported as saves are;
+// false then: the fields are not where the text file says.
+bool save_fields_sidecar(const char* text_file, bool appended);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
 // does not fit the screen is ignored whole and named in a message.

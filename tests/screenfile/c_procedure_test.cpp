@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
+#include <utility>
 
 #include "screenfile_fixture.h"
 
@@ -195,6 +197,34 @@ TEST_F(CompileAndRunTest, TwoAppendedProceduresCompileTogether) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << file_bytes("cc.log");
     EXPECT_TRUE(file_exists("unit.o"));
+}
+
+// C99 and C++ compilers take the procedure: it has a return type. Its
+// strings hold code page 437 bytes, which clang warns are no UTF-8; that
+// warning alone is left out.
+TEST_F(CompileAndRunTest, TheProcedureCompilesAsC99AndCpp17UnderGccAndClang) {
+    const std::pair<const char*, const char*> compilers[] = {
+        {"gcc -x c -std=c99", "gcc"},
+        {"clang -x c -std=c99 -Wno-invalid-source-encoding", "clang"},
+        {"g++ -x c++ -std=c++17", "g++"},
+        {"clang++ -x c++ -std=c++17 -Wno-invalid-source-encoding", "clang"},
+    };
+    std::string high;
+    for (int b = 128; b <= 255; ++b) high += static_cast<char>(b);
+    paint(0, 0, "\x01\x1B\x7F \" \\ % ?\?= ?\?/");
+    paint(2, 0, high.substr(0, 80));
+    paint(3, 0, high.substr(80));
+    paint(4, 79, "x");
+    write("screen");
+    make_file("unit.c", "int cprintf(const char *, ...);\n" + file_bytes("out.c"));
+    for (const auto& [command, package] : compilers) {
+        const std::string tool(command, std::string_view(command).find(' '));
+        if (std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) != 0) {
+            ADD_FAILURE() << tool << " is missing: install the Debian package " << package;
+            continue;
+        }
+        EXPECT_TRUE(shell(std::string(command) + " -Wall -Wextra -pedantic -Werror -c unit.c -o unit.o"));
+    }
 }
 
 }  // namespace

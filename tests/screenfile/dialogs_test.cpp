@@ -650,6 +650,16 @@ TEST(ProcedureNameFault, NamesTheReasonForEachKindOfBadName) {
         {"a b", "A C name holds only letters, digits and _."},
         {"caf\x82", "A C name holds only letters, digits and _."},
         {"main_menu_of_the_program_thirty", "A procedure name has at most 30 characters."},
+        // The C outputs compile as C99 and as C++17, and a caller has its own main.
+        {"inline", "A C keyword cannot name the procedure."},
+        {"restrict", "A C keyword cannot name the procedure."},
+        {"class", "A C++ keyword cannot name the procedure."},
+        {"new", "A C++ keyword cannot name the procedure."},
+        {"wchar_t", "A C++ keyword cannot name the procedure."},
+        {"xor_eq", "A C++ keyword cannot name the procedure."},
+        {"main", "main is the program's own function: give another name."},
+        {"Class", nullptr},
+        {"main2", nullptr},
     };
     for (const Case& c : cases) {
         const char* fault = procedure_name_fault(c.name);

@@ -59,6 +59,42 @@ TEST_F(FieldsFileTest, AnAppendLeavesTheSidecarAndSaysSo) {
     EXPECT_NE(status_text().find("an append leaves form.txt.fields as it was"), std::string::npos);
 }
 
+// A text file whose name leaves no room for ".fields": the text is saved,
+// the failure names the sidecar by its end in one row, and the painting
+// stays unsaved, so that leaving still asks.
+TEST_F(FieldsFileTest, ASidecarThatCannotBeWrittenLeavesThePaintingUnsaved) {
+    const std::string name = std::string(250, 'n') + ".txt";
+    auto save_form = [&](std::initializer_list<uint16_t> after) {
+        boot();
+        ::unlink(name.c_str());
+        paint(0, 0, "Name:");
+        data_fields = fields;
+        note_painting_state(7, false);
+        type(name);
+        keys({keys::enter, keys::ch('1')});
+        keys(after);
+    };
+    save_form({});
+    EXPECT_FALSE(run(ascii_save)) << "the failure waits for a key";
+    const std::string headline = cells_text(17, 7, 69);
+    EXPECT_EQ(headline.substr(0, 20), "Could not write \"...");
+    EXPECT_EQ(headline.substr(headline.find_last_not_of(' ') - 12, 13), ".txt.fields\".") << headline;
+    EXPECT_EQ(cells_text(18, 7, 18), "File name too long");
+
+    save_form({keys::ch(' ')});
+    ASSERT_TRUE(run(ascii_save));
+    EXPECT_EQ(file_bytes(name), "Name:\r\n");
+    EXPECT_FALSE(file_exists(name + ".fields"));
+    EXPECT_TRUE(painting_changed());
+
+    // Kept beside a name with room: saved.
+    boot();
+    data_fields = fields;
+    note_painting_state(7, false);
+    save("form.txt", '1');
+    EXPECT_FALSE(painting_changed());
+}
+
 TEST_F(FieldsFileTest, LoadTakesTheSidecarsFields) {
     make_file("form.txt", "Name:\r\n");
     make_file("form.txt.fields", format_fields_sidecar(fields));
