@@ -136,6 +136,19 @@ TEST_F(FieldsTest, F2MarksTwoCornersAndAsksTheName) {
     overtype_editor();
 }
 
+TEST_F(FieldsTest, ADragMarksTheFieldAsTheCornerKeysDo) {
+    start_at({0, 0}, {F2});
+    at_next_wait([] {
+        headless_push_drag(4, 9, 2, 5);
+        for (uint16_t k : join({typed("customer"), {keys::enter}})) headless_push_key(k);
+    });
+    at_next_wait([&] {
+        EXPECT_EQ(data_fields, (Fields{{"customer", 2, 5, 5, 3}}));
+        headless_push_key(END_EDITOR);
+    });
+    overtype_editor();
+}
+
 TEST_F(FieldsTest, ANameTakenOrNotACNameIsAskedAgainAndEscGivesUp) {
     data_fields = {{"customer", 10, 0, 5, 1}};
     start_at({2, 2}, join({{F2, F2, F2}, typed("customer"), {keys::enter}}));
