@@ -46,7 +46,11 @@ std::string offered_export_name(const ExportFormat& format, const char* text_nam
     const std::size_t slash = name.rfind('/');
     const bool has_extension = dot != std::string::npos && dot > 0 && (slash == std::string::npos || dot > slash + 1);
     if (has_extension) name.erase(dot);
-    return name + format.extension;
+    name += format.extension;
+    // A text file that already has the format's extension is never offered:
+    // the export would replace the text.
+    if (name == text_name) name += format.extension;
+    return name;
 }
 
 void forget_export_names() {

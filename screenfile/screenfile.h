@@ -107,7 +107,8 @@ const ExportFormat* find_export_format(std::string_view name);
 
 // The name the file-name dialog offers for an export in `format`: the one
 // given for that format last time, else `text_name` (F8's and F9's) with its
-// extension replaced by the format's; empty when there is neither.
+// extension replaced by the format's (added once more when that gives
+// `text_name` itself); empty when there is neither.
 std::string offered_export_name(const ExportFormat& format, const char* text_name);
 // Forgets the name of every format (screenfile_reset calls it).
 void forget_export_names();

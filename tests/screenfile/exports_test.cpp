@@ -40,6 +40,8 @@ TEST_F(ExportTest, EachFormatOffersTheTextNameWithItsOwnExtensionFirst) {
         {"form.txt", "c-conio", "form.c"}, {"form.txt", "svg", "form.svg"}, {"form.txt", "text", "form.utf8.txt"},
         {"form", "html", "form.html"},     {"a.b.txt", "ansi", "a.b.ans"},  {"", "c-curses", ""},
         {".txt", "svg", ".txt.svg"},
+        // Never the text file itself.
+        {"form.c", "c-curses", "form.c.c"}, {"page.html", "html", "page.html.html"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.text_name) + " " + c.format);
