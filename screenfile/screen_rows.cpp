@@ -170,6 +170,9 @@ ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82]) {
         Utf8Check decode;
         std::u32string code_points;
         decode.feed(kept, &code_points);
+        // A byte-order mark opening the file marks it as UTF-8; it is no
+        // character of the screen.
+        if (!code_points.empty() && code_points.front() == U'\uFEFF') code_points.erase(0, 1);
         text = characters_of_code_points(code_points, read.unknown_characters);
     } else {
         text = characters_of_bytes(kept);

@@ -37,6 +37,8 @@ const ReadCase read_cases[] = {
     {"UTF-8 glyphs, LF and CR LF", "╔═╗\n║☺║\r\n╚═╝\n", {"\xC9\xCD\xBB", "\xBA\x01\xBA", "\xC8\xCD\xBC"}, true, 0, 0},
     {"UTF-8 the code page lacks becomes ?", "A€B ✓\n", {"A?B ?"}, true, 2, 0},
     {"no-break space is 0xFF, controls keep their codes", "é\u00a0\tx\n", {"\x82\xFF\tx"}, true, 0, 0},
+    {"a byte-order mark at the start is no character", "\xEF\xBB\xBFok\r\n╔═╗\n", {"ok", "\xC9\xCD\xBB"}, true, 0, 0},
+    {"a byte-order mark alone marks UTF-8", "\xEF\xBB\xBFplain\n", {"plain"}, true, 0, 0},
     {"a broken UTF-8 sequence: bytes", "ok \xE2\x95\n", {"ok \xE2\x95"}, false, 0, 0},
     {"UTF-8 cut at the end: bytes", "═\xE2\x95", {"\xE2\x95\x90\xE2\x95"}, false, 0, 0},
     {"UTF-8 line of 100 goes on in the next row", [] {
