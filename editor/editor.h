@@ -67,8 +67,10 @@ void copy_out();
 // the window layer's fatal error ends the program: the text F9 would write,
 // in a new file named after the text file last named with .save appended
 // (screenwright.save when there is none), never over an existing file, and
-// its path on standard error after the terminal is given back.
-void keep_painting_on_abrupt_end();
+// its path on standard error after the terminal is given back. `start_file`
+// is the command line's FILE: it names the text file until a dialog names
+// one, also when the file-name field cannot take it (an absolute path).
+void keep_painting_on_abrupt_end(const std::string& start_file = {});
 // Whether the painting is worth keeping that way: it has changed since it
 // was last saved with F9 or loaded. Async-signal-safe.
 bool rescue_wanted();

@@ -11,7 +11,7 @@ int main(int argc, char** argv) {
     // cannot be read leaves the terminal as it was.
     if (line.has_file && (start_file = open_start_file(line.file)) == nullptr) return 1;
     terminal_start();
-    keep_painting_on_abrupt_end();
+    keep_painting_on_abrupt_end(line.file);
     leave_from_any_state();
     if (!line.file.empty()) tell_of_rescue_file(line.file);
     program_main(start_file, line.file);
