@@ -13,7 +13,7 @@ import tempfile
 import unittest
 
 PROGRAM = os.environ["SCREENWRIGHT"]
-FORMATS = ["c-conio", "c-curses", "c-ansi", "cp437-text", "text", "ansi", "svg", "html"]
+FORMATS = ["c-conio", "c-curses", "c-ansi", "cp437-text", "text", "ansi", "svg", "html", "json"]
 FORM = b"\xc9\xcd\xcd\xbb  menu\r\n\xba 1 \xba\r\n\xc8\xcd\xcd\xbc\r\n"
 
 

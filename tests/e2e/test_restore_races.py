@@ -6,9 +6,11 @@ that can continue the painter."""
 
 import fcntl
 import os
+import shutil
 import signal
 import struct
 import subprocess
+import tempfile
 import termios
 import time
 import unittest
@@ -105,8 +107,12 @@ class Races(unittest.TestCase):
         fcntl.ioctl(slave, termios.TIOCSWINSZ, struct.pack("HHHH", 25, 80, 0, 0))
         before = termios.tcgetattr(slave)
         env = {**os.environ, **UTF8, "TERM": "xterm-256color"}
+        # Its typing is kept in a .save when the signal ends it: not in the
+        # build tree.
+        work = tempfile.mkdtemp(prefix="sw-stuck-")
+        self.addCleanup(shutil.rmtree, work, True)
         p = subprocess.Popen(harness.painter(), stdin=slave, stdout=slave, stderr=slave, env=env,
-                             start_new_session=True,
+                             cwd=work, start_new_session=True,
                              preexec_fn=lambda: fcntl.ioctl(0, termios.TIOCSCTTY, 0))
 
         def end():
