@@ -52,6 +52,17 @@ protected:
     void file_dialog_until_waiting() {
         EXPECT_FALSE(run(file_name_dialog)) << "the dialog ended";
     }
+    // On a fresh machine, with f.txt there or not and load_mode `load`: the
+    // dialog given "f.txt" and then `then`, run until it waits.
+    void wait_after_name(bool exists, int16_t load, const std::vector<uint16_t>& then) {
+        restart();
+        ::unlink("f.txt");
+        if (exists) make_file("f.txt", "x");
+        load_mode = load;
+        type("f.txt");
+        for (uint16_t k : then) headless_push_key(k);
+        file_dialog_until_waiting();
+    }
     void expect_texts(const std::vector<Text>& texts) {
         for (const Text& t : texts) {
             EXPECT_EQ(cells_text(t.row, t.col, static_cast<int>(t.text.size())), t.text)
@@ -309,13 +320,7 @@ TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
     ASSERT_EQ(::mkdir("f.tx", 0755), 0);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        ::unlink("f.txt");
-        if (c.exists) make_file("f.txt", "x");
-        load_mode = c.load;
-        type("f.txt");
-        for (uint16_t k : c.keys) headless_push_key(k);
-        file_dialog_until_waiting();
+        wait_after_name(c.exists, c.load, c.keys);
         expect_instruction(c.instruction);
         expect_hardware_cursor(c.cursor_row, c.cursor_col);
     }
@@ -348,13 +353,7 @@ TEST_F(DialogTest, BackAtTheNamePromptNoQuestionStays) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        restart();
-        ::unlink("f.txt");
-        if (c.exists) make_file("f.txt", "x");
-        load_mode = c.load;
-        type("f.txt");
-        for (uint16_t k : c.keys) headless_push_key(k);
-        file_dialog_until_waiting();
+        wait_after_name(c.exists, c.load, c.keys);
         for (int row = 17; row <= 22; ++row) EXPECT_EQ(cells_text(row, 2, 74), std::string(74, ' ')) << "row " << row;
         // The prompt again, with the name typed so far in the field.
         expect_texts({{16, 7, "Enter File Name:   f.txt"}});
