@@ -10,19 +10,7 @@ namespace {
 class AsciiTest : public ScreenfileTest {
 protected:
     // F9 into a new file through the dialog.
-    void save_new(const std::string& name) {
-        type(name);
-        keys({keys::enter, keys::ch('1')});
-        ASSERT_TRUE(run(ascii_save));
-        expect_no_keys_left();
-    }
-    // F8 of an existing file through the dialog.
-    void load(const std::string& name) {
-        type(name);
-        keys({keys::enter});
-        ASSERT_TRUE(run(ascii_load));
-        expect_no_keys_left();
-    }
+    void save_new(const std::string& name) { save(name, '1'); }
     // Every cell of rows 0 to 22 holds a letter.
     void paint_background() {
         for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(80, static_cast<char>('a' + r % 26)));

@@ -8,19 +8,6 @@ const std::vector<DataField> fields = {{"customer", 3, 10, 10, 1}, {"notes", 5, 
 
 class FieldsFileTest : public ScreenfileTest {
 protected:
-    // F9 through the dialog with `choice` (1 create or append, 2 replace).
-    void save(const std::string& name, char choice) {
-        type(name);
-        keys({keys::enter, keys::ch(choice)});
-        ASSERT_TRUE(run(ascii_save));
-        expect_no_keys_left();
-    }
-    void load(const std::string& name) {
-        type(name);
-        keys({keys::enter});
-        ASSERT_TRUE(run(ascii_load));
-        expect_no_keys_left();
-    }
     // The status line as the next show_status writes it.
     static std::string status_text() {
         show_status("OVERTYPE", "F1 FOR HELP", ' ');

@@ -77,6 +77,21 @@ protected:
         }
     }
     void expect_no_keys_left();
+    // F9 of `name` through the dialog with `choice` (1 creates or appends,
+    // 2 replaces), run to its end.
+    void save(const std::string& name, char choice) {
+        type(name);
+        keys({keys::enter, keys::ch(choice)});
+        ASSERT_TRUE(run(ascii_save));
+        expect_no_keys_left();
+    }
+    // F8 of an existing file through the dialog, run to its end.
+    void load(const std::string& name) {
+        type(name);
+        keys({keys::enter});
+        ASSERT_TRUE(run(ascii_load));
+        expect_no_keys_left();
+    }
 
     std::string scratch_;
     std::string old_cwd_;
