@@ -1,7 +1,7 @@
 // The executable: its command line, then the program on the terminal front-end.
 #include "editor/command_line.h"
 #include "editor/editor.h"
-#include "machine/terminal.h"
+#include "terminal/terminal.h"
 
 int main(int argc, char** argv) {
     const CommandLine line = parse_command_line(argc, argv);

@@ -21,7 +21,7 @@
 #include <cstring>
 
 #include "machine/machine.h"
-#include "machine/terminal.h"
+#include "terminal/terminal.h"
 #include "window/window.h"
 
 #if defined(__SANITIZE_ADDRESS__)

@@ -9,7 +9,7 @@
 #include <cstdlib>
 
 #include "machine/machine.h"
-#include "machine/terminal.h"
+#include "terminal/terminal.h"
 #include "window/window.h"
 
 namespace {

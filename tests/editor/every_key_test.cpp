@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
-#include "machine/terminal/pc_keys.h"
+#include "terminal/pc_keys.h"
 #include "window/window.h"
 
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine/terminal/key_decoder.h"
-#include "machine/terminal/pc_keys.h"
+#include "terminal/key_decoder.h"
+#include "terminal/pc_keys.h"
 
 namespace {
 

@@ -18,7 +18,7 @@ import tempfile
 # below those too. "main" is the program's entry point, the only file that
 # joins the editor to the terminal front-end.
 LAYERS = {
-    "main": ["editor", "machine/terminal"],
+    "main": ["editor", "terminal"],
     "editor": ["drawing", "screenfile"],
     "drawing": ["canvas"],
     "screenfile": ["canvas", "host"],
@@ -26,7 +26,7 @@ LAYERS = {
     "window": ["machine"],
     # The terminal front-end rolls a save in progress back when a signal ends
     # the program.
-    "machine/terminal": ["machine", "host"],
+    "terminal": ["machine", "host"],
     # The host's files, printer and directory, beside the virtual PC.
     "host": [],
     "machine": [],
@@ -35,8 +35,6 @@ LAYERS = {
 # Files whose layer is not the folder they lie in.
 FILE_LAYERS = {
     "editor/main.cpp": "main",
-    # The terminal front-end's public header, implemented in machine/terminal/.
-    "machine/terminal.h": "machine/terminal",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -122,9 +120,9 @@ def self_test():
         "screenfile/screenfile.h": '#include "canvas/canvas.h"\n',
         "screenfile/ascii.cpp": '#include <cstring>\n#include "screenfile.h"\n  #  include "drawing/drawing.h"\n',
         "editor/editor.h": '#include "drawing/drawing.h"\n#include "screenfile/screenfile.h"\n',
-        "editor/main.cpp": '#include "editor/editor.h"\n#include "machine/terminal.h"\n',
-        "machine/terminal.h": "#pragma once\n",
-        "machine/terminal/terminal.cpp": '#include "machine/terminal.h"\n#include "machine/machine.h"\n',
+        "editor/main.cpp": '#include "editor/editor.h"\n#include "terminal/terminal.h"\n',
+        "terminal/terminal.h": "#pragma once\n",
+        "terminal/terminal.cpp": '#include "terminal/terminal.h"\n#include "machine/machine.h"\n',
         "host/host.h": "#pragma once\n",
         "screenfile/dialogs.cpp": '#include "host/host.h"\n',
         "window/output.cpp": '#include "window/window.h"\n#include "host/host.h"\n',

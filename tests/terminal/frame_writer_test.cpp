@@ -1,4 +1,4 @@
-#include "machine/terminal/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "machine/terminal/terminfo_keys.h"
+#include "terminal/terminfo_keys.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The terminal front-end: terminal_start, and the keys and signals served while the program waits.
-#include "machine/terminal.h"
+#include "terminal/terminal.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -24,10 +24,10 @@
 
 #include "host/host.h"
 #include "machine/machine.h"
-#include "machine/terminal/key_input.h"
-#include "machine/terminal/restore.h"
-#include "machine/terminal/screen_output.h"
-#include "machine/terminal/terminfo_keys.h"
+#include "terminal/key_input.h"
+#include "terminal/restore.h"
+#include "terminal/screen_output.h"
+#include "terminal/terminfo_keys.h"
 
 namespace {
 

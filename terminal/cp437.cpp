@@ -1,5 +1,5 @@
 // The look-alikes of the code page 437 glyphs.
-#include "machine/terminal/cp437.h"
+#include "terminal/cp437.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The table from a named key and its modifiers to the PC key word.
-#include "machine/terminal/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 #include <array>
 

@@ -1,5 +1,5 @@
 // The restore stack that gives the terminal back, and the signal handlers.
-#include "machine/terminal/restore.h"
+#include "terminal/restore.h"
 
 #include "machine/machine.h"
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/terminal/cell_look.h"
+#include "terminal/cell_look.h"
 
 // The terminfo strings the writer uses, by their capability names (the long
 // names are macros of term.h); null where the terminal lacks one. Only `cup`

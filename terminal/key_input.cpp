@@ -1,5 +1,5 @@
 // Terminal bytes read, decoded and queued as events.
-#include "machine/terminal/key_input.h"
+#include "terminal/key_input.h"
 
 #include <poll.h>
 #include <unistd.h>

@@ -23,7 +23,7 @@
 #include <vector>
 
 #include "machine/machine.h"
-#include "machine/terminal/pc_keys.h"
+#include "terminal/pc_keys.h"
 
 // A key string of the terminal's terminfo entry. Only strings that start with
 // ESC [ or ESC O are matched; they take precedence over the built-in forms.

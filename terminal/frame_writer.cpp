@@ -1,5 +1,5 @@
 // Changed cells turned into the fewest terminal bytes.
-#include "machine/terminal/frame_writer.h"
+#include "terminal/frame_writer.h"
 
 #include <term.h>
 

@@ -1,5 +1,5 @@
 // The state machine from terminal key bytes to PC key words.
-#include "machine/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <optional>
 #include <string_view>

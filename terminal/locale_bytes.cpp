@@ -4,7 +4,7 @@
 #include <cstring>
 #include <cwchar>
 
-#include "machine/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 void decoder_use_locale(DecoderConfig& config) {
     config.high_bytes.fill(0);

@@ -4,7 +4,7 @@
 // locale and through ncurses otherwise.
 #pragma once
 
-#include "machine/terminal/cell_look.h"
+#include "terminal/cell_look.h"
 
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;

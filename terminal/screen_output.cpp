@@ -1,5 +1,5 @@
 // Video memory shown in the terminal, changed cells only.
-#include "machine/terminal/screen_output.h"
+#include "terminal/screen_output.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>
@@ -16,9 +16,9 @@
 #include <cerrno>
 
 #include "machine/machine.h"
-#include "machine/terminal/cp437.h"
-#include "machine/terminal/frame_writer.h"
-#include "machine/terminal/restore.h"
+#include "terminal/cp437.h"
+#include "terminal/frame_writer.h"
+#include "terminal/restore.h"
 
 namespace {
 

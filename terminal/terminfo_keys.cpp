@@ -1,5 +1,5 @@
 // The key strings of the terminfo entry, for the key decoder.
-#include "machine/terminal/terminfo_keys.h"
+#include "terminal/terminfo_keys.h"
 
 #define NCURSES_WIDECHAR 1
 #include <curses.h>

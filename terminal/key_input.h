@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "machine/terminal/key_decoder.h"
+#include "terminal/key_decoder.h"
 
 // How long a lone ESC waits for the rest of a sequence before it counts as
 // the Esc key.

@@ -1,5 +1,5 @@
 // A PC attribute byte as terminal colours and video attributes.
-#include "machine/terminal/cell_look.h"
+#include "terminal/cell_look.h"
 
 namespace {
 
