@@ -223,8 +223,8 @@ struct DataField {
 // The painting's fields, in the order they were marked.
 extern std::vector<DataField>& data_fields;
 // The last row a field may take: the last painted row.
-constexpr int16_t LAST_FIELD_ROW = LAST_PAINT_ROW;
-constexpr int16_t LAST_FIELD_COL = PAINTING_COLS - 1;
+constexpr int16_t LAST_DATA_FIELD_ROW = LAST_PAINT_ROW;
+constexpr int16_t LAST_DATA_FIELD_COL = PAINTING_COLS - 1;
 
 // Shows the fields in the screen overlay (underlined by the terminal, the
 // cells unchanged), but for the status line's row and the columns past the
@@ -234,7 +234,7 @@ void show_field_overlay();
 // show without them.
 void hide_field_overlay();
 // The field covering (row, col), or null.
-const DataField* field_at(int16_t row, int16_t col);
+const DataField* data_field_at(int16_t row, int16_t col);
 // A row inserted at `row`: fields from it down move one row down, a field it
 // splits grows by a row, and a field then reaching below the painted rows is
 // dropped.
