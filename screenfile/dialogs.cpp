@@ -329,7 +329,10 @@ DialogResult file_name_dialog() {
     return result;
 }
 
-DialogResult procedure_name_dialog() {
+namespace {
+
+// The procedure-name dialog, taking the names `fault` takes.
+DialogResult ask_procedure_name(NameFault fault) {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
     dialog_window.save_under = 1;
     // Without its window the dialog cannot ask: nothing is to be written.
@@ -346,8 +349,8 @@ DialogResult procedure_name_dialog() {
             std::memcpy(procedure_name, given, sizeof given);
             break;
         }
-        if (const char* fault = procedure_name_fault(procedure_name)) {
-            write_at(0, 5, fault, &dialog_window);
+        if (const char* why = fault(procedure_name)) {
+            write_at(0, 5, why, &dialog_window);
             continue;
         }
         result = DIALOG_CHOSEN;
@@ -356,4 +359,14 @@ DialogResult procedure_name_dialog() {
     clear_window(&dialog_window);
     close_window(&dialog_window);
     return result;
+}
+
+}  // namespace
+
+DialogResult procedure_name_dialog() {
+    return ask_procedure_name(c_name_fault);
+}
+
+DialogResult procedure_name_dialog_for(const ExportFormat& format) {
+    return ask_procedure_name(format.name_fault);
 }
