@@ -135,7 +135,7 @@ void refuse_file() {
 
 // Chooses how file_name is to be written, when the file could be; nothing
 // is opened or made yet.
-bool choose_mode(const char* mode) {
+bool choose_mode(WriteMode mode) {
     if (host_can_write(file_name) != 0) {
         refuse_file();
         return false;
@@ -162,7 +162,7 @@ int16_t choose_write_file() {
             write_lines(new_file_lines, "PRESS 1 TO 3");
             switch (read_key()) {
             // Created only while the name is still free.
-            case '1': return choose_mode("wx") ? 1 : RE_ENTER;
+            case '1': return choose_mode(WriteMode::create) ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
             case '3': return ABORT;
             default: break;
@@ -172,8 +172,8 @@ int16_t choose_write_file() {
     for (;;) {
         write_lines(existing_file_lines, "PRESS 1 TO 4");
         switch (read_key()) {
-        case '1': return choose_mode("a") ? 1 : RE_ENTER;
-        case '2': return choose_mode("w") ? 2 : RE_ENTER;
+        case '1': return choose_mode(WriteMode::append) ? 1 : RE_ENTER;
+        case '2': return choose_mode(WriteMode::replace) ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
         case '4': return ABORT;
         default: break;
@@ -252,12 +252,21 @@ void end_wait_for_reader() {
     opened_for_wait = false;
 }
 
+const char* open_mode_text(WriteMode mode) {
+    switch (mode) {
+    case WriteMode::create: return "wx";
+    case WriteMode::append: return "a";
+    case WriteMode::replace: break;
+    }
+    return "w";
+}
+
 bool open_chosen_file() {
     host_set_write_wait_check(wait_for_reader);
     host_set_copy_progress(show_copy_progress);
-    const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
+    const bool seen = have_chosen_file && chosen_mode != WriteMode::create;
     have_chosen_file = false;
-    screen_file = host_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
+    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr);
     if (screen_file != nullptr) return true;
     report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
