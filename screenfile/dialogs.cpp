@@ -277,10 +277,8 @@ namespace {
 // The steps of the file-name dialog; file_name_dialog clears load_mode
 // after them, whichever way they end.
 DialogResult run_file_name_dialog() {
-    define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
-    dialog_window.save_under = 1;
-    // Without its window the dialog would write over the painted screen.
-    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
+    const OpenDialog dialog(14, 10);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         // Back at the name, no question of the steps before stays.
@@ -323,8 +321,6 @@ DialogResult run_file_name_dialog() {
             }
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return result;
 }
 
@@ -339,10 +335,9 @@ DialogResult file_name_dialog() {
 }
 
 DialogResult procedure_name_dialog() {
-    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
-    dialog_window.save_under = 1;
     // Without its window the dialog cannot ask: nothing is to be written.
-    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
     DialogResult result = DIALOG_GIVEN_UP;
@@ -362,7 +357,5 @@ DialogResult procedure_name_dialog() {
         result = DIALOG_CHOSEN;
         break;
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return result;
 }

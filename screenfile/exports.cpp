@@ -101,10 +101,8 @@ std::vector<const ExportFormat*> menu_formats() {
 const ExportFormat* choose_format() {
     const std::vector<const ExportFormat*> formats = menu_formats();
     const auto count = static_cast<int16_t>(formats.size());
-    define_window(&dialog_window, static_cast<int16_t>(24 - (count + 4)), 0, static_cast<int16_t>(count + 4), 78,
-                  &frame_double);
-    dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return nullptr;
+    const OpenDialog dialog(static_cast<int16_t>(24 - (count + 4)), static_cast<int16_t>(count + 4));
+    if (!dialog.opened()) return nullptr;
     write_at(0, 5, "Export the screen as:", &dialog_window);
     // Each entry is cut to the room of its row: one that wrapped would write
     // over the start of the next.
@@ -132,8 +130,6 @@ const ExportFormat* choose_format() {
             break;
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return chosen;
 }
 
