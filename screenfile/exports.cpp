@@ -26,7 +26,7 @@ std::string& remembered_name(const ExportFormat& format) {
 // the user gave up.
 bool choose_file(const ExportFormat& format) {
     bool chosen = file_name_dialog() == DIALOG_CHOSEN;
-    while (chosen && !format.appendable && chosen_mode[0] == 'a') {
+    while (chosen && !format.appendable && chosen_mode == WriteMode::append) {
         char line[80];
         std::snprintf(line, sizeof line, "A %s file holds one screen: replace it (2) or give another name.", format.name);
         report_notice(line);
@@ -70,7 +70,7 @@ void export_with_dialogs(const ExportFormat& format) {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
-        ready = dos_changed_meanwhile() && choose_file(format);
+        ready = host_changed_meanwhile() && choose_file(format);
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {
@@ -78,7 +78,7 @@ void export_with_dialogs(const ExportFormat& format) {
         const std::string bytes = format.format(painting, format.takes_procedure_name ? procedure_name : file_name);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
         if (close_screen_file("write", ok))
-            report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
                                 file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);

@@ -168,16 +168,16 @@ TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
         const char* name;
         const char* target;   // what f.txt is before the dialog: "", "file", "link", "dangling"
         char key;
-        const char* mode;
+        WriteMode mode;
         std::string after_write;   // of the file f.txt names, after "new\n" is written
     };
     const Case cases[] = {
-        {"create", "", '1', "wx", "new\r\n"},
-        {"create through a link to a missing file", "dangling", '1', "wx", "new\r\n"},
-        {"append", "file", '1', "a", "old\r\nnew\r\n"},
-        {"replace", "file", '2', "w", "new\r\n"},
-        {"append through a link", "link", '1', "a", "old\r\nnew\r\n"},
-        {"replace through a link", "link", '2', "w", "new\r\n"},
+        {"create", "", '1', WriteMode::create, "new\r\n"},
+        {"create through a link to a missing file", "dangling", '1', WriteMode::create, "new\r\n"},
+        {"append", "file", '1', WriteMode::append, "old\r\nnew\r\n"},
+        {"replace", "file", '2', WriteMode::replace, "new\r\n"},
+        {"append through a link", "link", '1', WriteMode::append, "old\r\nnew\r\n"},
+        {"replace through a link", "link", '2', WriteMode::replace, "new\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,11 +189,11 @@ TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
         if (target == "link") make_file("data.txt", "old\r\n");
         const std::vector<std::string> names = directory_names();
         std::strcpy(file_name, "f.txt");
-        chosen_mode = "";
+        chosen_mode = c.mode == WriteMode::create ? WriteMode::append : WriteMode::create;
         keys({keys::enter, keys::ch(c.key)});
         EXPECT_EQ(file_dialog(), 0);
         EXPECT_EQ(screen_file, nullptr) << "nothing is opened by the dialog";
-        EXPECT_STREQ(chosen_mode, c.mode);
+        EXPECT_EQ(chosen_mode, c.mode);
         EXPECT_EQ(directory_names(), names);
         const std::string data = target == "link" || target == "dangling" ? "data.txt" : "f.txt";
         if (target == "file" || target == "link") {
