@@ -57,7 +57,7 @@ constexpr int16_t RE_ENTER = 3;
 constexpr int16_t ABORT = 4;
 
 // The instruction of the status line at each prompt of the dialogs.
-constexpr char NAME_KEYS[] = "ENTER ESC S-F1";
+constexpr char NAME_KEYS[] = "ENTER ESC TAB";   // Tab lists the files, as Shift-F1 does
 // The file name's field: text columns 24 to 72, its marks in 23 and 73.
 constexpr int16_t NAME_FIELD_COL = 24;
 constexpr int16_t NAME_FIELD_WIDTH = 49;

@@ -309,12 +309,12 @@ TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
         int cursor_col;
     };
     const Case cases[] = {
-        {"the name", false, 0, {}, "ENTER ESC S-F1", 16, 31},
+        {"the name", false, 0, {}, "ENTER ESC TAB", 16, 31},
         {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
         {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
         {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
         {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
-        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC S-F1", 16, 26},
+        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC TAB", 16, 26},
         {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},
     };
     ASSERT_EQ(::mkdir("f.tx", 0755), 0);
