@@ -261,12 +261,18 @@ const char* open_mode_text(WriteMode mode) {
     return "w";
 }
 
+SaveOptions dialog_save_options() {
+    SaveOptions options;
+    options.stop_waiting = wait_for_reader;
+    options.copy_progress = show_copy_progress;
+    return options;
+}
+
 bool open_chosen_file() {
-    host_set_write_wait_check(wait_for_reader);
-    host_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && chosen_mode != WriteMode::create;
     have_chosen_file = false;
-    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr);
+    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr,
+                                       dialog_save_options());
     if (screen_file != nullptr) return true;
     report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
