@@ -15,6 +15,8 @@ constexpr int16_t GAVE_UP = -1;
 // NO_LINE_CHAR or GAVE_UP.
 int16_t choose_line_char() {
     for (;;) {
+        // Keys only: a click names no character, and a paste is text, never
+        // the line's character (an Alt key or a typed one).
         const KeyCode key = read_key();
         if (key == KEY_F1) {
             show_alt_table();

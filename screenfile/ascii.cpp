@@ -23,6 +23,7 @@ int wait_for_printer() {
     for (;;) {
         const int result = dos_printer_wait(50);
         if (result != DOS_PRINTING) return result;
+        // Keys only: Esc is the one thing the wait answers.
         if (poll_key() != 0 && read_key() == KEY_ESC) return dos_printer_abandon();
     }
 }

@@ -64,6 +64,8 @@ FieldChoice field_choice_dialog(const DataField& field) {
     show_dialog_keys("PRESS 1 2 ESC");
     FieldChoice choice = FIELD_LEFT_ALONE;
     for (;;) {
+        // Keys only: the choices are keys to press, and a pasted digit must
+        // not choose.
         const KeyCode key = read_key();
         if (key == '1') choice = FIELD_RENAME;
         else if (key == '2') choice = FIELD_DELETE;
