@@ -9,7 +9,7 @@ constexpr int16_t TAB_WIDTH = 5;
 // cursor (the status line shows its first 14 characters), or the way to the
 // help.
 const char* instruction() {
-    const DataField* const field = field_at(current_window->row, current_window->col);
+    const DataField* const field = data_field_at(current_window->row, current_window->col);
     return field != nullptr ? field->name.c_str() : "F1 FOR HELP";
 }
 

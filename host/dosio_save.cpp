@@ -56,7 +56,7 @@ int elapsed_ms(const struct timespec& since) {
 }
 
 // Pre: `fd` does not block. A reader that stops reading never holds the
-// program: ETIMEDOUT after DOS_WRITE_TIMEOUT_MS without progress, ECANCELED
+// program: ETIMEDOUT after HOST_WRITE_TIMEOUT_MS without progress, ECANCELED
 // when the wait check says stop.
 bool write_waiting(int fd, const char* data, std::size_t size) {
     struct timespec since {};
@@ -75,7 +75,7 @@ bool write_waiting(int fd, const char* data, std::size_t size) {
             errno = ECANCELED;
             return false;
         }
-        if (elapsed_ms(since) >= DOS_WRITE_TIMEOUT_MS) {
+        if (elapsed_ms(since) >= HOST_WRITE_TIMEOUT_MS) {
             errno = ETIMEDOUT;
             return false;
         }
@@ -216,14 +216,14 @@ std::string temporary_name(const std::string& path) {
 // callback about every 50 ms, which may stop it.
 struct CopyWatch {
     bool (*progress)(uint64_t done, uint64_t total) = nullptr;
-    int after_ms = DOS_COPY_PROGRESS_AFTER_MS;
+    int after_ms = HOST_COPY_PROGRESS_AFTER_MS;
     struct timespec since {};
     int last_ms = -1;
     uint64_t total = 0;
 };
 
 bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
-int copy_progress_after_ms = DOS_COPY_PROGRESS_AFTER_MS;
+int copy_progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
 
 // False when the copy is to stop.
 bool copy_goes_on(CopyWatch* watch, off_t done) {
@@ -407,7 +407,7 @@ int open_created(DosFile& file) {
             set_phase(file, phase_created_named);
         }
     }
-    if (fd < 0) return errno == EEXIST ? dos_refuse_changed("created") : errno;
+    if (fd < 0) return errno == EEXIST ? host_refuse_changed("created") : errno;
     file.fd = fd;
     return 0;
 }
@@ -593,11 +593,11 @@ int open_write(DosFile& file) {
     struct stat st;
     if (::stat(file.path.c_str(), &st) != 0) {
         if (errno != ENOENT) return errno;
-        if (file.check_identity) return dos_refuse_changed("removed");
+        if (file.check_identity) return host_refuse_changed("removed");
         return open_created(file);
     }
-    if (file.exclusive) return dos_refuse_changed("created");
-    if (file.check_identity && !is_expected(file, st)) return dos_refuse_changed("replaced");
+    if (file.exclusive) return host_refuse_changed("created");
+    if (file.check_identity && !is_expected(file, st)) return host_refuse_changed("replaced");
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return open_device(file, st);
     // The replacement would take the place of a file we may not write.
@@ -622,7 +622,7 @@ int complete_write(DosFile& file) {
         // Without unnamed files the contents are under a name already.
         if (file.phase == phase_none) {
             SignalsHeld held;
-            if (!name_unnamed(file.fd, file.path)) return errno == EEXIST ? dos_refuse_changed("created") : errno;
+            if (!name_unnamed(file.fd, file.path)) return errno == EEXIST ? host_refuse_changed("created") : errno;
             set_phase(file, phase_done);
         }
         return 0;
@@ -660,9 +660,9 @@ int finish_write(DosFile& file) {
         SignalsHeld held;
         struct stat st;
         if (file.check_identity && ::stat(file.path.c_str(), &st) != 0)
-            error = dos_refuse_changed("removed");
+            error = host_refuse_changed("removed");
         else if (file.check_identity && !is_expected(file, st))
-            error = dos_refuse_changed("replaced");
+            error = host_refuse_changed("replaced");
         else if (::rename(file.temp_name.c_str(), file.path.c_str()) != 0) error = errno;
         else set_phase(file, phase_done);
     }
@@ -722,18 +722,18 @@ int save_close(DosFile& file) {
     return error;
 }
 
-void dos_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
+void host_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
 
-void dos_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total), int after_ms) {
+void host_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total), int after_ms) {
     copy_progress = progress;
     copy_progress_after_ms = after_ms;
 }
 
-bool dos_save_in_progress() {
+bool host_save_in_progress() {
     return active_save.load() != nullptr;
 }
 
-void dos_emergency_roll_back() {
+void host_emergency_roll_back() {
     DosFile* const file = active_save.exchange(nullptr);
     if (file != nullptr) roll_back_save(*file);
 }

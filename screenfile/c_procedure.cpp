@@ -8,7 +8,7 @@ void write_c_procedure() {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (screen_file == nullptr && !open_chosen_file()) {
-        if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
+        if (!host_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
     }
     const Painting painting = read_painting();
     const std::string bytes = find_export_format("c-conio")->format(painting, procedure_name);

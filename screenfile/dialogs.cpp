@@ -136,7 +136,7 @@ void refuse_file() {
 // Chooses how file_name is to be written, when the file could be; nothing
 // is opened or made yet.
 bool choose_mode(const char* mode) {
-    if (dos_can_write(file_name) != 0) {
+    if (host_can_write(file_name) != 0) {
         refuse_file();
         return false;
     }
@@ -146,7 +146,7 @@ bool choose_mode(const char* mode) {
 
 // The file the choices of an existing file were offered for: only that one
 // is appended to or replaced. Used by the next open_chosen_file alone.
-DosFileId chosen_file;
+HostFileId chosen_file;
 bool have_chosen_file = false;
 
 }  // namespace
@@ -156,7 +156,7 @@ void show_dialog_keys(const char* keys) {
 }
 
 int16_t choose_write_file() {
-    have_chosen_file = dos_identify(file_name, &chosen_file);
+    have_chosen_file = host_identify(file_name, &chosen_file);
     if (!have_chosen_file) {
         for (;;) {
             write_lines(new_file_lines, "PRESS 1 TO 3");
@@ -253,11 +253,11 @@ void end_wait_for_reader() {
 }
 
 bool open_chosen_file() {
-    dos_set_write_wait_check(wait_for_reader);
-    dos_set_copy_progress(show_copy_progress);
+    host_set_write_wait_check(wait_for_reader);
+    host_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
     have_chosen_file = false;
-    screen_file = dos_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
+    screen_file = host_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
     if (screen_file != nullptr) return true;
     report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
@@ -278,9 +278,9 @@ DialogResult run_file_name_dialog() {
         blank_message_rows();
         write_at(1, 5, "Enter File Name: ", &dialog_window);
         show_dialog_keys(NAME_KEYS);
-        const FieldEnd end = edit_scrolling_field(file_name, FILE_NAME_MAX, NAME_FIELD_WIDTH, &dialog_window, 1,
+        const EntryEnd end = edit_scrolling_field(file_name, FILE_NAME_MAX, NAME_FIELD_WIDTH, &dialog_window, 1,
                                                   NAME_FIELD_COL, name_chars, clear_name_fault);
-        if (end == FIELD_ESCAPED) {
+        if (end == ENTRY_ESCAPED) {
             constexpr char quit[] = "Press Q to quit, any other key to re-enter file name.";
             write_at(6, 5, quit, &dialog_window);
             show_dialog_keys("Q QUITS");
@@ -292,7 +292,7 @@ DialogResult run_file_name_dialog() {
             }
             continue;
         }
-        if (end == FIELD_ENTERED) {
+        if (end == ENTRY_ENTERED) {
             // A name that cannot be used is refused with the reason, the
             // name kept in the field to be mended. An empty one is a file
             // that does not exist.
@@ -340,9 +340,9 @@ DialogResult procedure_name_dialog() {
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
         show_dialog_keys("ENTER ESC");
-        const FieldEnd end =
+        const EntryEnd end =
             edit_field_noting(procedure_name, 30, &dialog_window, 1, 30, procedure_name_chars, clear_name_fault);
-        if (end != FIELD_ENTERED) {
+        if (end != ENTRY_ENTERED) {
             std::memcpy(procedure_name, given, sizeof given);
             break;
         }

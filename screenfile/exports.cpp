@@ -70,7 +70,7 @@ void export_with_dialogs(const ExportFormat& format) {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
-        ready = dos_changed_meanwhile() && choose_file(format);
+        ready = host_changed_meanwhile() && choose_file(format);
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {

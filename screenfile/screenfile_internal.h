@@ -26,7 +26,7 @@ void report_rows_written(const char* verb, int rows, const char* where);
 
 // edit_field that calls `on_change` once, just before the first key that
 // changes the text.
-FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
+EntryEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                            const char* allowed, void (*on_change)());
 
 // Closes screen_file and tells the user when anything written or read did not

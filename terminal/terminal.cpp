@@ -505,9 +505,9 @@ void terminal_start() {
 
     screen_start(depth, unicode, tty_fd);
     key_input_start(tty_fd, terminfo_decoder_config());
-    install_signal_handlers([] { return writing_frame != 0 || dos_save_in_progress(); });
+    install_signal_handlers([] { return writing_frame != 0 || host_save_in_progress(); });
     // Newest first: a save cut short by a signal is rolled back before anything else.
-    push_restore(dos_emergency_roll_back, dos_emergency_roll_back);
+    push_restore(host_emergency_roll_back, host_emergency_roll_back);
     std::atexit(restore_terminal);
     machine_boot(config, &front_end);
 }
