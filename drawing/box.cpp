@@ -60,7 +60,7 @@ void run_box(const BoxCommand& command) {
         return;
     }
     clear_mark(ul.row, ul.col);
-    const BoxStyle& chars = command.erase ? blanks : box_style(box_pen.style);
+    const BoxStyle& chars = command.erase ? blanks : box_style(current_pen().box_style);
     draw_outline(ul, std::max<int16_t>(w, 1), std::max<int16_t>(h, 1), chars);
     set_cursor(static_cast<int16_t>(ul.row + 1), static_cast<int16_t>(ul.col + 1), current_window);
 }

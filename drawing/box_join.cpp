@@ -1,26 +1,14 @@
-// The drawing state of box draw and line draw, and their joined writes.
+// The joined writes of box draw and line draw.
 #include "canvas/canvas.h"
 #include "drawing/box_chars.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
 
-namespace {
-
-BoxPen pen;
-
-}  // namespace
-
-BoxPen& box_pen = pen;
-
-void drawing_reset() {
-    pen = BoxPen{};
-}
-
 void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn) {
     Window* window = current_window;
     const bool inside = row >= 0 && row <= window->bottom - window->top && col >= 0 &&
                         col <= window->right - window->left;
-    if (box_pen.joining && inside && arms_of(character)) {
+    if (current_pen().joining && inside && arms_of(character)) {
         set_cursor(row, col, window);
         const auto old = static_cast<uint8_t>(read_char(window));
         if (const std::optional<uint8_t> joined = joined_char(drawn, old)) character = *joined;

@@ -16,19 +16,8 @@ void highlight_mark();
 // cleared attribute 1.
 void clear_mark(int16_t row, int16_t col);
 
-// How box draw and line draw draw: the style of F5's boxes (1 to 4, see
-// box_styles) and whether a box-drawing character drawn into a cell that
-// holds one joins it (the cell gets the character with the arms of both).
-struct BoxPen {
-    int16_t style = 1;
-    bool joining = true;
-};
-extern BoxPen& box_pen;
-// Puts box_pen back to its start values.
-void drawing_reset();
-
-// F5 and Shift-F5: two marks, then a box outline through them in the style
-// of box_pen, or the same outline in blanks; marks in the wrong order draw
+// F5 and Shift-F5: two marks, then a box outline through them in the pen's
+// box style, or the same outline in blanks; marks in the wrong order draw
 // nothing.
 void box_draw();
 void box_erase();

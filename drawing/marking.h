@@ -50,8 +50,8 @@ void clear_marks(Mark first, Mark second);
 // carried into column 0 of the next row; a row below the last writes nothing.
 void put_char_at(int16_t row, int16_t col, uint8_t character);
 
-// Writes `character` at (row, col) as put_char_at does; but when joining is
-// on (box_pen) and both `character` and the cell's character are
+// Writes `character` at (row, col) as put_char_at does; but when the pen's
+// joining is on and both `character` and the cell's character are
 // box-drawing characters, writes the one that joins the cell's arms with
 // `drawn` (the arms `character` brings to this cell).
 void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn);

@@ -1,5 +1,4 @@
 // program_reset: every layer's program variables back to their start values.
-#include "drawing/drawing.h"
 #include "editor/editor.h"
 #include "editor/undo.h"
 #include "screenfile/screenfile.h"
@@ -7,7 +6,6 @@
 void program_reset() {
     clear_history(&edit_history);
     canvas_reset();
-    drawing_reset();
     window_layer_reset();
     screenfile_reset();
 }

@@ -39,7 +39,7 @@ constexpr uint16_t DOUBLE_HORIZONTAL = keys::alt_key(3);    // Alt-4: ═
 class JoinTest : public DrawingTest {
 protected:
     void box(int16_t style, Cell ul, Cell lr) {
-        box_pen.style = style;
+        current_pen().box_style = style;
         push(mark_at(ul.row, ul.col, F5));
         push(mark_at(lr.row, lr.col, F5));
         box_draw();
@@ -110,7 +110,7 @@ TEST_F(JoinTest, EveryMeetingCellGetsTheJunctionOfBoth) {
 }
 
 TEST_F(JoinTest, JoiningOffWritesEveryCharacterAsItIs) {
-    box_pen.joining = false;
+    current_pen().joining = false;
     draw_the_form();
     expect_rows({
         U"",
