@@ -7,8 +7,8 @@
 
 // The marking prompt: shows `mode` and `instruction` on the status line and
 // lets the user move the cursor of current_window over rows 0 to 22 and
-// columns 0 to 78 until `initiating_key` is pressed (true; the mark is the
-// cursor) or the Esc key gives up (false).
+// columns 0 to 78 until `initiating_key` or Enter is pressed (true; the mark
+// is the cursor) or the Esc key gives up (false).
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
 // Gives the cell at current_window's cursor the highlight attribute 2.
 void highlight_mark();

@@ -12,12 +12,16 @@ constexpr int16_t NO_LINE_CHAR = 0;
 // The Esc key: the command ends with nothing changed.
 constexpr int16_t GAVE_UP = -1;
 
-// F1 shows the Alt-key table and asks again. Returns the character,
+// The prompt's instruction names Up, the key that shows the table where F1
+// is taken by the terminal or missing from the keyboard.
+constexpr char CHAR_PROMPT[] = "CHAR, UP: HELP";
+
+// F1 or Up shows the Alt-key table and asks again. Returns the character,
 // NO_LINE_CHAR or GAVE_UP.
 int16_t choose_line_char() {
     for (;;) {
         const KeyCode key = read_key();
-        if (key == KEY_F1) {
+        if (key == KEY_F1 || key == KEY_UP) {
             show_alt_table();
             continue;
         }
@@ -59,7 +63,7 @@ void line_draw() {
         return;
     }
 
-    show_status("LINE DRAW", "SELECT CHAR", 32);
+    show_status("LINE DRAW", CHAR_PROMPT, 32);
     const int16_t chosen = choose_line_char();
     if (chosen == GAVE_UP) return give_up_marks(began, {start, end});
     const auto character = static_cast<uint8_t>(chosen);

@@ -57,7 +57,7 @@ constexpr int16_t RE_ENTER = 3;
 constexpr int16_t ABORT = 4;
 
 // The instruction of the status line at each prompt of the dialogs.
-constexpr char NAME_KEYS[] = "ENTER ESC S-F1";
+constexpr char NAME_KEYS[] = "ENTER ESC TAB";   // Tab lists the files, as Shift-F1 does
 // The file name's field: text columns 24 to 72, its marks in 23 and 73.
 constexpr int16_t NAME_FIELD_COL = 24;
 constexpr int16_t NAME_FIELD_WIDTH = 49;
@@ -135,7 +135,7 @@ void refuse_file() {
 
 // Chooses how file_name is to be written, when the file could be; nothing
 // is opened or made yet.
-bool choose_mode(const char* mode) {
+bool choose_mode(WriteMode mode) {
     if (host_can_write(file_name) != 0) {
         refuse_file();
         return false;
@@ -162,7 +162,7 @@ int16_t choose_write_file() {
             write_lines(new_file_lines, "PRESS 1 TO 3");
             switch (read_key()) {
             // Created only while the name is still free.
-            case '1': return choose_mode("wx") ? 1 : RE_ENTER;
+            case '1': return choose_mode(WriteMode::create) ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
             case '3': return ABORT;
             default: break;
@@ -172,8 +172,8 @@ int16_t choose_write_file() {
     for (;;) {
         write_lines(existing_file_lines, "PRESS 1 TO 4");
         switch (read_key()) {
-        case '1': return choose_mode("a") ? 1 : RE_ENTER;
-        case '2': return choose_mode("w") ? 2 : RE_ENTER;
+        case '1': return choose_mode(WriteMode::append) ? 1 : RE_ENTER;
+        case '2': return choose_mode(WriteMode::replace) ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
         case '4': return ABORT;
         default: break;
@@ -252,12 +252,21 @@ void end_wait_for_reader() {
     opened_for_wait = false;
 }
 
+const char* open_mode_text(WriteMode mode) {
+    switch (mode) {
+    case WriteMode::create: return "wx";
+    case WriteMode::append: return "a";
+    case WriteMode::replace: break;
+    }
+    return "w";
+}
+
 bool open_chosen_file() {
     host_set_write_wait_check(wait_for_reader);
     host_set_copy_progress(show_copy_progress);
-    const bool seen = have_chosen_file && std::strcmp(chosen_mode, "wx") != 0;
+    const bool seen = have_chosen_file && chosen_mode != WriteMode::create;
     have_chosen_file = false;
-    screen_file = host_fopen_expecting(file_name, chosen_mode, seen ? &chosen_file : nullptr);
+    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr);
     if (screen_file != nullptr) return true;
     report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
@@ -268,10 +277,8 @@ namespace {
 // The steps of the file-name dialog; file_name_dialog clears load_mode
 // after them, whichever way they end.
 DialogResult run_file_name_dialog() {
-    define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
-    dialog_window.save_under = 1;
-    // Without its window the dialog would write over the painted screen.
-    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
+    const OpenDialog dialog(14, 10);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         // Back at the name, no question of the steps before stays.
@@ -314,8 +321,6 @@ DialogResult run_file_name_dialog() {
             }
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return result;
 }
 
@@ -330,10 +335,9 @@ DialogResult file_name_dialog() {
 }
 
 DialogResult procedure_name_dialog() {
-    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
-    dialog_window.save_under = 1;
     // Without its window the dialog cannot ask: nothing is to be written.
-    if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
     DialogResult result = DIALOG_GIVEN_UP;
@@ -353,7 +357,5 @@ DialogResult procedure_name_dialog() {
         result = DIALOG_CHOSEN;
         break;
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return result;
 }

@@ -256,6 +256,7 @@ EntryEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
             else if (field_position < field_length) remove_at(f, field_position);
             break;
         case KEY_SHIFT_F1:
+        case KEY_TAB:   // for keyboards and terminals that give no Shift-F1
             if (text == file_name) pick_listed_name(f);
             break;
         default:

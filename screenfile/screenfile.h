@@ -41,9 +41,15 @@ extern int16_t& load_mode;
 // The stream being read or written, from its opening until the command
 // using it closes it.
 extern DosFile*& screen_file;
-// How the write variant of the file-name dialog chose to open file_name:
-// "wx" (create: only while the name is free), "w" (replace) or "a" (append).
-extern const char*& chosen_mode;
+// How the write variant of the file-name dialog chose to open file_name.
+enum class WriteMode : int16_t {
+    create,    // a new file, made only while the name is still free
+    replace,   // the file's contents give way to the new ones
+    append,    // the new contents follow the old ones
+};
+extern WriteMode& chosen_mode;
+// The open mode of host_fopen_expecting for `mode`: "wx", "w" or "a".
+const char* open_mode_text(WriteMode mode);
 
 // Puts every variable above back to its start value. Expects no stream open
 // in screen_file. For harnesses that run the program more than once.
