@@ -115,6 +115,10 @@ int16_t last_used_row(const Painting& painting);
 // painted cell takes its attribute from here; the pen dialog changes it.
 struct Pen {
     uint8_t attribute = 0x07;   // the cell attribute byte: fg bits 0-3, bg 4-6, blink 7
+    int16_t box_style = 1;      // the style F5 draws its boxes in, 1 to 4
+    // Whether a box-drawing character that box draw or line draw writes into
+    // a cell holding one joins it.
+    bool joining = true;
 };
 
 // Program variables. Each subsystem keeps its variables as the fields of one
@@ -124,7 +128,8 @@ struct Pen {
 // The window every editing command works in; always &main_window.
 extern Window*& current_window;
 
-// The program's one pen, as canvas_reset leaves it: attribute 0x07.
+// The program's one pen, as canvas_reset leaves it: attribute 0x07, box
+// style 1, joining on.
 Pen& current_pen();
 
 // Puts current_window, mode_text, status_window and the pen back to their

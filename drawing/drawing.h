@@ -16,8 +16,9 @@ void highlight_mark();
 // cleared attribute 1.
 void clear_mark(int16_t row, int16_t col);
 
-// F5 and Shift-F5: two marks, then a double-line box outline through them,
-// or the same outline in blanks; marks in the wrong order draw nothing.
+// F5 and Shift-F5: two marks, then a box outline through them in the pen's
+// box style, or the same outline in blanks; marks in the wrong order draw
+// nothing.
 void box_draw();
 void box_erase();
 // Shift-F4: a start and an end mark and a character, then a horizontal or
