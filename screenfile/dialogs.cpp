@@ -159,23 +159,25 @@ int16_t choose_write_file() {
     have_chosen_file = dos_identify(file_name, &chosen_file);
     if (!have_chosen_file) {
         for (;;) {
-            write_lines(new_file_lines, "PRESS 1 TO 3");
+            write_lines(new_file_lines, "PRESS 1-3, ESC");
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode("wx") ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
-            case '3': return ABORT;
+            case '3':
+            case KEY_ESC: return ABORT;
             default: break;
             }
         }
     }
     for (;;) {
-        write_lines(existing_file_lines, "PRESS 1 TO 4");
+        write_lines(existing_file_lines, "PRESS 1-4, ESC");
         switch (read_key()) {
         case '1': return choose_mode("a") ? 1 : RE_ENTER;
         case '2': return choose_mode("w") ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
-        case '4': return ABORT;
+        case '4':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -191,10 +193,11 @@ int16_t choose_read_file() {
         return 1;
     }
     for (;;) {
-        write_lines(missing_file_lines, "PRESS 1 OR 2");
+        write_lines(missing_file_lines, "PRESS 1-2, ESC");
         switch (read_key()) {
         case '1': return RE_ENTER;
-        case '2': return ABORT;
+        case '2':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -329,13 +332,26 @@ DialogResult file_name_dialog() {
     return result;
 }
 
+std::string procedure_name_of_file(const char* path) {
+    const char* const slash = std::strrchr(path, '/');
+    const char* const base = slash != nullptr ? slash + 1 : path;
+    const std::string name(base, std::strcspn(base, "."));
+    return procedure_name_fault(name.c_str()) == nullptr ? name : std::string();
+}
+
 DialogResult procedure_name_dialog() {
+    return procedure_name_dialog_offering("");
+}
+
+DialogResult procedure_name_dialog_offering(const char* offer) {
     define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
     dialog_window.save_under = 1;
     // Without its window the dialog cannot ask: nothing is to be written.
     if (!try_open_window(&dialog_window)) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
+    if (procedure_name[0] == '\0' && procedure_name_fault(offer) == nullptr)
+        std::snprintf(procedure_name, sizeof procedure_name, "%s", offer);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
