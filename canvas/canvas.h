@@ -111,6 +111,16 @@ void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
 // last row the text save writes. -1 when there is none.
 int16_t last_used_row(const Painting& painting);
 
+// The pen: what the drawing commands write with. Every command that puts a
+// painted cell takes its attribute from here; the pen dialog changes it.
+struct Pen {
+    uint8_t attribute = 0x07;   // the cell attribute byte: fg bits 0-3, bg 4-6, blink 7
+    int16_t box_style = 1;      // the style F5 draws its boxes in, 1 to 4
+    // Whether a box-drawing character that box draw or line draw writes into
+    // a cell holding one joins it.
+    bool joining = true;
+};
+
 // Program variables. Each subsystem keeps its variables as the fields of one
 // record with their start values (canvas/variables.cpp here); these names
 // refer to the fields, and canvas_reset puts the start values back.
@@ -118,8 +128,12 @@ int16_t last_used_row(const Painting& painting);
 // The window every editing command works in; always &main_window.
 extern Window*& current_window;
 
-// Puts current_window, mode_text and status_window back to their start
-// values, releasing the cells a status line left open still holds. For
+// The program's one pen, as canvas_reset leaves it: attribute 0x07, box
+// style 1, joining on.
+Pen& current_pen();
+
+// Puts current_window, mode_text, status_window and the pen back to their
+// start values, releasing the cells a status line left open still holds. For
 // harnesses that run the program more than once in a process.
 void canvas_reset();
 
@@ -224,8 +238,8 @@ struct DataField {
 // The painting's fields, in the order they were marked.
 extern std::vector<DataField>& data_fields;
 // The last row a field may take: the last painted row.
-constexpr int16_t LAST_FIELD_ROW = LAST_PAINT_ROW;
-constexpr int16_t LAST_FIELD_COL = PAINTING_COLS - 1;
+constexpr int16_t LAST_DATA_FIELD_ROW = LAST_PAINT_ROW;
+constexpr int16_t LAST_DATA_FIELD_COL = PAINTING_COLS - 1;
 
 // Shows the fields in the screen overlay (underlined by the terminal, the
 // cells unchanged), but for the status line's row and the columns past the
@@ -235,7 +249,7 @@ void show_field_overlay();
 // show without them.
 void hide_field_overlay();
 // The field covering (row, col), or null.
-const DataField* field_at(int16_t row, int16_t col);
+const DataField* data_field_at(int16_t row, int16_t col);
 // A row inserted at `row`: fields from it down move one row down, a field it
 // splits grows by a row, and a field then reaching below the painted rows is
 // dropped.

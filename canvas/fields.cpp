@@ -39,7 +39,7 @@ void hide_field_overlay() {
     fields_overlaid = false;
 }
 
-const DataField* field_at(int16_t row, int16_t col) {
+const DataField* data_field_at(int16_t row, int16_t col) {
     for (const DataField& field : data_fields)
         if (row >= field.row && row <= bottom(field) && col >= field.col && col < field.col + field.width)
             return &field;
@@ -53,7 +53,7 @@ void fields_insert_row(int16_t row) {
         else if (bottom(field) >= row)
             ++field.height;
     }
-    std::erase_if(data_fields, [](const DataField& field) { return bottom(field) > LAST_FIELD_ROW; });
+    std::erase_if(data_fields, [](const DataField& field) { return bottom(field) > LAST_DATA_FIELD_ROW; });
 }
 
 void fields_delete_row(int16_t row) {
@@ -72,8 +72,8 @@ void fields_move_block(int16_t top, int16_t left, int16_t nrows, int16_t ncols, 
         if (!inside(field)) continue;
         field.row = static_cast<int16_t>(field.row - top + to_row);
         field.col = static_cast<int16_t>(field.col - left + to_col);
-        field.height = static_cast<int16_t>(std::min<int>(field.height, LAST_FIELD_ROW + 1 - field.row));
-        field.width = static_cast<int16_t>(std::min<int>(field.width, LAST_FIELD_COL + 1 - field.col));
+        field.height = static_cast<int16_t>(std::min<int>(field.height, LAST_DATA_FIELD_ROW + 1 - field.row));
+        field.width = static_cast<int16_t>(std::min<int>(field.width, LAST_DATA_FIELD_COL + 1 - field.col));
     }
     std::erase_if(data_fields, [](const DataField& field) { return field.height < 1 || field.width < 1; });
 }

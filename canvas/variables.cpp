@@ -21,6 +21,7 @@ struct CanvasVariables {
     char message[81] = "";
     bool message_given = false;
     uint32_t message_keys = 0;
+    Pen pen;
 };
 
 CanvasVariables variables;
@@ -35,6 +36,8 @@ bool& fields_overlaid = variables.fields_overlaid;
 char (&status_message)[81] = variables.message;
 bool& status_message_given = variables.message_given;
 uint32_t& status_message_keys = variables.message_keys;
+
+Pen& current_pen() { return variables.pen; }
 
 void canvas_reset() {
     // A run stopped with the status line open still holds its saved cells.

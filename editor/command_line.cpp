@@ -277,7 +277,7 @@ DosFile* open_start_file(const std::string& file) {
     }
     // A file that fails its first read (/proc/self/mem) is refused while the
     // terminal is still as it was.
-    if (dos_probe_read(opened) != 0) {
+    if (host_probe_read(opened) != 0) {
         print_error(file, dos_error());
         dos_fclose(opened);
         return nullptr;

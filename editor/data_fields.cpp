@@ -13,18 +13,18 @@ bool overlaps(int16_t top, int16_t left, int16_t bottom, int16_t right) {
     });
 }
 
-void change_field(const DataField& field) {
+void change_data_field(const DataField& field) {
     const auto index = &field - data_fields.data();
-    switch (field_choice_dialog(field)) {
-    case FIELD_RENAME: {
+    switch (data_field_choice_dialog(field)) {
+    case DATA_FIELD_RENAME: {
         std::string name;
-        if (field_name_dialog(name, &field) == DIALOG_CHOSEN) data_fields[static_cast<std::size_t>(index)].name = name;
+        if (data_field_name_dialog(name, &field) == DIALOG_CHOSEN) data_fields[static_cast<std::size_t>(index)].name = name;
         break;
     }
-    case FIELD_DELETE:
+    case DATA_FIELD_DELETE:
         data_fields.erase(data_fields.begin() + index);
         break;
-    case FIELD_LEFT_ALONE:
+    case DATA_FIELD_LEFT_ALONE:
         break;
     }
 }
@@ -34,8 +34,8 @@ void change_field(const DataField& field) {
 void mark_data_field() {
     set_mode_text("DATA    ");
     Window* const w = current_window;
-    if (const DataField* field = field_at(w->row, w->col)) {
-        change_field(*field);
+    if (const DataField* field = data_field_at(w->row, w->col)) {
+        change_data_field(*field);
         return;
     }
     const Mark start = cursor_mark();
@@ -53,7 +53,7 @@ void mark_data_field() {
         return;
     }
     std::string name;
-    if (field_name_dialog(name, nullptr) != DIALOG_CHOSEN) return;
+    if (data_field_name_dialog(name, nullptr) != DIALOG_CHOSEN) return;
     data_fields.push_back({name, top, left, static_cast<int16_t>(right - left + 1), static_cast<int16_t>(bottom - top + 1)});
     place_cursor(top, left, w);
 }

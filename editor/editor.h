@@ -33,15 +33,23 @@ constexpr uint8_t HOMES_CURSOR = 8;       // with ENDS_EDITOR: the editor starts
 constexpr uint8_t ASKS_TO_LEAVE = 16;
 
 struct EditorCommand {
-    KeyCode key;
-    void (*run)();    // null: the key does nothing
-    uint8_t traits;
+    KeyCode key = 0;
+    const char* name = nullptr;   // what the command menu lists, "Box draw"
+    const char* note = nullptr;   // one line of help: what the command does
+    void (*run)() = nullptr;      // null: the key does nothing (but with ENDS_EDITOR)
+    uint8_t traits = 0;
 };
 
-// Every command key of the editor, each once.
+// Every command of the editor, each key once, in the command menu's order;
+// every row has a name, a note and a key that key_label names.
 std::span<const EditorCommand> editor_commands();
-// The row of `key`, or null when the key has no row.
+// The row of `key`: a command's, a row with no name for a key that does
+// nothing on purpose (Ins), or null when the key has no row.
 const EditorCommand* find_command(KeyCode key);
+// The key as the help screen writes it ("F5", "S-F5", "CTRL-Z", "DEL"), or
+// null for a key that is none of the function, Shift-function, Ins, Del and
+// Ctrl-letter keys.
+const char* key_label(KeyCode key);
 // Sets mode_text to `text`, cut to its 8 characters.
 void set_mode_text(const char* text);
 

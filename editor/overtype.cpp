@@ -9,7 +9,7 @@ constexpr int16_t TAB_WIDTH = 5;
 // cursor (the status line shows its first 14 characters), or the way to the
 // help.
 const char* instruction() {
-    const DataField* const field = field_at(current_window->row, current_window->col);
+    const DataField* const field = data_field_at(current_window->row, current_window->col);
     return field != nullptr ? field->name.c_str() : "F1 FOR HELP";
 }
 
@@ -113,7 +113,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
-        Event event = read_event();
+        // A click places the cursor and a paste types; a drag or a release
+        // only ends a typing run.
+        Event event = read_event({MouseUse::gestures, PasteUse::taken});
         if (event.kind != InputKind::key) {
             end_step(&edit_history);
             if (event.kind == InputKind::paste) paste(event.text);
@@ -124,7 +126,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             show_field_overlay();
             continue;
         }
-        key = event.key;
+        key = event_key(event);
         const EditorCommand* const command = find_command(key);
         ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
         // Any key but typing ends a typing run.

@@ -35,7 +35,7 @@ void write_rescue() {
     lay_back_beneath(dialog_window, rescued);
     if (!rescue_wanted()) return;
     const std::size_t size = format_cp437_text_into(rescued, rescued_bytes, sizeof rescued_bytes);
-    dos_write_rescue_file(file_name[0] != '\0' ? file_name : start_file_name, rescued_bytes, size);
+    host_write_rescue_file(file_name[0] != '\0' ? file_name : start_file_name, rescued_bytes, size);
 }
 
 }  // namespace

@@ -149,16 +149,16 @@ void dos_set_error_text(const std::string& text) {
     last_error = text;
 }
 
-int dos_refuse_changed(const char* what) {
+int host_refuse_changed(const char* what) {
     // The dialog's headline names the file.
     last_error = std::string("It was ") + what + " by another program meanwhile; nothing was written.";
     changed_meanwhile = true;
     return -1;
 }
 
-bool dos_changed_meanwhile() { return changed_meanwhile; }
+bool host_changed_meanwhile() { return changed_meanwhile; }
 
-bool dos_identify(const char* name, DosFileId* id) {
+bool host_identify(const char* name, HostFileId* id) {
     struct stat st;
     if (name == nullptr || ::stat(name, &st) != 0) return false;
     id->device = st.st_dev;
@@ -181,10 +181,11 @@ int dos_remove(const char* name) {
 }
 
 DosFile* dos_fopen(const char* name, const char* mode) {
-    return dos_fopen_expecting(name, mode, nullptr);
+    return host_fopen_expecting(name, mode, nullptr);
 }
 
-DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId* expected) {
+DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected,
+                              const SaveOptions& options) {
     changed_meanwhile = false;
     if (name == nullptr || mode == nullptr) {
         dos_set_error(EINVAL);
@@ -206,6 +207,7 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
         file->kind = DosKind::writer;
         file->append = mode[0] == 'a';
         file->exclusive = exclusive;
+        file->options = options;
         if (expected != nullptr && !exclusive) {
             file->check_identity = true;
             file->expected = *expected;
@@ -220,7 +222,7 @@ DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId
     return file.release();
 }
 
-int dos_probe_read(DosFile* file) {
+int host_probe_read(DosFile* file) {
     if (file == nullptr || file->kind != DosKind::reader) return EOF;
     char probe[4096];
     ssize_t n;

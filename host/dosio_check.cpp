@@ -1,4 +1,4 @@
-// dos_can_write: whether a file could be written, from stat and access alone.
+// host_can_write: whether a file could be written, from stat and access alone.
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -33,7 +33,7 @@ std::string directory_for_new(const char* name) {
 
 }  // namespace
 
-int dos_can_write(const char* name) {
+int host_can_write(const char* name) {
     if (name == nullptr || *name == '\0') return refuse(ENOENT);
     struct stat st;
     if (::stat(name, &st) == 0) {

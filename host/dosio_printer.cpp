@@ -129,9 +129,9 @@ DosFile* dos_printer() {
     return &printer_stream();
 }
 
-int dos_printer_start() {
+int host_printer_start() {
     reap_left_running();
-    if (job.pid != 0) dos_printer_abandon();
+    if (job.pid != 0) host_printer_abandon();
     std::string data;
     data.swap(printer_stream().collected);
     if (data.empty()) return 0;
@@ -162,13 +162,13 @@ int dos_printer_start() {
     }
     job = {pid, program.substr(program.rfind('/') + 1), Clock::now()};
     dos_set_error_text("Printing the screen: waiting for " + job.program + " to take it. Esc stops waiting.");
-    return DOS_PRINTING;
+    return HOST_PRINTING;
 }
 
-int dos_printer_wait(int timeout_ms) {
+int host_printer_wait(int timeout_ms) {
     if (job.pid == 0) return 0;
     const Clock::time_point now = Clock::now();
-    const Clock::time_point given_up = job.started + std::chrono::milliseconds(DOS_PRINT_TIMEOUT_MS);
+    const Clock::time_point given_up = job.started + std::chrono::milliseconds(HOST_PRINT_TIMEOUT_MS);
     const Clock::time_point until = std::min(now + std::chrono::milliseconds(timeout_ms), given_up);
     for (;;) {
         int status = 0;
@@ -184,27 +184,27 @@ int dos_printer_wait(int timeout_ms) {
         }
         const Clock::time_point t = Clock::now();
         if (t >= given_up) {
-            dos_printer_abandon();
+            host_printer_abandon();
             dos_set_error_text(job.program + " has not finished after " +
-                               std::to_string(DOS_PRINT_TIMEOUT_MS / 1000) + " seconds; the job is left to it.");
-            return DOS_LEFT_TO_SPOOLER;
+                               std::to_string(HOST_PRINT_TIMEOUT_MS / 1000) + " seconds; the job is left to it.");
+            return HOST_LEFT_TO_SPOOLER;
         }
-        if (t >= until) return DOS_PRINTING;
+        if (t >= until) return HOST_PRINTING;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - t).count();
         // A signal ends the wait early: the caller looks at it.
-        if (::poll(nullptr, 0, static_cast<int>(std::min<long long>(left + 1, POLL_SLICE_MS))) < 0) return DOS_PRINTING;
+        if (::poll(nullptr, 0, static_cast<int>(std::min<long long>(left + 1, POLL_SLICE_MS))) < 0) return HOST_PRINTING;
     }
 }
 
-int dos_printer_abandon() {
+int host_printer_abandon() {
     if (job.pid != 0) left_running.push_back(job.pid);
     job.pid = 0;
     dos_set_error_text(job.program + " has not finished; the job is left to it.");
-    return DOS_LEFT_TO_SPOOLER;
+    return HOST_LEFT_TO_SPOOLER;
 }
 
-int dos_printer_flush() {
-    int result = dos_printer_start();
-    while (result == DOS_PRINTING) result = dos_printer_wait(DOS_PRINT_TIMEOUT_MS);
+int host_printer_flush() {
+    int result = host_printer_start();
+    while (result == HOST_PRINTING) result = host_printer_wait(HOST_PRINT_TIMEOUT_MS);
     return result;
 }

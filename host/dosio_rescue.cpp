@@ -137,7 +137,7 @@ bool write_rescue_under(const char* base, const char* bytes, std::size_t size, c
 
 }  // namespace
 
-bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size) {
+bool host_write_rescue_file(const char* name, const char* bytes, std::size_t size) {
     const int saved_errno = errno;
     char path[PATH_MAX];
     bool too_long = false;

@@ -47,8 +47,6 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool (*write_wait_check)() = nullptr;
-
 int elapsed_ms(const struct timespec& since) {
     struct timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -56,9 +54,9 @@ int elapsed_ms(const struct timespec& since) {
 }
 
 // Pre: `fd` does not block. A reader that stops reading never holds the
-// program: ETIMEDOUT after DOS_WRITE_TIMEOUT_MS without progress, ECANCELED
-// when the wait check says stop.
-bool write_waiting(int fd, const char* data, std::size_t size) {
+// program: ETIMEDOUT after HOST_WRITE_TIMEOUT_MS without progress, ECANCELED
+// when `stop` says so.
+bool write_waiting(int fd, const char* data, std::size_t size, bool (*stop)()) {
     struct timespec since {};
     ::clock_gettime(CLOCK_MONOTONIC, &since);
     while (size > 0) {
@@ -71,11 +69,11 @@ bool write_waiting(int fd, const char* data, std::size_t size) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return false;
-        if (write_wait_check != nullptr && write_wait_check()) {
+        if (stop != nullptr && stop()) {
             errno = ECANCELED;
             return false;
         }
-        if (elapsed_ms(since) >= DOS_WRITE_TIMEOUT_MS) {
+        if (elapsed_ms(since) >= HOST_WRITE_TIMEOUT_MS) {
             errno = ETIMEDOUT;
             return false;
         }
@@ -87,7 +85,7 @@ bool write_waiting(int fd, const char* data, std::size_t size) {
 
 // A pipe or socket whose reader has gone makes the write fail with EPIPE, as
 // any other failing write does, instead of ending the program by SIGPIPE.
-bool write_to_device(int fd, const char* data, std::size_t size) {
+bool write_to_device(int fd, const char* data, std::size_t size, bool (*stop)()) {
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
     sigaddset(&pipe_only, SIGPIPE);
@@ -95,7 +93,7 @@ bool write_to_device(int fd, const char* data, std::size_t size) {
     ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
     sigset_t pending;
     const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
-    const bool ok = write_waiting(fd, data, size);
+    const bool ok = write_waiting(fd, data, size, stop);
     const int error = errno;
     if (!ok && error == EPIPE && !was_pending) {
         const struct timespec now {};
@@ -216,14 +214,11 @@ std::string temporary_name(const std::string& path) {
 // callback about every 50 ms, which may stop it.
 struct CopyWatch {
     bool (*progress)(uint64_t done, uint64_t total) = nullptr;
-    int after_ms = DOS_COPY_PROGRESS_AFTER_MS;
+    int after_ms = HOST_COPY_PROGRESS_AFTER_MS;
     struct timespec since {};
     int last_ms = -1;
     uint64_t total = 0;
 };
-
-bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
-int copy_progress_after_ms = DOS_COPY_PROGRESS_AFTER_MS;
 
 // False when the copy is to stop.
 bool copy_goes_on(CopyWatch* watch, off_t done) {
@@ -407,7 +402,7 @@ int open_created(DosFile& file) {
             set_phase(file, phase_created_named);
         }
     }
-    if (fd < 0) return errno == EEXIST ? dos_refuse_changed("created") : errno;
+    if (fd < 0) return errno == EEXIST ? host_refuse_changed("created") : errno;
     file.fd = fd;
     return 0;
 }
@@ -461,8 +456,8 @@ bool open_replacement(DosFile& file, const struct stat& target, bool& stopped) {
     file.how = WriteHow::replace;
     if (old_fd >= 0) {
         CopyWatch watch;
-        watch.progress = copy_progress;
-        watch.after_ms = copy_progress_after_ms;
+        watch.progress = file.options.copy_progress;
+        watch.after_ms = file.options.progress_after_ms;
         const int error = copy_contents(old_fd, length_without_mark(old_fd, target.st_size), fd, &watch);
         ::close(old_fd);
         if (error == ECANCELED) {
@@ -593,11 +588,11 @@ int open_write(DosFile& file) {
     struct stat st;
     if (::stat(file.path.c_str(), &st) != 0) {
         if (errno != ENOENT) return errno;
-        if (file.check_identity) return dos_refuse_changed("removed");
+        if (file.check_identity) return host_refuse_changed("removed");
         return open_created(file);
     }
-    if (file.exclusive) return dos_refuse_changed("created");
-    if (file.check_identity && !is_expected(file, st)) return dos_refuse_changed("replaced");
+    if (file.exclusive) return host_refuse_changed("created");
+    if (file.check_identity && !is_expected(file, st)) return host_refuse_changed("replaced");
     if (S_ISDIR(st.st_mode)) return EISDIR;
     if (!S_ISREG(st.st_mode)) return open_device(file, st);
     // The replacement would take the place of a file we may not write.
@@ -622,7 +617,7 @@ int complete_write(DosFile& file) {
         // Without unnamed files the contents are under a name already.
         if (file.phase == phase_none) {
             SignalsHeld held;
-            if (!name_unnamed(file.fd, file.path)) return errno == EEXIST ? dos_refuse_changed("created") : errno;
+            if (!name_unnamed(file.fd, file.path)) return errno == EEXIST ? host_refuse_changed("created") : errno;
             set_phase(file, phase_done);
         }
         return 0;
@@ -660,9 +655,9 @@ int finish_write(DosFile& file) {
         SignalsHeld held;
         struct stat st;
         if (file.check_identity && ::stat(file.path.c_str(), &st) != 0)
-            error = dos_refuse_changed("removed");
+            error = host_refuse_changed("removed");
         else if (file.check_identity && !is_expected(file, st))
-            error = dos_refuse_changed("replaced");
+            error = host_refuse_changed("replaced");
         else if (::rename(file.temp_name.c_str(), file.path.c_str()) != 0) error = errno;
         else set_phase(file, phase_done);
     }
@@ -713,7 +708,8 @@ int save_open(DosFile& file) {
 }
 
 bool save_write(DosFile& file, const char* data, std::size_t size) {
-    return file.how == WriteHow::device ? write_to_device(file.fd, data, size) : write_all(file.fd, data, size);
+    return file.how == WriteHow::device ? write_to_device(file.fd, data, size, file.options.stop_waiting)
+                                       : write_all(file.fd, data, size);
 }
 
 int save_close(DosFile& file) {
@@ -722,18 +718,11 @@ int save_close(DosFile& file) {
     return error;
 }
 
-void dos_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
-
-void dos_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total), int after_ms) {
-    copy_progress = progress;
-    copy_progress_after_ms = after_ms;
-}
-
-bool dos_save_in_progress() {
+bool host_save_in_progress() {
     return active_save.load() != nullptr;
 }
 
-void dos_emergency_roll_back() {
+void host_emergency_roll_back() {
     DosFile* const file = active_save.exchange(nullptr);
     if (file != nullptr) roll_back_save(*file);
 }

@@ -1,6 +1,8 @@
 // The host's services: its files and printer as a DOS C library shows them,
 // a private scratch directory, and the list of the current directory's files.
-// Only this folder and machine/ touch the platform.
+// Only this folder and machine/ touch the platform. dos_ names stand in for
+// the DOS C library's calls; host_ names are work of this host that no DOS
+// library did (identities, conditions, rescue, the spooler's job).
 //
 // Files and the printer are text streams in which "\n" reaches the file as
 // CR LF, appending first drops one 0x1A that stands as the file's last byte,
@@ -27,25 +29,48 @@ struct DosFile;
 // device is refused with a reason).
 DosFile* dos_fopen(const char* name, const char* mode);
 // Which file a name leads to, symbolic links followed.
-struct DosFileId {
+struct HostFileId {
     uint64_t device = 0;
     uint64_t inode = 0;
 };
 // Fills `id` for the file `name` leads to; false when there is none.
-bool dos_identify(const char* name, DosFileId* id);
+bool host_identify(const char* name, HostFileId* id);
+
+constexpr int HOST_WRITE_TIMEOUT_MS = 10000;
+constexpr int HOST_COPY_PROGRESS_AFTER_MS = 500;
+// What a stream opened for writing calls while it waits; the default calls
+// nothing.
+struct SaveOptions {
+    // A save to a FIFO, a device or a socket waits for it to take its bytes
+    // at most HOST_WRITE_TIMEOUT_MS at a time, calling `stop_waiting` about
+    // every 50 ms meanwhile: true ends the wait (the user pressed Esc). The
+    // write then fails and dos_error says which. Null: only the time ends
+    // the wait.
+    bool (*stop_waiting)() = nullptr;
+    // An append first copies the old contents (holes stay holes). A copy
+    // still running after `progress_after_ms` calls `copy_progress` about
+    // every 50 ms with the bytes of the old file done and their total: true
+    // stops it, and the open fails with the old file untouched and nothing
+    // else left (dos_error says so). Null: nothing is called and the copy
+    // runs to its end.
+    bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
+    int progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
+};
 // dos_fopen for writing under the condition a dialog saw: mode "wx" makes a
 // new file only while the name is still free, and names it only if it is
 // still free when the contents are complete; "w" and "a" with `expected`
 // write only the file of that identity. A name that was taken, replaced or
 // removed meanwhile is refused with nothing written: null,
-// dos_changed_meanwhile() true and dos_error() saying so.
-DosFile* dos_fopen_expecting(const char* name, const char* mode, const DosFileId* expected);
+// host_changed_meanwhile() true and dos_error() saying so. `options` holds
+// for the stream's whole life; dos_fopen gives the default.
+DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected,
+                              const SaveOptions& options = {});
 // Whether the last open or close for writing failed because the file had
 // changed meanwhile as above.
-bool dos_changed_meanwhile();
+bool host_changed_meanwhile();
 // For a stream opened for reading: tries its first bytes without moving it.
 // 0, or EOF when that read fails (dos_error says why).
-int dos_probe_read(DosFile* file);
+int host_probe_read(DosFile* file);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // Writes `size` bytes exactly as they stand (no line end is translated: the
@@ -67,7 +92,7 @@ int dos_access(const char* name, int mode);
 // with stat and access alone: no file is made, opened or changed. 0 when it
 // may; -1 when not (a directory, no write permission, a directory that takes
 // no new file ...), with dos_error() saying why.
-int dos_can_write(const char* name);
+int host_can_write(const char* name);
 // Removes the file `name`: 0 when done, -1 with dos_error() saying why.
 int dos_remove(const char* name);
 // The reason of the last failure, as a short text for the user.
@@ -79,31 +104,16 @@ const char* dos_error();
 // standard error where it is. True when written whole; a file not written
 // whole is removed and standard error says so. Async-signal-safe: for the
 // termination handlers.
-bool dos_write_rescue_file(const char* name, const char* bytes, std::size_t size);
+bool host_write_rescue_file(const char* name, const char* bytes, std::size_t size);
 
-// A save to a FIFO, a device or a socket waits for it to take its bytes at
-// most DOS_WRITE_TIMEOUT_MS at a time, calling `stop` about every 50 ms
-// meanwhile: true ends the wait (the user pressed Esc). The write then fails
-// and dos_error says which. Null: only the time ends the wait.
-constexpr int DOS_WRITE_TIMEOUT_MS = 10000;
-void dos_set_write_wait_check(bool (*stop)());
-
-// An append first copies the old contents (holes stay holes). A copy still
-// running after `after_ms` calls `progress` about every 50 ms with the bytes
-// of the old file done and their total: true stops it, and the open fails
-// with the old file untouched and nothing else left (dos_error says so).
-// Null: nothing is called and the copy runs to its end.
-constexpr int DOS_COPY_PROGRESS_AFTER_MS = 500;
-void dos_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total),
-                           int after_ms = DOS_COPY_PROGRESS_AFTER_MS);
 
 // Whether a stream opened for writing is not closed yet.
-bool dos_save_in_progress();
+bool host_save_in_progress();
 // Puts the file of the save in progress back as its failure would (no
 // temporary file left, the old contents back under the name) and forgets the
 // save. Async-signal-safe: for termination handlers, which then end the
 // process.
-void dos_emergency_roll_back();
+void host_emergency_roll_back();
 
 // The standard printer stream: always open. dos_fputs collects the lines;
 // the spooler (lp, else lpr) takes them as one job, in its own session and
@@ -111,21 +121,21 @@ void dos_emergency_roll_back();
 DosFile* dos_printer();
 // Results of the printer calls besides 0 (done) and EOF (failed; dos_error
 // says why).
-constexpr int DOS_PRINTING = 1;       // the spooler still runs; dos_error says so for the user
-constexpr int DOS_LEFT_TO_SPOOLER = 2;   // waiting stopped; dos_error says so
+constexpr int HOST_PRINTING = 1;          // the spooler still runs; dos_error says so for the user
+constexpr int HOST_LEFT_TO_SPOOLER = 2;   // waiting stopped; dos_error says so
 // How long the spooler may take before the painter stops waiting for it.
-constexpr int DOS_PRINT_TIMEOUT_MS = 10000;
-// Starts the job: 0 with nothing collected, DOS_PRINTING, or EOF.
-int dos_printer_start();
+constexpr int HOST_PRINT_TIMEOUT_MS = 10000;
+// Starts the job: 0 with nothing collected, HOST_PRINTING, or EOF.
+int host_printer_start();
 // Waits at most `timeout_ms` for the job started last: 0 when the spooler
-// took it, DOS_PRINTING while it runs, DOS_LEFT_TO_SPOOLER once it has run
-// DOS_PRINT_TIMEOUT_MS, EOF when it failed. Returns early when a signal
+// took it, HOST_PRINTING while it runs, HOST_LEFT_TO_SPOOLER once it has run
+// HOST_PRINT_TIMEOUT_MS, EOF when it failed. Returns early when a signal
 // arrives.
-int dos_printer_wait(int timeout_ms);
-// Stops waiting for the job, which is left to the spooler: DOS_LEFT_TO_SPOOLER.
-int dos_printer_abandon();
-// dos_printer_start, then dos_printer_wait until the job is done or left.
-int dos_printer_flush();
+int host_printer_wait(int timeout_ms);
+// Stops waiting for the job, which is left to the spooler: HOST_LEFT_TO_SPOOLER.
+int host_printer_abandon();
+// host_printer_start, then host_printer_wait until the job is done or left.
+int host_printer_flush();
 
 // ---------------------------------------------------------------------------
 // The current directory

@@ -46,7 +46,8 @@ struct DosFile {
     bool exclusive = false;     // only a new file may be made
     bool leased = false;        // another program's lease kept the file from being opened
     bool check_identity = false;   // only the file `expected` may be written
-    DosFileId expected;
+    HostFileId expected;
+    SaveOptions options;        // what the waits call
     std::string path;           // the file written: the name with symbolic links followed
     std::string temp_name;
     std::string backup_name;
@@ -89,6 +90,6 @@ void dos_translate(const char* text, std::string& out);
 void dos_set_error(int error);
 void dos_set_error_text(const std::string& text);
 // Says that the file was `what` by another program meanwhile and that
-// nothing was written; dos_changed_meanwhile() then answers true. Returns -1,
+// nothing was written; host_changed_meanwhile() then answers true. Returns -1,
 // the save's "dos_error() says why".
-int dos_refuse_changed(const char* what);
+int host_refuse_changed(const char* what);

@@ -21,9 +21,10 @@ int wait_for_printer() {
         move_hardware_cursor(current_window);
     }
     for (;;) {
-        const int result = dos_printer_wait(50);
-        if (result != DOS_PRINTING) return result;
-        if (poll_key() != 0 && read_key() == KEY_ESC) return dos_printer_abandon();
+        const int result = host_printer_wait(50);
+        if (result != HOST_PRINTING) return result;
+        // Keys only: Esc is the one thing the wait answers.
+        if (poll_key() != 0 && read_key() == KEY_ESC) return host_printer_abandon();
     }
 }
 
@@ -35,7 +36,7 @@ void ascii_save() {
     for (;;) {
         if (file_name_dialog() != DIALOG_CHOSEN) return;
         if (open_chosen_file()) break;
-        if (!dos_changed_meanwhile()) return;
+        if (!host_changed_meanwhile()) return;
     }
     const Painting painting = read_painting();
     char bytes[CP437_TEXT_MAX_BYTES];
@@ -44,12 +45,12 @@ void ascii_save() {
     const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     report_line_feed_cells();
-    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+    report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
                         file_name);
     // What the sidecar has to say, when anything, takes the message's place.
     // Fields that could not be kept leave the painting unsaved, so that
     // leaving still asks.
-    if (save_fields_sidecar(file_name, chosen_mode[0] == 'a')) note_painting_saved();
+    if (save_fields_sidecar(file_name, chosen_mode == WriteMode::append)) note_painting_saved();
 }
 
 void print_screen() {
@@ -58,9 +59,9 @@ void print_screen() {
     const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
     line_feed_cells = count_line_feed_cells(painting);
     dos_fwrite(bytes, size, dos_printer());
-    int result = dos_printer_start();
-    if (result == DOS_PRINTING) result = wait_for_printer();
-    if (result == DOS_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
+    int result = host_printer_start();
+    if (result == HOST_PRINTING) result = wait_for_printer();
+    if (result == HOST_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
     else if (result != 0) report_failure("Could not print the screen.", dos_error());
     else {
         report_line_feed_cells();

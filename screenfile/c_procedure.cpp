@@ -1,6 +1,4 @@
 // The C procedure writer of F7.
-#include <cstring>
-
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -8,12 +6,12 @@ void write_c_procedure() {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (screen_file == nullptr && !open_chosen_file()) {
-        if (!dos_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
+        if (!host_changed_meanwhile() || file_name_dialog() != DIALOG_CHOSEN) return;
     }
     const Painting painting = read_painting();
     const std::string bytes = find_export_format("c-conio")->format(painting, procedure_name);
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     if (close_screen_file("write", ok))
-        report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+        report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
                             file_name);
 }

@@ -17,7 +17,7 @@ constexpr uint8_t SELECTED_ATTR = 2;
 constexpr uint8_t HIDDEN_LEFT_MARK = 0x11;    // a triangle pointing left
 constexpr uint8_t HIDDEN_RIGHT_MARK = 0x10;   // a triangle pointing right
 
-struct Field {
+struct Entry {
     char* text;
     int16_t max;
     Window* window;
@@ -37,28 +37,28 @@ struct Field {
 
 // The position the cursor shows: the position itself, or the last one
 // when the text is full and the position is past it.
-int16_t cursor_cell(const Field& f) {
+int16_t cursor_cell(const Entry& f) {
     return field_position < f.max - 1 ? field_position : static_cast<int16_t>(f.max - 1);
 }
 
-void cursor_to_position(const Field& f) {
+void cursor_to_position(const Entry& f) {
     set_cursor(f.row, static_cast<int16_t>(f.col + cursor_cell(f) - f.first), f.window);
 }
 
-void show_cell(const Field& f, int16_t cell, uint8_t character) {
+void show_cell(const Entry& f, int16_t cell, uint8_t character) {
     set_cursor(f.row, static_cast<int16_t>(f.col + cell), f.window);
     repeat_across(character, 1, f.window);
 }
 
 // A scrolling field is drawn whole by show_view instead.
-void show_at(const Field& f, int16_t position, uint8_t character) {
+void show_at(const Entry& f, int16_t position, uint8_t character) {
     if (!f.scrolls) show_cell(f, position, character);
 }
 
 // Scrolls a scrolling field so that the cursor's cell is shown and no cell
 // stays empty while text is hidden on the left, then draws its cells and
 // the marks beside it.
-void show_view(Field& f) {
+void show_view(Entry& f) {
     if (!f.scrolls) return;
     const int16_t cell = cursor_cell(f);
     if (cell < f.first) f.first = cell;
@@ -80,12 +80,12 @@ void show_view(Field& f) {
 
 // Shows the text from `from` to its end, and a blank in the cell after it
 // (the cell the last character stood in before a removal).
-void show_rest(const Field& f, int16_t from) {
+void show_rest(const Entry& f, int16_t from) {
     for (int16_t i = from; i < field_length; ++i) show_at(f, i, static_cast<uint8_t>(f.text[i]));
     if (field_length < f.max) show_at(f, field_length, ' ');
 }
 
-void show_selection(Field& f, bool selected) {
+void show_selection(Entry& f, bool selected) {
     f.selected = selected;
     if (f.scrolls) {
         show_view(f);
@@ -97,14 +97,14 @@ void show_selection(Field& f, bool selected) {
     f.window->attr = attr;
 }
 
-void changing(Field& f) {
+void changing(Entry& f) {
     if (f.on_change == nullptr) return;
     f.on_change();
     f.on_change = nullptr;
 }
 
 // Removes the character at `at`; the position goes to `at`.
-void remove_at(Field& f, int16_t at) {
+void remove_at(Entry& f, int16_t at) {
     changing(f);
     std::memmove(f.text + at, f.text + at + 1, static_cast<std::size_t>(field_length - at));
     --field_length;
@@ -112,7 +112,7 @@ void remove_at(Field& f, int16_t at) {
     show_rest(f, at);
 }
 
-void remove_selection(Field& f) {
+void remove_selection(Entry& f) {
     changing(f);
     for (int16_t i = 0; i < field_length; ++i) show_at(f, i, ' ');
     f.selected = false;
@@ -121,7 +121,7 @@ void remove_selection(Field& f) {
     field_position = 0;
 }
 
-void type(Field& f, char c) {
+void type(Entry& f, char c) {
     changing(f);
     if (f.selected) remove_selection(f);
     if (field_position < field_length) {
@@ -141,13 +141,13 @@ void type(Field& f, char c) {
 }
 
 // A key that moves the cursor ends the selection first.
-void unselect(Field& f) {
+void unselect(Entry& f) {
     if (f.selected) show_selection(f, false);
 }
 
 // The list of the files the field could name; the name picked there takes
 // the place of the text, with the cursor after it.
-void pick_listed_name(Field& f) {
+void pick_listed_name(Entry& f) {
     char name[sizeof file_name];
     if (!choose_file_name(name)) return;
     remove_selection(f);
@@ -162,7 +162,7 @@ void pick_listed_name(Field& f) {
 // A paste types the characters the field takes, as typing them would; a
 // line break, a tab or any other character is refused, and a message says
 // how many were.
-void paste(Field& f, const std::vector<uint16_t>& text, const char* allowed) {
+void paste(Entry& f, const std::vector<uint16_t>& text, const char* allowed) {
     int refused = 0;
     for (const uint16_t word : text) {
         const KeyCode key = key_code_of(word);
@@ -185,13 +185,13 @@ void paste(Field& f, const std::vector<uint16_t>& text, const char* allowed) {
 
 namespace {
 
-FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+EntryEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
                    const char* allowed, void (*on_change)()) {
     field_position = 0;
     if (max < 1) {
         field_length = static_cast<int16_t>(std::strlen(text));
         place_cursor(row, col, window);
-        return FIELD_NO_ROOM;
+        return ENTRY_NO_ROOM;
     }
     const std::size_t length = strnlen(text, static_cast<std::size_t>(max));
     text[length] = '\0';
@@ -199,14 +199,16 @@ FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
     place_cursor(row, col, window);
 
     const bool scrolls = width >= 1 && width < max;
-    Field f{text, max, window, row, col, scrolls ? width : max, 0, scrolls, false, on_change};
+    Entry f{text, max, window, row, col, scrolls ? width : max, 0, scrolls, false, on_change};
     show_selection(f, field_length > 0);
     show_view(f);
     cursor_to_position(f);
     move_hardware_cursor(window);
 
     for (;;) {
-        const Event event = read_event();
+        // A paste types into the field; a click is ignored on purpose: the
+        // field keeps its cursor to the keys.
+        const Event event = read_event({MouseUse::ignored, PasteUse::taken});
         if (event.kind == InputKind::paste) {
             paste(f, event.text, allowed);
             show_view(f);
@@ -214,15 +216,14 @@ FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
             move_hardware_cursor(window);
             continue;
         }
-        if (event.kind != InputKind::key) continue;
-        const KeyCode key = event.key;
+        const KeyCode key = event_key(event);
         switch (key) {
         case KEY_ENTER:
         case KEY_ESC:
             unselect(f);
             cursor_to_position(f);
             move_hardware_cursor(window);
-            return key == KEY_ENTER ? FIELD_ENTERED : FIELD_ESCAPED;
+            return key == KEY_ENTER ? ENTRY_ENTERED : ENTRY_ESCAPED;
         case KEY_LEFT:
             unselect(f);
             // From past the last cell of a full text the cursor is on the last
@@ -256,6 +257,7 @@ FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
             else if (field_position < field_length) remove_at(f, field_position);
             break;
         case KEY_SHIFT_F1:
+        case KEY_TAB:   // for keyboards and terminals that give no Shift-F1
             if (text == file_name) pick_listed_name(f);
             break;
         default:
@@ -271,16 +273,16 @@ FieldEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
 
 }  // namespace
 
-FieldEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
+EntryEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed,
                            void (*on_change)()) {
     return run_field(text, max, max, window, row, col, allowed, on_change);
 }
 
-FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
+EntryEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col, const char* allowed) {
     return run_field(text, max, max, window, row, col, allowed, nullptr);
 }
 
-FieldEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+EntryEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
                               const char* allowed, void (*on_change)()) {
     return run_field(text, max, width, window, row, col, allowed, on_change);
 }

@@ -26,7 +26,7 @@ std::string& remembered_name(const ExportFormat& format) {
 // the user gave up.
 bool choose_file(const ExportFormat& format) {
     bool chosen = file_name_dialog() == DIALOG_CHOSEN;
-    while (chosen && !format.appendable && chosen_mode[0] == 'a') {
+    while (chosen && !format.appendable && chosen_mode == WriteMode::append) {
         char line[80];
         std::snprintf(line, sizeof line, "A %s file holds one screen: replace it (2) or give another name.", format.name);
         report_notice(line);
@@ -74,7 +74,7 @@ void export_with_dialogs(const ExportFormat& format) {
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
-        ready = dos_changed_meanwhile() && choose_file(format);
+        ready = host_changed_meanwhile() && choose_file(format);
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {
@@ -82,7 +82,7 @@ void export_with_dialogs(const ExportFormat& format) {
         const std::string bytes = format.format(painting, format.takes_procedure_name ? procedure_name : file_name);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
         if (close_screen_file("write", ok))
-            report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(painting) + 1,
+            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
                                 file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);
@@ -105,10 +105,8 @@ std::vector<const ExportFormat*> menu_formats() {
 const ExportFormat* choose_format() {
     const std::vector<const ExportFormat*> formats = menu_formats();
     const auto count = static_cast<int16_t>(formats.size());
-    define_window(&dialog_window, static_cast<int16_t>(24 - (count + 4)), 0, static_cast<int16_t>(count + 4), 78,
-                  &frame_double);
-    dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return nullptr;
+    const OpenDialog dialog(static_cast<int16_t>(24 - (count + 4)), static_cast<int16_t>(count + 4));
+    if (!dialog.opened()) return nullptr;
     write_at(0, 5, "Export the screen as:", &dialog_window);
     // Each entry is cut to the room of its row: one that wrapped would write
     // over the start of the next.
@@ -129,6 +127,8 @@ const ExportFormat* choose_format() {
     place_cursor(static_cast<int16_t>(count + 1), static_cast<int16_t>(5 + std::strlen(prompt)), &dialog_window);
     const ExportFormat* chosen = nullptr;
     for (;;) {
+        // Keys only: the formats are numbers to press, and a pasted digit
+        // must not choose.
         const KeyCode key = read_key();
         if (key == KEY_ESC) break;
         if (key >= '1' && key < '1' + count) {
@@ -136,8 +136,6 @@ const ExportFormat* choose_format() {
             break;
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return chosen;
 }
 

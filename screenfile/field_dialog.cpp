@@ -9,23 +9,12 @@ namespace {
 
 constexpr int16_t NAME_MAX = 30;
 
-bool open_dialog() {
-    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
-    dialog_window.save_under = 1;
-    return try_open_window(&dialog_window);
-}
-
-void close_dialog() {
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
-}
-
 void clear_fault() {
     write_at(0, 5, "", &dialog_window);
 }
 
 // Why `name` cannot name a field other than `renaming`, or null.
-const char* field_name_fault(const char* name, const DataField* renaming) {
+const char* data_field_name_fault(const char* name, const DataField* renaming) {
     if (procedure_name_fault(name) != nullptr) return "A field name is a C name of at most 30 characters, not a keyword.";
     for (const DataField& field : data_fields)
         if (&field != renaming && field.name == name) return "Another field has that name.";
@@ -34,18 +23,19 @@ const char* field_name_fault(const char* name, const DataField* renaming) {
 
 }  // namespace
 
-DialogResult field_name_dialog(std::string& name, const DataField* renaming) {
-    if (!open_dialog()) return DIALOG_GIVEN_UP;
+DialogResult data_field_name_dialog(std::string& name, const DataField* renaming) {
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char text[NAME_MAX + 1] = "";
     if (renaming != nullptr) std::strncpy(text, renaming->name.c_str(), NAME_MAX);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Field Name: ", &dialog_window);
         show_dialog_keys("ENTER ESC");
-        const FieldEnd end =
+        const EntryEnd end =
             edit_field_noting(text, NAME_MAX, &dialog_window, 1, 30, procedure_name_chars, clear_fault);
-        if (end != FIELD_ENTERED) break;
-        if (const char* fault = field_name_fault(text, renaming)) {
+        if (end != ENTRY_ENTERED) break;
+        if (const char* fault = data_field_name_fault(text, renaming)) {
             write_at(0, 5, fault, &dialog_window);
             continue;
         }
@@ -53,23 +43,24 @@ DialogResult field_name_dialog(std::string& name, const DataField* renaming) {
         result = DIALOG_CHOSEN;
         break;
     }
-    close_dialog();
     return result;
 }
 
-FieldChoice field_choice_dialog(const DataField& field) {
-    if (!open_dialog()) return FIELD_LEFT_ALONE;
+DataFieldChoice data_field_choice_dialog(const DataField& field) {
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DATA_FIELD_LEFT_ALONE;
     const std::string line = "Field " + field.name + ":  1. Rename   2. Delete   Esc: leave it";
     write_at(1, 5, line.c_str(), &dialog_window);
     show_dialog_keys("PRESS 1 2 ESC");
-    FieldChoice choice = FIELD_LEFT_ALONE;
+    DataFieldChoice choice = DATA_FIELD_LEFT_ALONE;
     for (;;) {
+        // Keys only: the choices are keys to press, and a pasted digit must
+        // not choose.
         const KeyCode key = read_key();
-        if (key == '1') choice = FIELD_RENAME;
-        else if (key == '2') choice = FIELD_DELETE;
+        if (key == '1') choice = DATA_FIELD_RENAME;
+        else if (key == '2') choice = DATA_FIELD_DELETE;
         else if (key != KEY_ESC) continue;
         break;
     }
-    close_dialog();
     return choice;
 }

@@ -63,11 +63,11 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
         if (procedure_name_fault(text.c_str()) != nullptr)
             return fail(number + "'s name is not a C name");
         if (!names.insert(text).second) return fail("the name " + text + " is given twice");
-        const auto row = coordinate(entry, "row", 0, LAST_FIELD_ROW);
-        const auto col = coordinate(entry, "col", 0, LAST_FIELD_COL);
+        const auto row = coordinate(entry, "row", 0, LAST_DATA_FIELD_ROW);
+        const auto col = coordinate(entry, "col", 0, LAST_DATA_FIELD_COL);
         if (!row || !col) return fail(text + " lies outside the screen");
-        const auto width = coordinate(entry, "width", 1, LAST_FIELD_COL + 1 - *col);
-        const auto height = coordinate(entry, "height", 1, LAST_FIELD_ROW + 1 - *row);
+        const auto width = coordinate(entry, "width", 1, LAST_DATA_FIELD_COL + 1 - *col);
+        const auto height = coordinate(entry, "height", 1, LAST_DATA_FIELD_ROW + 1 - *row);
         if (!width || !height) return fail(text + " does not fit the screen");
         fields.push_back({text, *row, *col, *width, *height});
     }

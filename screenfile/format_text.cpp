@@ -4,7 +4,7 @@
 #include "screenfile/format_internal.h"
 #include "screenfile/screenfile.h"
 
-std::string format_text(const Painting& painting, std::string_view) {
+std::string format_utf8_text(const Painting& painting, std::string_view) {
     std::string out;
     const int16_t last = last_used_row(painting);
     for (int16_t row = 0; row <= last; ++row) {

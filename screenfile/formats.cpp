@@ -32,7 +32,7 @@ const ExportFormat format_table[] = {
     {"cp437-text", ".txt", true, false, format_cp437_text, "code page 437 text, CR LF (F9)"},
     // Text lines follow each other; art ends in its SAUCE record, a picture and
     // a page are one document each: those three are never appended to.
-    {"text", ".utf8.txt", true, false, format_text, "UTF-8 text, LF, as cat shows the painting"},
+    {"text", ".utf8.txt", true, false, format_utf8_text, "UTF-8 text, LF, as cat shows the painting"},
     {"ansi", ".ans", false, false, format_ansi, "ANSI art: colours and a SAUCE record"},
     {"svg", ".svg", false, false, format_svg, "SVG picture in the PC's colours"},
     {"html", ".html", false, false, format_html, "web page in the PC's colours"},

@@ -41,9 +41,15 @@ extern int16_t& load_mode;
 // The stream being read or written, from its opening until the command
 // using it closes it.
 extern DosFile*& screen_file;
-// How the write variant of the file-name dialog chose to open file_name:
-// "wx" (create: only while the name is free), "w" (replace) or "a" (append).
-extern const char*& chosen_mode;
+// How the write variant of the file-name dialog chose to open file_name.
+enum class WriteMode : int16_t {
+    create,    // a new file, made only while the name is still free
+    replace,   // the file's contents give way to the new ones
+    append,    // the new contents follow the old ones
+};
+extern WriteMode& chosen_mode;
+// The open mode of host_fopen_expecting for `mode`: "wx", "w" or "a".
+const char* open_mode_text(WriteMode mode);
 
 // Puts every variable above back to its start value. Expects no stream open
 // in screen_file. For harnesses that run the program more than once.
@@ -204,10 +210,10 @@ void print_screen();
 // Text entry and dialogs
 
 // How an edit of a field ended.
-enum FieldEnd : int16_t {
-    FIELD_NO_ROOM = 0,             // max < 1: nothing was edited
-    FIELD_ENTERED = KEY_ENTER,     // 13
-    FIELD_ESCAPED = -KEY_ESC,      // -27
+enum EntryEnd : int16_t {
+    ENTRY_NO_ROOM = 0,             // max < 1: nothing was edited
+    ENTRY_ENTERED = KEY_ENTER,     // 13
+    ENTRY_ESCAPED = -KEY_ESC,      // -27
 };
 // How a dialog ended.
 enum DialogResult : int16_t {
@@ -216,10 +222,10 @@ enum DialogResult : int16_t {
 };
 
 // Lets the user edit `text` (at most `max` characters, only characters of
-// `allowed`) in the cells from (row, col) of `window`; returns FIELD_ENTERED
-// for Enter, FIELD_ESCAPED for Esc, FIELD_NO_ROOM at once when max < 1.
+// `allowed`) in the cells from (row, col) of `window`; returns ENTRY_ENTERED
+// for Enter, ENTRY_ESCAPED for Esc, ENTRY_NO_ROOM at once when max < 1.
 // `text` needs max + 1 bytes.
-FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
+EntryEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                    const char* allowed);
 // edit_field for a text longer than its field: the field shows `width`
 // cells from (row, col) (2 <= width < max; otherwise it is edit_field) and
@@ -227,7 +233,7 @@ FieldEnd edit_field(char* text, int16_t max, Window* window, int16_t row, int16_
 // side, the cell just before the field shows 0x11 (a triangle pointing
 // left), the cell just after it 0x10 (one pointing right). `on_change`, when
 // given, is called once, just before the first key that changes the text.
-FieldEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
+EntryEnd edit_scrolling_field(char* text, int16_t max, int16_t width, Window* window, int16_t row, int16_t col,
                               const char* allowed, void (*on_change)() = nullptr);
 
 // Asks for file_name in dialog_window over rows 14 to 23; returns
@@ -289,10 +295,10 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
 // (the procedure name's rule) that no field other than `renaming` has;
 // `renaming`'s name, when given, is offered. DIALOG_CHOSEN with `name` set,
 // or DIALOG_GIVEN_UP on Esc with `name` as it was.
-DialogResult field_name_dialog(std::string& name, const DataField* renaming);
-enum FieldChoice : int16_t { FIELD_LEFT_ALONE, FIELD_RENAME, FIELD_DELETE };
+DialogResult data_field_name_dialog(std::string& name, const DataField* renaming);
+enum DataFieldChoice : int16_t { DATA_FIELD_LEFT_ALONE, DATA_FIELD_RENAME, DATA_FIELD_DELETE };
 // Asks what to do with `field`: 1 renames, 2 deletes, Esc leaves it.
-FieldChoice field_choice_dialog(const DataField& field);
+DataFieldChoice data_field_choice_dialog(const DataField& field);
 // After a save of the text file `text_file`: writes the fields to its
 // sidecar TEXT_FILE.fields when there are fields, removes a sidecar this
 // program wrote when there are none, and leaves it alone after an append
@@ -330,7 +336,7 @@ std::string format_json_screen(const Painting& painting, const std::vector<DataF
 
 // Rows 0 to the last used row, each cell's glyph in UTF-8 (0xFF as the
 // no-break space, 0x00 as a blank), trailing blanks cut, each row ended by LF.
-std::string format_text(const Painting& painting, std::string_view name);
+std::string format_utf8_text(const Painting& painting, std::string_view name);
 // ANSI art: rows 0 to the last holding a cell other than a blank in light
 // grey on black, each as code page 437 bytes with SGR colours up to its last
 // such cell, ended by CR LF; then 0x1A and a SAUCE record (80 columns by that

@@ -55,7 +55,7 @@ int main(int argc, char** argv) {
                 out += static_cast<char>(cell.attribute);
             }
     } else if (what == "text") {
-        out = format_text(painting, name);
+        out = format_utf8_text(painting, name);
     } else if (what == "ansi") {
         out = format_ansi(painting, name);
     } else if (what == "svg") {

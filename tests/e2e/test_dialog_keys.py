@@ -31,14 +31,14 @@ def main() -> int:
         s.wait_row(24, "F1 FOR HELP")
         for key in ("F8", "F9", "F7"):
             s.keys(key)
-            wait_prompt(s, 16, "Enter File Name:", "ENTER ESC S-F1", 26)
+            wait_prompt(s, 16, "Enter File Name:", "ENTER ESC TAB", 26)
             give_up(s)
 
         s.keys("S-F7")
         s.wait_for("Export the screen as:")
         s.wait_until(lambda: "INSTRUCT: PRESS 1-" in s.row(24), "the menu's keys")
         s.type("1")
-        wait_prompt(s, 16, "Enter File Name:", "ENTER ESC S-F1", 26)
+        wait_prompt(s, 16, "Enter File Name:", "ENTER ESC TAB", 26)
         give_up(s)
 
         # F7 through its choices to the procedure name.

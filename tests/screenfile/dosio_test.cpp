@@ -153,7 +153,7 @@ TEST_F(DosioTest, OpeningForWritingFailsAtOnceWithTheReason) {
         SCOPED_TRACE(std::string(c.name) + " " + c.mode);
         EXPECT_EQ(dos_fopen(c.name, c.mode), nullptr);
         EXPECT_STREQ(dos_error(), c.reason);
-        EXPECT_FALSE(dos_save_in_progress());
+        EXPECT_FALSE(host_save_in_progress());
     }
     EXPECT_EQ(directory_names(), std::vector<std::string>{"sub"});
 }
@@ -406,9 +406,9 @@ TEST_F(DosioTest, TheEmergencyRollBackPutsTheOldFileBack) {
         DosFile* f = dos_fopen("f.txt", c.mode);
         ASSERT_NE(f, nullptr) << dos_error();
         ASSERT_GE(dos_fputs("new\n", f), 0);
-        EXPECT_TRUE(dos_save_in_progress());
-        dos_emergency_roll_back();
-        EXPECT_FALSE(dos_save_in_progress());
+        EXPECT_TRUE(host_save_in_progress());
+        host_emergency_roll_back();
+        EXPECT_FALSE(host_save_in_progress());
         EXPECT_EQ(readable(file_bytes("f.txt")), readable("old\r\n\x1A"));
         EXPECT_EQ(directory_names(), before);
         dos_fclose(f);
@@ -448,8 +448,8 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
         SCOPED_TRACE(c.name);
         ::unlink("f.txt");
         if (c.exists) make_file("f.txt", "old\r\n");
-        DosFileId seen;
-        ASSERT_EQ(dos_identify("f.txt", &seen), c.exists);
+        HostFileId seen;
+        ASSERT_EQ(host_identify("f.txt", &seen), c.exists);
         const std::string change = c.change;
         const auto act = [&] {
             if (change == "remove") {
@@ -461,7 +461,7 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
         };
         if (!c.while_open) act();
         const std::vector<std::string> names = directory_names();
-        DosFile* f = dos_fopen_expecting("f.txt", c.mode, c.exists ? &seen : nullptr);
+        DosFile* f = host_fopen_expecting("f.txt", c.mode, c.exists ? &seen : nullptr);
         if (c.while_open) {
             ASSERT_NE(f, nullptr) << dos_error();
             EXPECT_GE(dos_fputs("new\n", f), 0);
@@ -470,7 +470,7 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
         } else {
             EXPECT_EQ(f, nullptr);
         }
-        EXPECT_TRUE(dos_changed_meanwhile());
+        EXPECT_TRUE(host_changed_meanwhile());
         EXPECT_NE(std::string(dos_error()).find("by another program meanwhile; nothing was written."),
                   std::string::npos)
             << dos_error();
@@ -484,7 +484,7 @@ TEST_F(DosioTest, AFileChangedSinceTheDialogLookedIsLeftAlone) {
         }
     }
     ASSERT_EQ(write_through("f.txt", "w", {"mine\n"}), 0);
-    EXPECT_FALSE(dos_changed_meanwhile());
+    EXPECT_FALSE(host_changed_meanwhile());
 }
 
 // A file written in place with no backup (a hard link whose backup the size
@@ -601,8 +601,9 @@ TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
     ASSERT_GE(reader, 0);
     static int checks;
     checks = 0;
-    dos_set_write_wait_check([] { return ++checks == 3; });
-    DosFile* f = dos_fopen("fifo", "w");
+    SaveOptions options;
+    options.stop_waiting = [] { return ++checks == 3; };
+    DosFile* f = host_fopen_expecting("fifo", "w", nullptr, options);
     ASSERT_NE(f, nullptr) << dos_error();
     const std::string line(4095, 'x');
     int result = 0;
@@ -612,7 +613,6 @@ TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
     EXPECT_EQ(checks, 3);
     EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
     EXPECT_EQ(dos_fclose(f), EOF);
-    dos_set_write_wait_check(nullptr);
     ::close(reader);
 }
 
@@ -653,22 +653,21 @@ TEST_F(DosioTest, AStoppedCopyLeavesTheOldFileWholeAndNothingBehind) {
     const std::string old = make_sparse_file("sparse.txt");
     static uint64_t seen_done, seen_total;
     seen_done = seen_total = 0;
-    dos_set_copy_progress(
-        [](uint64_t done, uint64_t total) {
-            seen_done = done;
-            seen_total = total;
-            return true;
-        },
-        0);
-    EXPECT_EQ(dos_fopen("sparse.txt", "a"), nullptr);
-    dos_set_copy_progress(nullptr);
+    SaveOptions options;
+    options.copy_progress = [](uint64_t done, uint64_t total) {
+        seen_done = done;
+        seen_total = total;
+        return true;
+    };
+    options.progress_after_ms = 0;
+    EXPECT_EQ(host_fopen_expecting("sparse.txt", "a", nullptr, options), nullptr);
     EXPECT_STREQ(dos_error(), "Stopped on Esc; nothing was written.");
     EXPECT_EQ(seen_total, old.size());
     EXPECT_GT(seen_done, 0u);
     EXPECT_LT(seen_done, seen_total);
     EXPECT_TRUE(file_bytes("sparse.txt") == old) << "the old file after the stop";
     EXPECT_EQ(directory_names(), std::vector<std::string>{"sparse.txt"});
-    EXPECT_FALSE(dos_save_in_progress());
+    EXPECT_FALSE(host_save_in_progress());
 }
 
 }  // namespace

@@ -224,7 +224,7 @@ TEST_P(ScrollCases, TheFieldKeepsTheCursorInViewAndMarksTheHiddenText) {
     std::strcpy(text, c.initial);
     for (uint16_t k : c.keys) headless_push_key(k);
 
-    EXPECT_EQ(edit_scrolling_field(text, 10, 6, &main_window, ROW, COL, name_chars), FIELD_ENTERED);
+    EXPECT_EQ(edit_scrolling_field(text, 10, 6, &main_window, ROW, COL, name_chars), ENTRY_ENTERED);
 
     EXPECT_STREQ(text, c.text);
     std::string shown = cells_text(ROW, COL - 1, 8);

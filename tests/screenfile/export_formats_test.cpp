@@ -36,11 +36,11 @@ unsigned little_endian(std::string_view bytes) {
 
 TEST(TextFormat, RowsUpToTheLastUsedOneWithTheirTrailingBlanksCut) {
     Painting p = blank_painting();
-    EXPECT_EQ(format_text(p, "x"), "") << "nothing painted, nothing written";
+    EXPECT_EQ(format_utf8_text(p, "x"), "") << "nothing painted, nothing written";
     paint(p, 0, 2, "MAIN MENU  ");
     paint(p, 2, 0, std::string_view("\xC9\xCD\xBB \x00", 5), 0x1F);
     paint(p, 3, 0, "\xFF");
-    EXPECT_EQ(readable(format_text(p, "x")), readable("  MAIN MENU\n\n╔═╗\n\u00a0\n"));
+    EXPECT_EQ(readable(format_utf8_text(p, "x")), readable("  MAIN MENU\n\n╔═╗\n\u00a0\n"));
 }
 
 TEST(AnsiFormat, AnEmptyPaintingIsAResetAndARecordOfNoRows) {
@@ -137,7 +137,7 @@ TEST_F(TextRoundTripTest, TextLoadedBackGivesEveryCellUtf8Carries) {
     painting.cells[13][0].character = 0x0A;
     painting.cells[13][1].character = 0x0D;
     painting.cells[13][2].character = 0x0A;
-    make_file("form.utf8.txt", format_text(painting, "form.utf8.txt"));
+    make_file("form.utf8.txt", format_utf8_text(painting, "form.utf8.txt"));
 
     const auto expect_painting = [&](const Painting& loaded, const char* how) {
         for (int r = 0; r <= 22; ++r)

@@ -265,14 +265,14 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
 TEST_F(PrintFaultTest, ASpoolerTakingLongerThanTenSecondsIsLeftToItself) {
     make_file("bin/lp", "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > " + scratch_ + "/pid\nexec sleep 1000\n", 0755);
     dos_fputs("x\n", dos_printer());
-    int result = dos_printer_start();
-    ASSERT_EQ(result, DOS_PRINTING) << dos_error();
+    int result = host_printer_start();
+    ASSERT_EQ(result, HOST_PRINTING) << dos_error();
     int waits = 0;
-    while (result == DOS_PRINTING) {
-        result = dos_printer_wait(1000);
+    while (result == HOST_PRINTING) {
+        result = host_printer_wait(1000);
         ++waits;
     }
-    EXPECT_EQ(result, DOS_LEFT_TO_SPOOLER);
+    EXPECT_EQ(result, HOST_LEFT_TO_SPOOLER);
     EXPECT_GE(waits, 10);
     EXPECT_STREQ(dos_error(), "lp has not finished after 10 seconds; the job is left to it.");
     ::kill(std::stoi(file_bytes("pid")), SIGKILL);

@@ -35,37 +35,37 @@ TEST_F(PrinterTest, TheLinesGoToLpAsOneJobWithItsOutputDiscarded) {
     DosFile* p = dos_printer();
     dos_fputs("one\n", p);
     dos_fputs("\xC9\xCD\n", p);
-    ASSERT_EQ(dos_printer_flush(), 0) << dos_error();
+    ASSERT_EQ(host_printer_flush(), 0) << dos_error();
     EXPECT_EQ(job("lp"), "one\r\n\xC9\xCD\r\n");
     EXPECT_EQ(file_bytes("lp.out"), "/dev/null\n/dev/null\n");
     EXPECT_FALSE(file_exists("lpr.job"));
 
     // The next job starts empty.
     dos_fputs("two\n", p);
-    ASSERT_EQ(dos_printer_flush(), 0);
+    ASSERT_EQ(host_printer_flush(), 0);
     EXPECT_EQ(job("lp"), "two\r\n");
 }
 
 TEST_F(PrinterTest, LprServesWhenThereIsNoLp) {
     spooler("lpr", 0);
     dos_fputs("x\n", dos_printer());
-    ASSERT_EQ(dos_printer_flush(), 0) << dos_error();
+    ASSERT_EQ(host_printer_flush(), 0) << dos_error();
     EXPECT_EQ(job("lpr"), "x\r\n");
 }
 
 TEST_F(PrinterTest, ASpoolerThatFailsOrIsMissingIsReported) {
     dos_fputs("x\n", dos_printer());
-    EXPECT_EQ(dos_printer_flush(), EOF);
+    EXPECT_EQ(host_printer_flush(), EOF);
     EXPECT_STREQ(dos_error(), "no print spooler (lp or lpr) was found");
 
     spooler("lp", 3);
     dos_fputs("x\n", dos_printer());
-    EXPECT_EQ(dos_printer_flush(), EOF);
+    EXPECT_EQ(host_printer_flush(), EOF);
     EXPECT_STREQ(dos_error(), "lp ended with status 3");
 
     make_file("bin/lp", "#!/bin/sh\nkill -SEGV $$\n", 0755);
     dos_fputs("x\n", dos_printer());
-    EXPECT_EQ(dos_printer_flush(), EOF);
+    EXPECT_EQ(host_printer_flush(), EOF);
     EXPECT_STREQ(dos_error(), "lp ended by signal 11");
 }
 
@@ -80,7 +80,7 @@ TEST_F(PrinterTest, AJobIsJudgedByItsStatusEvenWithSigchldIgnored) {
         SCOPED_TRACE(status);
         spooler("lp", status);
         dos_fputs("x\n", dos_printer());
-        EXPECT_EQ(dos_printer_flush(), status == 0 ? 0 : EOF) << dos_error();
+        EXPECT_EQ(host_printer_flush(), status == 0 ? 0 : EOF) << dos_error();
         if (status != 0) {
             EXPECT_STREQ(dos_error(), "lp ended with status 4");
         }
@@ -91,7 +91,7 @@ TEST_F(PrinterTest, AJobIsJudgedByItsStatusEvenWithSigchldIgnored) {
 
 TEST_F(PrinterTest, NothingCollectedStartsNoJob) {
     spooler("lp", 0);
-    EXPECT_EQ(dos_printer_flush(), 0);
+    EXPECT_EQ(host_printer_flush(), 0);
     EXPECT_FALSE(file_exists("lp.job"));
 }
 
