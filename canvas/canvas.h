@@ -218,8 +218,9 @@ extern const AltKey alt_key_table[12];
 // The character an Alt key of alt_key_table types, or 0 for any other key.
 uint8_t alt_key_character(KeyCode key);
 // Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
-// the screen beneath back.
-void show_alt_table();
+// the screen beneath back. `way_out`, its last line, says how to leave the
+// place F1 was pressed in (at most 76 characters).
+void show_alt_table(const char* way_out);
 
 // ---------------------------------------------------------------------------
 // Data fields: named rectangles of the painting where a program puts its

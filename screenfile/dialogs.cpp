@@ -160,26 +160,28 @@ int16_t choose_write_file() {
     have_chosen_file = host_identify(file_name, &chosen_file);
     if (!have_chosen_file) {
         for (;;) {
-            write_lines(new_file_lines, "PRESS 1 TO 3");
+            write_lines(new_file_lines, "PRESS 1-3, ESC");
             // Keys only: the choices are numbers to press, and a pasted
             // digit must not choose.
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode(WriteMode::create) ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
-            case '3': return ABORT;
+            case '3':
+            case KEY_ESC: return ABORT;
             default: break;
             }
         }
     }
     for (;;) {
-        write_lines(existing_file_lines, "PRESS 1 TO 4");
+        write_lines(existing_file_lines, "PRESS 1-4, ESC");
         // Keys only, as above.
         switch (read_key()) {
         case '1': return choose_mode(WriteMode::append) ? 1 : RE_ENTER;
         case '2': return choose_mode(WriteMode::replace) ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
-        case '4': return ABORT;
+        case '4':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -195,11 +197,12 @@ int16_t choose_read_file() {
         return 1;
     }
     for (;;) {
-        write_lines(missing_file_lines, "PRESS 1 OR 2");
+        write_lines(missing_file_lines, "PRESS 1-2, ESC");
         // Keys only, as above.
         switch (read_key()) {
         case '1': return RE_ENTER;
-        case '2': return ABORT;
+        case '2':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -348,12 +351,25 @@ DialogResult file_name_dialog() {
     return result;
 }
 
+std::string procedure_name_of_file(const char* path) {
+    const char* const slash = std::strrchr(path, '/');
+    const char* const base = slash != nullptr ? slash + 1 : path;
+    const std::string name(base, std::strcspn(base, "."));
+    return procedure_name_fault(name.c_str()) == nullptr ? name : std::string();
+}
+
 DialogResult procedure_name_dialog() {
+    return procedure_name_dialog_offering("");
+}
+
+DialogResult procedure_name_dialog_offering(const char* offer) {
     // Without its window the dialog cannot ask: nothing is to be written.
     const OpenDialog dialog(20, 4);
     if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
+    if (procedure_name[0] == '\0' && procedure_name_fault(offer) == nullptr)
+        std::snprintf(procedure_name, sizeof procedure_name, "%s", offer);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);

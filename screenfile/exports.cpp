@@ -66,7 +66,11 @@ void export_with_dialogs(const ExportFormat& format) {
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
     bool ready = choose_file(format);
     if (ready) remembered_name(format) = file_name;
-    ready = ready && (!format.takes_procedure_name || procedure_name_dialog() == DIALOG_CHOSEN);
+    // The painting's text file names the procedure as --export's FILE does;
+    // without one, the file written now.
+    std::string procedure = procedure_name_of_file(text_name);
+    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    ready = ready && (!format.takes_procedure_name || procedure_name_dialog_offering(procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {

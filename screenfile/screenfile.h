@@ -268,6 +268,12 @@ void end_wait_for_reader();
 // gave up with Esc (the name given before is kept) or the window could not
 // open.
 DialogResult procedure_name_dialog();
+// The same, the field offering `offer` when no name was given before and it
+// is a valid name.
+DialogResult procedure_name_dialog_offering(const char* offer);
+// The procedure name a file's name offers: its last part up to its first
+// dot ("forms/menu.txt" gives "menu"), or "" when that is no valid name.
+std::string procedure_name_of_file(const char* path);
 // Null when `name` can name the C procedure: a C identifier of at most 30
 // characters that is not a keyword of C99 or C++17, nor main. Otherwise
 // why not, in one line.
