@@ -98,6 +98,10 @@ void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
 // painted cell takes its attribute from here; the pen dialog changes it.
 struct Pen {
     uint8_t attribute = 0x07;   // the cell attribute byte: fg bits 0-3, bg 4-6, blink 7
+    int16_t box_style = 1;      // the style F5 draws its boxes in, 1 to 4
+    // Whether a box-drawing character that box draw or line draw writes into
+    // a cell holding one joins it.
+    bool joining = true;
 };
 
 // Program variables. Each subsystem keeps its variables as the fields of one
@@ -107,7 +111,8 @@ struct Pen {
 // The window every editing command works in; always &main_window.
 extern Window*& current_window;
 
-// The program's one pen, as canvas_reset leaves it: attribute 0x07.
+// The program's one pen, as canvas_reset leaves it: attribute 0x07, box
+// style 1, joining on.
 Pen& current_pen();
 
 // Puts current_window, mode_text, status_window and the pen back to their
@@ -196,8 +201,9 @@ extern const AltKey alt_key_table[12];
 // The character an Alt key of alt_key_table types, or 0 for any other key.
 uint8_t alt_key_character(KeyCode key);
 // Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
-// the screen beneath back.
-void show_alt_table();
+// the screen beneath back. `way_out`, its last line, says how to leave the
+// place F1 was pressed in (at most 76 characters).
+void show_alt_table(const char* way_out);
 
 // ---------------------------------------------------------------------------
 // Data fields (DataField: formats/screen.h): named rectangles of the

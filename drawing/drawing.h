@@ -7,8 +7,8 @@
 
 // The marking prompt: shows `mode` and `instruction` on the status line and
 // lets the user move the cursor of current_window over rows 0 to 22 and
-// columns 0 to 78 until `initiating_key` is pressed (true; the mark is the
-// cursor) or the Esc key gives up (false).
+// columns 0 to 78 until `initiating_key` or Enter is pressed (true; the mark
+// is the cursor) or the Esc key gives up (false).
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
 // Gives the cell at current_window's cursor the highlight attribute 2.
 void highlight_mark();
@@ -16,8 +16,9 @@ void highlight_mark();
 // cleared attribute 1.
 void clear_mark(int16_t row, int16_t col);
 
-// F5 and Shift-F5: two marks, then a double-line box outline through them,
-// or the same outline in blanks; marks in the wrong order draw nothing.
+// F5 and Shift-F5: two marks, then a box outline through them in the pen's
+// box style, or the same outline in blanks; marks in the wrong order draw
+// nothing.
 void box_draw();
 void box_erase();
 // Shift-F4: a start and an end mark and a character, then a horizontal or

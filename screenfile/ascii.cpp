@@ -23,6 +23,7 @@ int wait_for_printer() {
     for (;;) {
         const int result = host_printer_wait(50);
         if (result != HOST_PRINTING) return result;
+        // Keys only: Esc is the one thing the wait answers.
         if (poll_key() != 0 && read_key() == KEY_ESC) return host_printer_abandon();
     }
 }
@@ -43,12 +44,12 @@ void ascii_save() {
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     report_line_feed_cells();
-    report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
+    report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                         file_name);
     // What the sidecar has to say, when anything, takes the message's place.
     // Fields that could not be kept leave the painting unsaved, so that
     // leaving still asks.
-    if (save_fields_sidecar(file_name, chosen_mode[0] == 'a')) note_painting_saved();
+    if (save_fields_sidecar(file_name, chosen_mode == WriteMode::append)) note_painting_saved();
 }
 
 void print_screen() {

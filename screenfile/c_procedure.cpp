@@ -1,6 +1,4 @@
 // The C procedure writer of F7.
-#include <cstring>
-
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -14,6 +12,6 @@ void write_c_procedure() {
     const std::string bytes = format_c_conio(screen, {.procedure = procedure_name, .title = format_title(file_name)});
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     if (close_screen_file("write", ok))
-        report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
+        report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                             file_name);
 }

@@ -26,7 +26,7 @@ std::string& remembered_name(const ExportFormat& format) {
 // the user gave up.
 bool choose_file(const ExportFormat& format) {
     bool chosen = file_name_dialog() == DIALOG_CHOSEN;
-    while (chosen && !format.appendable && chosen_mode[0] == 'a') {
+    while (chosen && !format.appendable && chosen_mode == WriteMode::append) {
         char line[80];
         std::snprintf(line, sizeof line, "A %s file holds one screen: replace it (2) or give another name.", format.name);
         report_notice(line);
@@ -66,7 +66,11 @@ void export_with_dialogs(const ExportFormat& format) {
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
     bool ready = choose_file(format);
     if (ready) remembered_name(format) = file_name;
-    ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format) == DIALOG_CHOSEN);
+    // The painting's text file names the procedure as --export's FILE does;
+    // without one, the file written now.
+    std::string procedure = procedure_name_of_file(text_name);
+    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format, procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
@@ -80,7 +84,7 @@ void export_with_dialogs(const ExportFormat& format) {
         const std::string bytes = format.format(screen, names);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
         if (close_screen_file("write", ok))
-            report_rows_written(std::strcmp(chosen_mode, "a") == 0 ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
+            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                                 file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);
@@ -102,10 +106,8 @@ std::vector<const ExportFormat*> menu_formats() {
 const ExportFormat* choose_format() {
     const std::vector<const ExportFormat*> formats = menu_formats();
     const auto count = static_cast<int16_t>(formats.size());
-    define_window(&dialog_window, static_cast<int16_t>(24 - (count + 4)), 0, static_cast<int16_t>(count + 4), 78,
-                  &frame_double);
-    dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return nullptr;
+    const OpenDialog dialog(static_cast<int16_t>(24 - (count + 4)), static_cast<int16_t>(count + 4));
+    if (!dialog.opened()) return nullptr;
     write_at(0, 5, "Export the screen as:", &dialog_window);
     // Each entry is cut to the room of its row: one that wrapped would write
     // over the start of the next.
@@ -126,6 +128,8 @@ const ExportFormat* choose_format() {
     place_cursor(static_cast<int16_t>(count + 1), static_cast<int16_t>(5 + std::strlen(prompt)), &dialog_window);
     const ExportFormat* chosen = nullptr;
     for (;;) {
+        // Keys only: the formats are numbers to press, and a pasted digit
+        // must not choose.
         const KeyCode key = read_key();
         if (key == KEY_ESC) break;
         if (key >= '1' && key < '1' + count) {
@@ -133,8 +137,6 @@ const ExportFormat* choose_format() {
             break;
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return chosen;
 }
 

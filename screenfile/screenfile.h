@@ -43,9 +43,15 @@ extern int16_t& load_mode;
 // The stream being read or written, from its opening until the command
 // using it closes it.
 extern DosFile*& screen_file;
-// How the write variant of the file-name dialog chose to open file_name:
-// "wx" (create: only while the name is free), "w" (replace) or "a" (append).
-extern const char*& chosen_mode;
+// How the write variant of the file-name dialog chose to open file_name.
+enum class WriteMode : int16_t {
+    create,    // a new file, made only while the name is still free
+    replace,   // the file's contents give way to the new ones
+    append,    // the new contents follow the old ones
+};
+extern WriteMode& chosen_mode;
+// The open mode of host_fopen_expecting for `mode`: "wx", "w" or "a".
+const char* open_mode_text(WriteMode mode);
 
 // Puts every variable above back to its start value. Expects no stream open
 // in screen_file. For harnesses that run the program more than once.
@@ -222,9 +228,15 @@ void end_wait_for_reader();
 // user gave up with Esc (the name given before is kept) or the window could
 // not open.
 DialogResult procedure_name_dialog();
+// The same, the field offering `offer` when no name was given before and it
+// is a valid name.
+DialogResult procedure_name_dialog_offering(const char* offer);
 // The same for a procedure of `format`, whose name_fault (set) says which
 // names are valid.
-DialogResult procedure_name_dialog_for(const ExportFormat& format);
+DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
+// The procedure name a file's name offers: its last part up to its first
+// dot ("forms/menu.txt" gives "menu"), or "" when that is no valid C name.
+std::string procedure_name_of_file(const char* path);
 // c_name_fault (formats/formats.h) for a C string; a null name has none.
 const char* procedure_name_fault(const char* name);
 

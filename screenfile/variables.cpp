@@ -15,7 +15,7 @@ struct ScreenfileVariables {
     char procedure_name[31] = "";
     int16_t load_mode = 0;
     DosFile* screen_file = nullptr;
-    const char* chosen_mode = "w";
+    WriteMode chosen_mode = WriteMode::replace;
 };
 
 ScreenfileVariables variables;
@@ -31,7 +31,7 @@ char (&file_name)[FILE_NAME_MAX + 1] = variables.file_name;
 char (&procedure_name)[31] = variables.procedure_name;
 int16_t& load_mode = variables.load_mode;
 DosFile*& screen_file = variables.screen_file;
-const char*& chosen_mode = variables.chosen_mode;
+WriteMode& chosen_mode = variables.chosen_mode;
 
 void screenfile_reset() {
     // A stream is open only while a command runs to its end without reading

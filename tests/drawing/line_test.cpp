@@ -30,6 +30,10 @@ const LineCase line_cases[] = {
      {keys::f(1), keys::ch('q'), keys::alt_key(0)}, 0xC9, 3, false, 0},
     {"F1 closing the table does not reopen it", {3, 10}, {5, 10},
      {keys::f(1), keys::f(1), keys::alt_key(9)}, 0xBC, 2, true, 0},
+    {"Up shows the table as F1 does", {3, 10}, {3, 13}, {keys::up, keys::ch('q'), keys::alt_key(0)}, 0xC9, 3, false, 0},
+    {"Up closing the table does not reopen it", {3, 10}, {5, 10}, {keys::up, keys::up, keys::ch('o')}, 'o', 2, true,
+     0},
+    {"Down cancels", {3, 10}, {3, 15}, {keys::down}, 0, 0, false, 0},
     {"Shift-F4 cancels", {3, 10}, {3, 15}, {sf4}, 0, 0, false, 0},
     {"F10 cancels", {3, 10}, {3, 15}, {keys::f(10)}, 0, 0, false, 0},
     {"Del cancels", {3, 10}, {8, 10}, {keys::del}, 0, 0, false, 0},
@@ -61,7 +65,7 @@ TEST_P(LineDrawTest, DrawsFromTheStartUpToTheEndMark) {
     expect_screen(expected);
     EXPECT_EQ(headless_keys_pending(), c.keys_left);
     const bool asked = c.keys_left == 0;
-    EXPECT_EQ(screen_row(24).find("SELECT CHAR") != std::string::npos, asked) << screen_row(24);
+    EXPECT_EQ(screen_row(24).find("CHAR, UP: HELP") != std::string::npos, asked) << screen_row(24);
 
     if (c.character != 0) {
         // The line covers the highlighted start in the window attribute.
@@ -88,7 +92,7 @@ TEST_F(LineDrawScreenTest, AltTableLeavesScreenAndStatusLineAsTheyWere) {
 
     expect_screen(Picture::pattern());
     expect_attrs(COLOUR_ATTR_0, 15, 23);
-    EXPECT_NE(screen_row(24).find("SELECT CHAR"), std::string::npos) << screen_row(24);
+    EXPECT_NE(screen_row(24).find("CHAR, UP: HELP"), std::string::npos) << screen_row(24);
     expect_attrs(COLOUR_ATTR_2, 24, 24);
     expect_no_keys_left();
 }

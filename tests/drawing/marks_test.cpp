@@ -13,6 +13,8 @@ std::ostream& operator<<(std::ostream& os, const PromptCase& c) { return os << c
 
 const PromptCase prompt_cases[] = {
     {"initiating key at once marks the cursor cell", {4, 4}, {}, {4, 4}},
+    // Enter marks as the initiating key does: the F5 queued after it is left.
+    {"enter marks", {6, 3}, {keys::down, keys::enter}, {7, 3}},
     {"arrows move one cell", {5, 5}, {keys::down, keys::down, keys::right, keys::up, keys::left, keys::left}, {6, 4}},
     {"down stops at row 22", {22, 5}, {keys::down}, {22, 5}},
     {"right stops at column 78", {5, 78}, {keys::right}, {5, 78}},
@@ -26,7 +28,7 @@ const PromptCase prompt_cases[] = {
     {"right on column 79 stays", {5, 79}, {keys::right}, {5, 79}},
     {"other keys are ignored",
      {7, 7},
-     {keys::enter, keys::ch('a'), keys::ch('\x1b'), keys::ch(' '), keys::backspace, keys::tab, keys::f(1), keys::f(6),
+     {keys::ch('a'), keys::ch('\x1b'), keys::ch(' '), keys::backspace, keys::tab, keys::f(1), keys::f(6),
       keys::f(10), keys::shift_f(5), keys::alt_key(0), keys::alt_key(11), keys::del, keys::ins, keys::ctrl_break},
      {7, 7}},
 };
@@ -40,10 +42,14 @@ TEST_P(MarkCornerTest, MovesOnlyTheCursorUntilTheInitiatingKey) {
     cursor_to(c.start.row, c.start.col);
     push(c.keys);
     push({keys::f(5)});
+    const bool by_enter = c.keys.size() > 0 && c.keys.back() == keys::enter;
 
     mark_corner("BOX DRAW", "F5 MARK UL", KEY_F5);
 
     expect_cursor(c.mark.row, c.mark.col);
+    if (by_enter) {
+        EXPECT_EQ(read_key(), KEY_F5) << "Enter ended the prompt";
+    }
     expect_no_keys_left();
     expect_screen(before);
     expect_attrs(COLOUR_ATTR_0);

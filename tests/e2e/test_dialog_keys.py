@@ -31,19 +31,19 @@ def main() -> int:
         s.wait_row(24, "F1 FOR HELP")
         for key in ("F8", "F9", "F7"):
             s.keys(key)
-            wait_prompt(s, 16, "Enter File Name:", "ENTER ESC S-F1", 26)
+            wait_prompt(s, 16, "Enter File Name:", "ENTER ESC TAB", 26)
             give_up(s)
 
         s.keys("S-F7")
         s.wait_for("Export the screen as:")
         s.wait_until(lambda: "INSTRUCT: PRESS 1-" in s.row(24), "the menu's keys")
         s.type("1")
-        wait_prompt(s, 16, "Enter File Name:", "ENTER ESC S-F1", 26)
+        wait_prompt(s, 16, "Enter File Name:", "ENTER ESC TAB", 26)
         give_up(s)
 
         # F7 through its choices to the procedure name.
         s.give_file_name("F7", "draw.c")
-        wait_prompt(s, 21, "Press Number of Desired Choice", "PRESS 1 TO 3", 40)
+        wait_prompt(s, 21, "Press Number of Desired Choice", "PRESS 1-3, ESC", 40)
         s.type("1")
         wait_prompt(s, 22, "Enter Procedure Name:", "ENTER ESC", 32)
         # The status text is back once Esc has been taken, before F10 is sent.

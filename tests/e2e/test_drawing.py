@@ -61,7 +61,7 @@ def main() -> int:
         start_and_mark(s, "S-F4", 8, 0)
         go(s, 8, 20)
         s.keys("S-F4")
-        s.wait_row(24, "SELECT CHAR")
+        s.wait_row(24, "CHAR, UP: HELP")
         s.keys("M-4")
         s.wait_until(lambda: cells(s, 8, 0, 21) == HORIZONTAL * 20 + " ", "the line on row 8")
         wait_position(s, 8, 20)

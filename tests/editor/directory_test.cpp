@@ -176,36 +176,41 @@ uint8_t entry_attr(int slot) {
 
 class DirectoryFieldTest : public DirectoryTest {};
 
-TEST_F(DirectoryFieldTest, ShiftF1InTheFileNameFieldPicksANameForF8) {
+// Tab does what Shift-F1 does there, for keyboards without function keys.
+TEST_F(DirectoryFieldTest, ShiftF1OrTabInTheFileNameFieldPicksANameForF8) {
     dir_.write("a.txt", "first\r\n");
     dir_.write("b.txt", "SECOND ROW\r\n");
     dir_.write("c", "");
-    headless_push_keys({keys::f(8), keys::shift_f(1)});
-    at_next_wait([] {
-        EXPECT_EQ(cells_text(2, 2, 24), entry("a.txt", "7"));
-        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_2) << "the highlight starts on the first name";
-        EXPECT_EQ(entry_attr(1), COLOUR_ATTR_1);
-        EXPECT_EQ(hardware_position(), entry_cell(0));
-        headless_push_keys({keys::down, keys::down, keys::up});
-    });
-    at_next_wait([] {
-        EXPECT_EQ(entry_attr(0), COLOUR_ATTR_1);
-        EXPECT_EQ(entry_attr(1), COLOUR_ATTR_2);
-        EXPECT_EQ(entry_attr(2), COLOUR_ATTR_1);
-        headless_push_key(keys::enter);
-    });
-    at_next_wait([] {
-        EXPECT_EQ(cells_text(14, 0, 1), "\xC9") << "the dialog is back";
-        EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "b.txt       ");
-        EXPECT_EQ(hardware_position(), (Position{FIELD_ROW, FIELD_COL + 5}));
-        EXPECT_EQ(screen_char(2, 2), ' ') << "the list is closed";
-        headless_push_key(keys::enter);
-    });
-    at_next_wait([] {
-        EXPECT_EQ(cells_text(0, 0, 10), "SECOND ROW");
-        headless_push_key(END_EDITOR);
-    });
-    overtype_editor();
+    for (const uint16_t list_key : {keys::shift_f(1), keys::tab}) {
+        SCOPED_TRACE("key word " + std::to_string(list_key));
+        clear_screen();
+        headless_push_keys({keys::f(8), list_key});
+        at_next_wait([] {
+            EXPECT_EQ(cells_text(2, 2, 24), entry("a.txt", "7"));
+            EXPECT_EQ(entry_attr(0), COLOUR_ATTR_2) << "the highlight starts on the first name";
+            EXPECT_EQ(entry_attr(1), COLOUR_ATTR_1);
+            EXPECT_EQ(hardware_position(), entry_cell(0));
+            headless_push_keys({keys::down, keys::down, keys::up});
+        });
+        at_next_wait([] {
+            EXPECT_EQ(entry_attr(0), COLOUR_ATTR_1);
+            EXPECT_EQ(entry_attr(1), COLOUR_ATTR_2);
+            EXPECT_EQ(entry_attr(2), COLOUR_ATTR_1);
+            headless_push_key(keys::enter);
+        });
+        at_next_wait([] {
+            EXPECT_EQ(cells_text(14, 0, 1), "\xC9") << "the dialog is back";
+            EXPECT_EQ(cells_text(FIELD_ROW, FIELD_COL, 12), "b.txt       ");
+            EXPECT_EQ(hardware_position(), (Position{FIELD_ROW, FIELD_COL + 5}));
+            EXPECT_EQ(screen_char(2, 2), ' ') << "the list is closed";
+            headless_push_key(keys::enter);
+        });
+        at_next_wait([] {
+            EXPECT_EQ(cells_text(0, 0, 10), "SECOND ROW");
+            headless_push_key(END_EDITOR);
+        });
+        overtype_editor();
+    }
 }
 
 TEST_F(DirectoryFieldTest, EscClosesTheListAndKeepsTheField) {

@@ -168,16 +168,16 @@ TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
         const char* name;
         const char* target;   // what f.txt is before the dialog: "", "file", "link", "dangling"
         char key;
-        const char* mode;
+        WriteMode mode;
         std::string after_write;   // of the file f.txt names, after "new\n" is written
     };
     const Case cases[] = {
-        {"create", "", '1', "wx", "new\r\n"},
-        {"create through a link to a missing file", "dangling", '1', "wx", "new\r\n"},
-        {"append", "file", '1', "a", "old\r\nnew\r\n"},
-        {"replace", "file", '2', "w", "new\r\n"},
-        {"append through a link", "link", '1', "a", "old\r\nnew\r\n"},
-        {"replace through a link", "link", '2', "w", "new\r\n"},
+        {"create", "", '1', WriteMode::create, "new\r\n"},
+        {"create through a link to a missing file", "dangling", '1', WriteMode::create, "new\r\n"},
+        {"append", "file", '1', WriteMode::append, "old\r\nnew\r\n"},
+        {"replace", "file", '2', WriteMode::replace, "new\r\n"},
+        {"append through a link", "link", '1', WriteMode::append, "old\r\nnew\r\n"},
+        {"replace through a link", "link", '2', WriteMode::replace, "new\r\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,11 +189,11 @@ TEST_F(DialogTest, CreateAppendAndReplaceChooseTheWayAndTouchNothing) {
         if (target == "link") make_file("data.txt", "old\r\n");
         const std::vector<std::string> names = directory_names();
         std::strcpy(file_name, "f.txt");
-        chosen_mode = "";
+        chosen_mode = c.mode == WriteMode::create ? WriteMode::append : WriteMode::create;
         keys({keys::enter, keys::ch(c.key)});
         EXPECT_EQ(file_dialog(), 0);
         EXPECT_EQ(screen_file, nullptr) << "nothing is opened by the dialog";
-        EXPECT_STREQ(chosen_mode, c.mode);
+        EXPECT_EQ(chosen_mode, c.mode);
         EXPECT_EQ(directory_names(), names);
         const std::string data = target == "link" || target == "dangling" ? "data.txt" : "f.txt";
         if (target == "file" || target == "link") {
@@ -228,11 +228,17 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         const char* name;
         bool exists;
         std::vector<uint16_t> keys;
+        int16_t load = 0;
     };
     const Case cases[] = {
         {"abort a new file", false, {keys::enter, keys::ch('3')}},
         {"abort after a wrong key", false, {keys::enter, keys::ch('4'), keys::ch('0'), keys::ch('3')}},
         {"abort an existing file", true, {keys::enter, keys::ch('5'), keys::ch('4')}},
+        {"abort a missing file's read", false, {keys::enter, keys::ch('2')}, 1},
+        // Esc at the choices gives up as their abort does.
+        {"Esc at a new file's choices", false, {keys::enter, keys::esc}},
+        {"Esc at an existing file's choices", true, {keys::enter, keys::ch('x'), keys::esc}},
+        {"Esc at a missing file's choices", false, {keys::enter, keys::esc}, 1},
         {"re-enter a new name, then quit", false, {keys::enter, keys::ch('2'), keys::esc, keys::ch('q')}},
         {"re-enter an existing name, then quit", true, {keys::enter, keys::ch('3'), keys::esc, keys::ch('Q')}},
     };
@@ -240,6 +246,7 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         SCOPED_TRACE(c.name);
         if (c.exists) make_file("f.txt", "kept");
         std::strcpy(file_name, "f.txt");
+        load_mode = c.load;
         for (uint16_t k : c.keys) headless_push_key(k);
         EXPECT_EQ(file_dialog(), 1);
         EXPECT_EQ(screen_file, nullptr);
@@ -309,12 +316,12 @@ TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
         int cursor_col;
     };
     const Case cases[] = {
-        {"the name", false, 0, {}, "ENTER ESC S-F1", 16, 31},
-        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
-        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
-        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
+        {"the name", false, 0, {}, "ENTER ESC TAB", 16, 31},
+        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1-3, ESC", 21, 40},
+        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1-4, ESC", 22, 40},
+        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1-2, ESC", 21, 40},
         {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
-        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC S-F1", 16, 26},
+        {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC TAB", 16, 26},
         {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},
     };
     ASSERT_EQ(::mkdir("f.tx", 0755), 0);

@@ -1,5 +1,7 @@
 // Exports from the painter: F7 and Shift-F7 through their dialogs, each
 // format with a file name of its own.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -63,6 +65,64 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
 
     std::strcpy(file_name, "other.txt");
     EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
+}
+
+TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDotWhenThatIsACName) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
+        {"", ""},             {".txt", ""},                             {"2menu.txt", ""},
+        {"my-form.txt", ""},  {"main.txt", ""},                         {"while.c", ""},
+        {"menu.d/form", "form"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
+}
+
+// With no procedure name given yet, F7 and the C formats of Shift-F7 offer
+// the painting's text file's name up to its first dot, else that of the
+// file being written; Enter takes the offer, Esc leaves no name behind.
+TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
+    ASSERT_EQ(::mkdir("forms", 0755), 0);
+    const struct {
+        const char* name;
+        const char* text_name;
+        const char* given;       // procedure_name before
+        const char* format;
+        const char* typed_file;  // typed into the file-name field, or null
+        const char* offered;
+    } cases[] = {
+        {"the text file's name", "forms/menu.txt", "", "c-conio", nullptr, "menu"},
+        {"the same for a Shift-F7 format", "order.v2.txt", "", "c-curses", nullptr, "order"},
+        {"no text file: the file written", "", "", "c-ansi", "screen.c", "screen"},
+        {"neither is a C name", "2menu.txt", "", "c-conio", nullptr, ""},
+        {"a name given before stays", "menu.txt", "kept", "c-conio", nullptr, "kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_export_names();
+        // Each case's file is new: 1 creates it, when the text is written.
+        const auto to_procedure_name = [&](std::initializer_list<uint16_t> then) {
+            boot();
+            std::strcpy(file_name, c.text_name);
+            std::strcpy(procedure_name, c.given);
+            if (c.typed_file != nullptr) type(c.typed_file);
+            keys({keys::enter, keys::ch('1')});
+            keys(then);
+            return run([&] { export_with_dialogs(format(c.format)); });
+        };
+        EXPECT_FALSE(to_procedure_name({})) << "the procedure dialog waits";
+        EXPECT_EQ(cells_text(22, 32, 30), c.offered + std::string(30 - std::strlen(c.offered), ' '));
+        if (*c.offered == '\0') continue;
+
+        ASSERT_TRUE(to_procedure_name({keys::esc}));
+        EXPECT_STREQ(procedure_name, c.given) << "Esc keeps no offer";
+        ASSERT_TRUE(to_procedure_name({keys::enter}));
+        EXPECT_STREQ(procedure_name, c.offered);
+        const std::string written = file_bytes(offered_export_name(format(c.format), c.text_name));
+        EXPECT_NE(written.find(std::string("void ") + c.offered), std::string::npos) << written;
+    }
 }
 
 TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
