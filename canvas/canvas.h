@@ -147,6 +147,9 @@ inline bool try_open_window(Window* window) {
 // painted area without drawing and return true; any other key changes
 // nothing and returns false.
 bool move_cursor_key(Window* window, KeyCode key);
+// Brings the window's cursor back into the painted area (rows 0 to 22,
+// columns 0 to 78), to its nearest cell there; the hardware cursor follows.
+void keep_cursor_in_painting(Window* window);
 
 // ---------------------------------------------------------------------------
 // Status line: a one-row window opened over the top or bottom screen row
