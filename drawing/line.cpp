@@ -24,7 +24,7 @@ int16_t choose_line_char() {
         // the line's character (an Alt key or a typed one).
         const KeyCode key = read_key();
         if (key == KEY_F1 || key == KEY_UP) {
-            show_alt_table();
+            show_alt_table("A CHARACTER OR ALT KEY DRAWS THE LINE; ESC GIVES IT UP");
             continue;
         }
         if (key == KEY_ESC) return GAVE_UP;

@@ -69,7 +69,7 @@ void act(CharDraw& d, KeyCode key) {
     case KEY_END: w->col = LAST_PAINT_COL; break;
     case KEY_PGUP: w->row = 0; break;
     case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
-    case KEY_F1: show_alt_table(); break;
+    case KEY_F1: show_alt_table("F4 AGAIN TO EXIT CHAR DRAW"); break;
     case KEY_CTRL_Z: undo_step(&d.strokes); break;
     case KEY_CTRL_Y: redo_step(&d.strokes); break;
     default: break;

@@ -55,7 +55,8 @@ bool save_fields_sidecar(const char* text_file, bool appended) {
         return true;
     }
     const std::string bytes = format_fields_sidecar(data_fields);
-    DosFile* const file = dos_fopen(name.c_str(), "w");
+    // Part of the save the dialogs started: the same way out of a wait.
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, dialog_save_options());
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
     if (file == nullptr || dos_fclose(file) != 0 || !ok) {
         report_sidecar_failure("write", name);

@@ -49,6 +49,10 @@ void report_rows_written(const char* verb, int rows, const char* where);
 EntryEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                            const char* allowed, void (*on_change)());
 
+// The options of the saves the dialogs start: wait_for_reader and
+// show_copy_progress give the user a way out of a long wait.
+SaveOptions dialog_save_options();
+
 // Closes screen_file and tells the user when anything written or read did not
 // make it, naming the file: `verb` is "write" or "read". `ok` is false when a
 // write already failed. True when all went well.
