@@ -125,17 +125,18 @@ constexpr int HOST_PRINTING = 1;          // the spooler still runs; dos_error s
 constexpr int HOST_LEFT_TO_SPOOLER = 2;   // waiting stopped; dos_error says so
 // How long the spooler may take before the painter stops waiting for it.
 constexpr int HOST_PRINT_TIMEOUT_MS = 10000;
-// Starts the job: 0 with nothing collected, HOST_PRINTING, or EOF.
-int host_printer_start();
+// Starts the job, which the painter waits for at most `give_up_ms` (> 0)
+// from now: 0 with nothing collected, HOST_PRINTING, or EOF.
+int host_printer_start(int give_up_ms = HOST_PRINT_TIMEOUT_MS);
 // Waits at most `timeout_ms` for the job started last: 0 when the spooler
 // took it, HOST_PRINTING while it runs, HOST_LEFT_TO_SPOOLER once it has run
-// HOST_PRINT_TIMEOUT_MS, EOF when it failed. Returns early when a signal
-// arrives.
+// its give_up_ms, EOF when it failed. Returns early when a signal arrives.
 int host_printer_wait(int timeout_ms);
 // Stops waiting for the job, which is left to the spooler: HOST_LEFT_TO_SPOOLER.
 int host_printer_abandon();
-// host_printer_start, then host_printer_wait until the job is done or left.
-int host_printer_flush();
+// host_printer_start(give_up_ms), then host_printer_wait until the job is
+// done or left.
+int host_printer_flush(int give_up_ms = HOST_PRINT_TIMEOUT_MS);
 
 // ---------------------------------------------------------------------------
 // The current directory

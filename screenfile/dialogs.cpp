@@ -358,17 +358,17 @@ std::string procedure_name_of_file(const char* path) {
     return procedure_name_fault(name.c_str()) == nullptr ? name : std::string();
 }
 
-DialogResult procedure_name_dialog() {
-    return procedure_name_dialog_offering("");
-}
+namespace {
 
-DialogResult procedure_name_dialog_offering(const char* offer) {
+// The procedure-name dialog, taking the names `fault` takes and offering
+// `offer` as procedure_name_dialog_offering does.
+DialogResult ask_procedure_name(NameFault fault, const char* offer) {
     // Without its window the dialog cannot ask: nothing is to be written.
     const OpenDialog dialog(20, 4);
     if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
-    if (procedure_name[0] == '\0' && procedure_name_fault(offer) == nullptr)
+    if (procedure_name[0] == '\0' && fault(offer) == nullptr)
         std::snprintf(procedure_name, sizeof procedure_name, "%s", offer);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
@@ -380,12 +380,26 @@ DialogResult procedure_name_dialog_offering(const char* offer) {
             std::memcpy(procedure_name, given, sizeof given);
             break;
         }
-        if (const char* fault = procedure_name_fault(procedure_name)) {
-            write_at(0, 5, fault, &dialog_window);
+        if (const char* why = fault(procedure_name)) {
+            write_at(0, 5, why, &dialog_window);
             continue;
         }
         result = DIALOG_CHOSEN;
         break;
     }
     return result;
+}
+
+}  // namespace
+
+DialogResult procedure_name_dialog() {
+    return ask_procedure_name(c_name_fault, "");
+}
+
+DialogResult procedure_name_dialog_offering(const char* offer) {
+    return ask_procedure_name(c_name_fault, offer);
+}
+
+DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer) {
+    return ask_procedure_name(format.name_fault, offer);
 }

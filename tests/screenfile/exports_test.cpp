@@ -59,7 +59,7 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
     type("menu");
     keys({keys::enter});
     ASSERT_TRUE(export_as("c-conio"));
-    EXPECT_EQ(file_bytes("form.c"), format_c_conio(read_painting(), "menu"));
+    EXPECT_EQ(file_bytes("form.c"), format_c_conio(read_screen(), {.procedure = "menu"}));
     EXPECT_STREQ(file_name, "form.txt") << "F8 and F9 still offer the text file";
     EXPECT_FALSE(file_exists("form.txt"));
 
@@ -131,10 +131,10 @@ TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
     // Append is refused with a word, then the name is asked again: replace.
     keys({keys::enter, keys::ch('1'), keys::ch(' '), keys::enter, keys::ch('2')});
     ASSERT_TRUE(export_as("svg"));
-    EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_painting(), "menu.svg"));
+    EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_screen(), {.title = "menu"}));
 }
 
-TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
+TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
     EXPECT_FALSE(run(export_menu));
     // Each entry whole in its row between the frame's sides, and nothing
     // else there: no entry runs over into the next.
@@ -148,7 +148,7 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
     std::vector<std::string> entries;
     std::vector<std::string> expected;
     for (const ExportFormat& f : export_formats())
-        if (std::strcmp(f.name, "c-conio") != 0 && std::strcmp(f.name, "cp437-text") != 0) {
+        if (f.own_key == nullptr) {
             char entry[96];
             std::snprintf(entry, sizeof entry, "%zu. %-9s %s", entries.size() + 1, f.name, f.description);
             entries.push_back(entry);
@@ -164,7 +164,7 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
     type("p.html");
     keys({keys::enter, keys::ch('1')});
     ASSERT_TRUE(run(export_menu));
-    EXPECT_EQ(file_bytes("p.html"), format_html(read_painting(), "p.html"));
+    EXPECT_EQ(file_bytes("p.html"), format_html(read_screen(), {.title = "p"}));
 
     boot();
     keys({keys::esc});
