@@ -25,29 +25,33 @@ struct BoxCommand {
     const char* first_prompt;
     const char* second_prompt;
     const BoxChars* chars;
+    bool in_pen;   // the outline in the pen's attribute; else blanks in BLANK_ATTRIBUTE
 };
 
 // Every cell of the outline is written at its own position, clockwise from
 // the upper-left corner, so a right edge in the screen's last column stays
 // there instead of carrying the rest of the outline into the next rows.
-void draw_outline(Mark ul, int16_t width, int16_t height, const BoxChars& c) {
+void draw_outline(Mark ul, int16_t width, int16_t height, const BoxChars& c, uint8_t attribute) {
+    const auto put = [attribute](int16_t row, int16_t col, uint8_t character) {
+        put_char_at(row, col, character, attribute);
+    };
     const int16_t top = ul.row;
     const int16_t left = ul.col;
     const auto right = static_cast<int16_t>(left + width);
     const auto bottom = static_cast<int16_t>(top + height);
 
-    put_char_at(top, left, c.upper_left);
+    put(top, left, c.upper_left);
     for (int16_t col = static_cast<int16_t>(left + 1); col < right; ++col)
-        put_char_at(top, col, c.horizontal);
-    put_char_at(top, right, c.upper_right);
+        put(top, col, c.horizontal);
+    put(top, right, c.upper_right);
     for (int16_t row = static_cast<int16_t>(top + 1); row < bottom; ++row)
-        put_char_at(row, right, c.vertical);
-    put_char_at(bottom, right, c.lower_right);
+        put(row, right, c.vertical);
+    put(bottom, right, c.lower_right);
     for (int16_t col = static_cast<int16_t>(right - 1); col > left; --col)
-        put_char_at(bottom, col, c.horizontal);
-    put_char_at(bottom, left, c.lower_left);
+        put(bottom, col, c.horizontal);
+    put(bottom, left, c.lower_left);
     for (int16_t row = static_cast<int16_t>(bottom - 1); row > top; --row)
-        put_char_at(row, left, c.vertical);
+        put(row, left, c.vertical);
 }
 
 void run_box(const BoxCommand& command) {
@@ -62,17 +66,18 @@ void run_box(const BoxCommand& command) {
         clear_marks(ul, lr);
         return;
     }
-    clear_mark(ul.row, ul.col);
-    draw_outline(ul, std::max<int16_t>(w, 1), std::max<int16_t>(h, 1), *command.chars);
+    clear_mark(ul);
+    const uint8_t attribute = command.in_pen ? current_pen().attribute : BLANK_ATTRIBUTE;
+    draw_outline(ul, std::max<int16_t>(w, 1), std::max<int16_t>(h, 1), *command.chars, attribute);
     set_cursor(static_cast<int16_t>(ul.row + 1), static_cast<int16_t>(ul.col + 1), current_window);
 }
 
 }  // namespace
 
 void box_draw() {
-    run_box({KEY_F5, "BOX DRAW", "F5 MARK UL", "F5 MARK LR", &double_line});
+    run_box({KEY_F5, "BOX DRAW", "F5 MARK UL", "F5 MARK LR", &double_line, true});
 }
 
 void box_erase() {
-    run_box({KEY_SHIFT_F5, "BOX ERASE", "SF5 MARK UL", "SF5 MARK LR", &blanks});
+    run_box({KEY_SHIFT_F5, "BOX ERASE", "SF5 MARK UL", "SF5 MARK LR", &blanks, false});
 }

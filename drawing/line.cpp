@@ -61,12 +61,13 @@ void line_draw() {
         return;
     }
 
+    const uint8_t attribute = current_pen().attribute;
     if (dc == 0) {
-        clear_mark(start.row, start.col);
-        for (int16_t row = start.row; row < end.row; ++row) put_char_at(row, start.col, character);
+        clear_mark(start);
+        for (int16_t row = start.row; row < end.row; ++row) put_char_at(row, start.col, character, attribute);
     } else {
         place_cursor(start.row, start.col, current_window);
-        for (int16_t col = start.col; col < end.col; ++col) put_char_at(start.row, col, character);
+        for (int16_t col = start.col; col < end.col; ++col) put_char_at(start.row, col, character, attribute);
     }
     set_cursor(end.row, end.col, current_window);
 }
