@@ -13,8 +13,9 @@ bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_k
 // Gives the cell at current_window's cursor the highlight attribute 2.
 void highlight_mark();
 
-// F5 and Shift-F5: two marks, then a double-line box outline through them,
-// or the same outline in blanks; marks in the wrong order draw nothing.
+// F5 and Shift-F5: two marks, then a box outline through them in the pen's
+// box style, or the same outline in blanks; marks in the wrong order draw
+// nothing.
 void box_draw();
 void box_erase();
 // Shift-F4: a start and an end mark and a character, then a horizontal or

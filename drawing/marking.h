@@ -2,6 +2,7 @@
 // writing single cells at fixed positions.
 #pragma once
 
+#include "drawing/box_chars.h"
 #include "drawing/drawing.h"
 
 #include <initializer_list>
@@ -52,3 +53,9 @@ void clear_marks(const Mark& first, const Mark& second);
 // rather than carried into column 0 of the next row; a row below the last
 // writes nothing.
 void put_char_at(int16_t row, int16_t col, uint8_t character, uint8_t attribute);
+
+// Writes `character` at (row, col) in `attribute` as put_char_at does; but
+// when the pen's joining is on and both `character` and the cell's
+// character are box-drawing characters, writes the one that joins the
+// cell's arms with `drawn` (the arms `character` brings to this cell).
+void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn, uint8_t attribute);

@@ -10,7 +10,7 @@ const char help_text[20][81] = {
     "F4  CHAR DRAW       \xBA S-F4  LINE DRAW    \xBA                                      ",
     "F5  BOX DRAW        \xBA S-F5  BOX ERASE    \xBA ALT 7  \xB9      ALT 8  \xCC    ALT 9  \xC8   ",
     "F6  MOVE            \xBA S-F6  COPY         \xBA                                      ",
-    "F7  K&R C SAVE      \xBA S-F7  EXPORT       \xBA ALT 0  \xBC      ALT - \xCE     ALT = \xDB    ",
+    "F7  K&R C SAVE      \xBA S-F7  EXPORT       \xBA ALT 0  \xBC      ALT -  \xCE    ALT =  \xDB   ",
     "F8  ASCII LOAD      \xBA S-F8  COPY OUT     \xBA DEL          BLANKS ONE CELL         ",
     "F9  ASCII SAVE      \xBA S-F9  FIELD LIST   \xBA CTRL-C       CLEARS SCREEN           ",
     "F10 EXIT NO SAVE    \xBA S-F10 START AGAIN  \xBA CTRL-Z UNDO  CTRL-Y REDO             ",

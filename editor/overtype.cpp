@@ -26,6 +26,10 @@ void run_listed(const EditorCommand& command) {
     const bool step = (command.traits & CHANGES_CELLS) != 0;
     if (step) begin_step(&edit_history);
     command.run();
+    // A command may end with the cursor outside the painting (a box drawn
+    // at column 78 reaches column 79): typing there would go under the
+    // status line or into column 79.
+    keep_cursor_in_painting(current_window);
     if (step) end_step(&edit_history);
     if ((command.traits & BACK_TO_OVERTYPE) != 0) set_mode_text("OVERTYPE");
 }
@@ -113,7 +117,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
-        Event event = read_event();
+        // A click places the cursor and a paste types; a drag or a release
+        // only ends a typing run.
+        Event event = read_event({MouseUse::gestures, PasteUse::taken});
         if (event.kind != InputKind::key) {
             end_step(&edit_history);
             if (event.kind == InputKind::paste) paste(event.text);
@@ -124,7 +130,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             show_field_overlay();
             continue;
         }
-        key = event.key;
+        key = event_key(event);
         const EditorCommand* const command = find_command(key);
         ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
         // Any key but typing ends a typing run.

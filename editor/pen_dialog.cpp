@@ -184,15 +184,17 @@ void choose_pen() {
     draw_frame_text(d);
     for (;;) {
         draw(d);
-        const Event event = read_event();
+        // A click on a swatch moves there; pastes are no keys of the dialog.
+        const Event event = read_event({MouseUse::presses, PasteUse::ignored});
         if (event.kind == InputKind::mouse) click(d, event.mouse);
         if (event.kind != InputKind::key) continue;
-        if (event.key == KEY_ENTER) {
+        const KeyCode key = event_key(event);
+        if (key == KEY_ENTER) {
             current_pen().attribute = d.chosen;
             break;
         }
-        if (event.key == KEY_ESC) break;
-        act(d, event.key);
+        if (key == KEY_ESC) break;
+        act(d, key);
     }
     close_window(&d.window);
     move_hardware_cursor(current_window);

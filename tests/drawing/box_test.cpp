@@ -160,7 +160,8 @@ TEST_F(BoxEdgeTest, BoxMarkedInColumn79WritesNothingIntoColumnZero) {
     box_draw();
 
     Picture expected = Picture::filled('x');
-    expected.put(3, 78, "[]").put(4, 78, "{[").put(5, 79, "{");
+    // The second box's corner joins the first one's: ╔ over ╝ is ╬.
+    expected.put(3, 78, "[]").put(4, 78, "{\xCE").put(5, 79, "{");
     expect_screen(expected);
 }
 

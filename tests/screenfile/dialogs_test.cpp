@@ -228,11 +228,17 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         const char* name;
         bool exists;
         std::vector<uint16_t> keys;
+        int16_t load = 0;
     };
     const Case cases[] = {
         {"abort a new file", false, {keys::enter, keys::ch('3')}},
         {"abort after a wrong key", false, {keys::enter, keys::ch('4'), keys::ch('0'), keys::ch('3')}},
         {"abort an existing file", true, {keys::enter, keys::ch('5'), keys::ch('4')}},
+        {"abort a missing file's read", false, {keys::enter, keys::ch('2')}, 1},
+        // Esc at the choices gives up as their abort does.
+        {"Esc at a new file's choices", false, {keys::enter, keys::esc}},
+        {"Esc at an existing file's choices", true, {keys::enter, keys::ch('x'), keys::esc}},
+        {"Esc at a missing file's choices", false, {keys::enter, keys::esc}, 1},
         {"re-enter a new name, then quit", false, {keys::enter, keys::ch('2'), keys::esc, keys::ch('q')}},
         {"re-enter an existing name, then quit", true, {keys::enter, keys::ch('3'), keys::esc, keys::ch('Q')}},
     };
@@ -240,6 +246,7 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         SCOPED_TRACE(c.name);
         if (c.exists) make_file("f.txt", "kept");
         std::strcpy(file_name, "f.txt");
+        load_mode = c.load;
         for (uint16_t k : c.keys) headless_push_key(k);
         EXPECT_EQ(file_dialog(), 1);
         EXPECT_EQ(screen_file, nullptr);
@@ -310,9 +317,9 @@ TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
     };
     const Case cases[] = {
         {"the name", false, 0, {}, "ENTER ESC TAB", 16, 31},
-        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
-        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
-        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
+        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1-3, ESC", 21, 40},
+        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1-4, ESC", 22, 40},
+        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1-2, ESC", 21, 40},
         {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
         {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC TAB", 16, 26},
         {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},

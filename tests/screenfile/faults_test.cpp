@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
 #include <string>
 
@@ -262,19 +263,18 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
     ::kill(spooler, SIGKILL);
 }
 
-TEST_F(PrintFaultTest, ASpoolerTakingLongerThanTenSecondsIsLeftToItself) {
+TEST_F(PrintFaultTest, ASpoolerTakingLongerThanItsTimeIsLeftToItself) {
     make_file("bin/lp", "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > " + scratch_ + "/pid\nexec sleep 1000\n", 0755);
     dos_fputs("x\n", dos_printer());
-    int result = host_printer_start();
+    const auto started = std::chrono::steady_clock::now();
+    int result = host_printer_start(300);
     ASSERT_EQ(result, HOST_PRINTING) << dos_error();
-    int waits = 0;
-    while (result == HOST_PRINTING) {
-        result = host_printer_wait(1000);
-        ++waits;
-    }
+    while (result == HOST_PRINTING) result = host_printer_wait(30);
     EXPECT_EQ(result, HOST_LEFT_TO_SPOOLER);
-    EXPECT_GE(waits, 10);
-    EXPECT_STREQ(dos_error(), "lp has not finished after 10 seconds; the job is left to it.");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "given up early";
+    EXPECT_STREQ(dos_error(), "lp has not finished after 300 ms; the job is left to it.");
+    for (int i = 0; i < 5000 && !file_exists("pid"); ++i) ::usleep(1000);
+    ASSERT_TRUE(file_exists("pid"));
     ::kill(std::stoi(file_bytes("pid")), SIGKILL);
 }
 
