@@ -130,6 +130,9 @@ inline bool try_open_window(Window* window) {
 // painted area without drawing and return true; any other key changes
 // nothing and returns false.
 bool move_cursor_key(Window* window, KeyCode key);
+// Brings the window's cursor back into the painted area (rows 0 to 22,
+// columns 0 to 78), to its nearest cell there; the hardware cursor follows.
+void keep_cursor_in_painting(Window* window);
 
 // ---------------------------------------------------------------------------
 // Status line: a one-row window opened over the top or bottom screen row
@@ -178,11 +181,11 @@ bool painting_changed();
 void note_painting_state(uint64_t state, bool open_step);
 // A save wrote the painting as it stands: no unsaved changes from here on.
 void note_painting_saved();
-// A load laid a file over the painting. With no unsaved changes before it,
-// the painting the next note_painting_state names counts as saved; with
-// some, they stay marked, as the cells the file did not cover still hold
-// them.
-void note_painting_loaded();
+// A load laid a file over the painting. When the painting now is what the
+// file holds (`holds_file`), the painting the next note_painting_state names
+// counts as saved; otherwise it has unsaved changes until the next save,
+// whatever it is changed to.
+void note_painting_loaded(bool holds_file);
 // With unsaved changes, asks on the status line "Leave without saving? Y
 // leaves, any other key stays" and takes the answer. True when it is Y or y,
 // or at once, without asking, when there are no unsaved changes.

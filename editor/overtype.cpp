@@ -26,6 +26,10 @@ void run_listed(const EditorCommand& command) {
     const bool step = (command.traits & CHANGES_CELLS) != 0;
     if (step) begin_step(&edit_history);
     command.run();
+    // A command may end with the cursor outside the painting (a box drawn
+    // at column 78 reaches column 79): typing there would go under the
+    // status line or into column 79.
+    keep_cursor_in_painting(current_window);
     if (step) end_step(&edit_history);
     if ((command.traits & BACK_TO_OVERTYPE) != 0) set_mode_text("OVERTYPE");
 }

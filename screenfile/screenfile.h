@@ -240,8 +240,9 @@ DataFieldChoice data_field_choice_dialog(const DataField& field);
 bool save_fields_sidecar(const char* text_file, bool appended);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
-// does not fit the screen is ignored whole and named in a message.
-void load_fields_sidecar(const char* text_file);
+// does not fit the screen is ignored whole and named in a message. Returns
+// the fields taken: none when there was no sidecar or it was ignored.
+std::vector<DataField> load_fields_sidecar(const char* text_file);
 // The fields of `text_file`'s sidecar, none when it has none; nullopt when
 // the sidecar cannot be read, does not parse or does not fit the screen,
 // with `fault` naming it and saying why ("menu.txt.fields ignored: ...").

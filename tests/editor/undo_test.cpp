@@ -75,11 +75,6 @@ const StepCase step_cases[] = {
     {"a run of typing with Alt keys and Backspace", {2, 10},
      {keys::ch('a'), keys::ch('b'), keys::ch('\xB0'), keys::alt_key(0), keys::backspace, keys::ch('c')}},
     {"typing at column 78", {3, 78}, {keys::ch('a'), keys::ch('b')}},
-    // Where a command can leave the cursor: put_char writes column 79 and
-    // goes on at the start of the next row, or wraps there first from past
-    // the row's end.
-    {"typing from column 79", {4, 79}, {keys::ch('a'), keys::ch('b')}},
-    {"typing from past the row's end", {4, 80}, {keys::ch('a'), keys::ch('b')}},
     {"Backspaces", {3, 20}, repeated(keys::backspace, 3)},
     {"Ctrl-Break", {9, 30}, {keys::ctrl_break}},
     {"Del", {3, 10}, {keys::del}},
