@@ -93,7 +93,7 @@ TEST_P(UnsavedMarkTest, TheMarkAndTheQuerySayWhetherThePaintingChangedSinceTheLa
         // F7 ends the editor: its dialogs then run as the main loop runs them.
         const KeyCode key = overtype_editor();
         if (key != KEY_F7) break;
-        if (file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
+        find_command(KEY_F7)->run();
     }
 }
 
