@@ -22,7 +22,7 @@ constexpr bool plain_blank(PaintedCell cell) {
 class Canvas {
 public:
     Canvas() {
-        for (auto& row : read_.cells)
+        for (auto& row : read_.cells.cells)
             for (PaintedCell& cell : row) cell = {' ', PLAIN_ATTRIBUTE};
     }
 
