@@ -59,6 +59,8 @@ std::optional<ColourRows> parse_colours_sidecar(std::string_view bytes, std::str
     };
     if (bytes.size() > COLOURS_SIDECAR_MAX_BYTES) return fail("it is larger than 64 KiB");
     using nlohmann::json;
+    // The JSON reader would stop at a NUL and take what stands before it.
+    if (bytes.find('\0') != std::string_view::npos) return fail("it is not JSON");
     const json document = json::parse(bytes, nullptr, false);
     if (document.is_discarded()) return fail("it is not JSON");
     if (!document.is_object()) return fail("it is not a JSON object");

@@ -57,7 +57,10 @@ void ascii_save() {
     std::string colours_note;
     const bool fields_kept = save_fields_sidecar(file_name, appended, &fields_note);
     const bool colours_kept = save_colours_sidecar(file_name, screen.cells, appended, &colours_note);
-    const std::string note = join_notes({fields_note, colours_note});
+    // Both would not fit the status line.
+    const std::string note = !fields_note.empty() && !colours_note.empty()
+                                 ? "Fields and colours not saved: an append leaves their sidecars as they were"
+                                 : fields_note + colours_note;
     if (!note.empty()) show_message(note.c_str());
     if (fields_kept && colours_kept) note_painting_saved();
 }
