@@ -2,6 +2,7 @@
 // have no subsystem of their own.
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "drawing/drawing.h"
 #include "editor/editor.h"
@@ -101,17 +102,17 @@ constexpr EditorCommand table[] = {
     {.key = KEY_F1, .name = "Help", .note = "the list of keys; any key closes it", .run = show_help},
     {.key = KEY_F2,
      .name = "Mark data field",
-     .note = "mark its two corners, then name it; in a field: rename or delete",
+     .note = "two corners, then a name; in a field: rename, delete",
      .run = mark_data_field,
      .traits = CHANGES_CELLS},
     {.key = KEY_F3,
      .name = "Line insert",
-     .note = "a blank row at the cursor's row; the rows below move down",
+     .note = "a blank row at the cursor's; the rows below go down",
      .run = insert_row,
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_F4,
      .name = "Char draw",
-     .note = "the arrows draw with the last character typed; F4 ends",
+     .note = "the arrows draw with the character typed; F4 ends",
      .run = char_draw,
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_F5,
@@ -167,7 +168,7 @@ constexpr EditorCommand table[] = {
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_SHIFT_F7,
      .name = "Export",
-     .note = "write the screen in another format: a menu of formats",
+     .note = "the screen in another format: a menu of formats",
      .run = export_menu},
     {.key = KEY_SHIFT_F8,
      .name = "Copy out",
@@ -213,12 +214,16 @@ constexpr const EditorCommand& row_at(std::size_t row) {
 }
 
 // Not a constant expression, so a command without a name, a note or a key
-// that key_label names stops the compilation.
+// that key_label names, or with a name or note wider than the menu's
+// columns, stops the compilation.
 constexpr bool rows_are_named() {
     for (const EditorCommand& command : table) {
         if (command.name == nullptr || *command.name == '\0' || command.note == nullptr || *command.note == '\0' ||
             label_of(command.key) == nullptr)
             throw "a command needs a name, a note and a labelled key";
+        if (std::char_traits<char>::length(command.name) > COMMAND_NAME_WIDTH ||
+            std::char_traits<char>::length(command.note) > COMMAND_NOTE_WIDTH)
+            throw "the command menu has no room for a name or note this long";
     }
     return true;
 }
