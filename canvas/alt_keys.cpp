@@ -20,13 +20,13 @@ uint8_t alt_key_character(KeyCode key) {
     return 0;
 }
 
-void show_alt_table() {
-    static const char* const lines[] = {
+void show_alt_table(const char* way_out) {
+    const char* const lines[] = {
         "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
         "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
         "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
         "Alt with keypad digits types digits; type the character itself.",
-        "F4 AGAIN TO EXIT CHAR DRAW",
+        way_out,
     };
     static const int16_t text_rows[] = {0, 2, 4, 6, 7};
     Window window;
@@ -38,6 +38,7 @@ void show_alt_table() {
     if (try_open_window(&window)) {
         for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
     }
-    read_key_or_click();
+    // Any key or a click closes the table; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
     close_window(&window);
 }

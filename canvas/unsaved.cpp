@@ -1,6 +1,8 @@
 // Unsaved changes: the state of the painting against the one last saved or
 // loaded, and F10's question.
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 
 #include "canvas/canvas.h"
@@ -14,6 +16,9 @@ struct Unsaved {
     // A load found no unsaved changes: the next state named is the saved one.
     bool adopt_next = false;
 };
+
+// History states count up from 0; none reaches this one.
+constexpr uint64_t NO_SAVED_STATE = std::numeric_limits<uint64_t>::max();
 
 Unsaved unsaved;
 // Kept apart from the record above so that a signal handler reads one
@@ -49,8 +54,13 @@ void note_painting_saved() {
     changed = false;
 }
 
-void note_painting_loaded() {
-    if (!painting_changed()) unsaved.adopt_next = true;
+void note_painting_loaded(bool holds_file) {
+    unsaved.adopt_next = holds_file;
+    if (!holds_file) {
+        // No state of the history names a painting that is on a disk now.
+        unsaved.saved = NO_SAVED_STATE;
+        changed = true;
+    }
 }
 
 bool leave_confirmed() {
@@ -61,6 +71,9 @@ bool leave_confirmed() {
         place_cursor(0, static_cast<int16_t>(std::strlen(leave_question) + 1), &status_window);
         move_hardware_cursor(&status_window);
     }
-    const KeyCode answer = read_key();
-    return answer == 'Y' || answer == 'y';
+    // A click is any other key: it stays. A paste is ignored on purpose: a
+    // pasted Y must not leave.
+    const Event answer = read_event({MouseUse::presses, PasteUse::ignored});
+    const KeyCode key = event_key(answer);
+    return key == 'Y' || key == 'y';
 }

@@ -1,5 +1,6 @@
 // Shift-F4 line draw.
 #include "canvas/canvas.h"
+#include "drawing/box_chars.h"
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
 
@@ -19,9 +20,11 @@ constexpr char CHAR_PROMPT[] = "CHAR, UP: HELP";
 // NO_LINE_CHAR or GAVE_UP.
 int16_t choose_line_char() {
     for (;;) {
+        // Keys only: a click names no character, and a paste is text, never
+        // the line's character (an Alt key or a typed one).
         const KeyCode key = read_key();
         if (key == KEY_F1 || key == KEY_UP) {
-            show_alt_table();
+            show_alt_table("A CHARACTER OR ALT KEY DRAWS THE LINE; ESC GIVES IT UP");
             continue;
         }
         if (key == KEY_ESC) return GAVE_UP;
@@ -30,6 +33,18 @@ int16_t choose_line_char() {
         if (key > 0 && key < 32) return key;   // Enter, Tab, Backspace ... draw their glyphs
         return alt_key_character(key);
     }
+}
+
+// The arms a line's character brings to one of its cells: all of them, but
+// a line of more than one cell ends at its first and last cells, which bring
+// no arm pointing out of the line there, so that a line ending on a box's
+// edge meets it in a T instead of crossing it.
+Arms line_arms(uint8_t character, bool vertical, bool first, bool last) {
+    Arms arms = arms_of(character).value_or(Arms{});
+    if (first && last) return arms;
+    if (first) (vertical ? arms.up : arms.left) = Weight::none;
+    if (last) (vertical ? arms.down : arms.right) = Weight::none;
+    return arms;
 }
 
 }  // namespace
@@ -61,12 +76,17 @@ void line_draw() {
         return;
     }
 
+    const uint8_t attribute = current_pen().attribute;
     if (dc == 0) {
-        clear_mark(start.row, start.col);
-        for (int16_t row = start.row; row < end.row; ++row) put_char_at(row, start.col, character);
+        clear_mark(start);
+        for (int16_t row = start.row; row < end.row; ++row)
+            put_drawn_at(row, start.col, character,
+                         line_arms(character, true, row == start.row, row == end.row - 1), attribute);
     } else {
         place_cursor(start.row, start.col, current_window);
-        for (int16_t col = start.col; col < end.col; ++col) put_char_at(start.row, col, character);
+        for (int16_t col = start.col; col < end.col; ++col)
+            put_drawn_at(start.row, col, character,
+                         line_arms(character, false, col == start.col, col == end.col - 1), attribute);
     }
     set_cursor(end.row, end.col, current_window);
 }

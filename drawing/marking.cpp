@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
-constexpr uint8_t CLEARED_ATTR = 1;
 
 // The one cell a transfer reads or writes: it has to be a program area.
 uint8_t transfer_cell[2];
@@ -105,18 +104,20 @@ Outcome run_prompt(const char* mode, const char* instruction, KeyCode initiating
     for (;;) {
         show_status(mode, instruction, 32);
         move_hardware_cursor(w);
-        const Event event = read_event();
+        // The mouse marks; a paste is ignored on purpose: it is text, and
+        // the prompt takes no text.
+        const Event event = read_event({MouseUse::gestures, PasteUse::ignored});
         if (event.kind == InputKind::key) {
+            const KeyCode key = event_key(event);
             outline.clear();
             dragging = false;
             // The initiating key marks, even were it a cursor key, and so does
             // Enter, for a command started without its key; Esc gives up.
-            if (event.key == initiating_key || event.key == KEY_ENTER) return Outcome::marked;
-            if (event.key == KEY_ESC) return Outcome::gave_up;
-            move_cursor_key(w, event.key);
+            if (key == initiating_key || key == KEY_ENTER) return Outcome::marked;
+            if (key == KEY_ESC) return Outcome::gave_up;
+            move_cursor_key(w, key);
             continue;
         }
-        if (event.kind != InputKind::mouse) continue;
         const MouseReport& m = event.mouse;
         const Mark at = nearest_cell(m);
         if (m.action == MouseAction::press) {
@@ -149,9 +150,12 @@ void highlight_mark() {
     set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
 }
 
-void clear_mark(int16_t row, int16_t col) {
-    place_cursor(row, col, current_window);
-    set_region_attr(CLEARED_ATTR, region_cell, current_window);
+void clear_mark(const Mark& mark) {
+    place_cursor(mark.row, mark.col, current_window);
+    uint8_t cell[2];
+    copy_cell(cell, REGION_READ);
+    cell[1] = mark.cell_before[1];
+    copy_cell(cell, REGION_WRITE);
 }
 
 Mark cursor_mark() {
@@ -203,14 +207,14 @@ void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
     place_cursor(start.row, start.col, current_window);
 }
 
-void clear_marks(Mark first, Mark second) {
-    clear_mark(second.row, second.col);
-    clear_mark(first.row, first.col);
+void clear_marks(const Mark& first, const Mark& second) {
+    clear_mark(second);
+    clear_mark(first);
 }
 
-void put_char_at(int16_t row, int16_t col, uint8_t character) {
+void put_char_at(int16_t row, int16_t col, uint8_t character, uint8_t attribute) {
     Window* window = current_window;
     if (col < 0 || col > window->right - window->left) return;
     set_cursor(row, col, window);
-    put_char(character, window);
+    put_char_in(character, attribute, window);
 }

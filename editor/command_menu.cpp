@@ -130,23 +130,23 @@ const EditorCommand* entry_at(const Menu& m, const MouseReport& mouse) {
     return index < m.shown.size() ? m.shown[index] : nullptr;
 }
 
-// F1 to F12 and Shift-F1 to Shift-F12.
+// F1 to F12 and Shift-F1 to Shift-F12 (F11 is -133, Shift-F11 -135).
 bool function_key(KeyCode key) {
     return (key <= KEY_F1 && key >= KEY_F10) || (key <= KEY_SHIFT_F1 && key >= KEY_SHIFT_F10) ||
-           (key <= -133 && key >= -136);
+           (key <= -133 && key >= KEY_SHIFT_F12);
 }
 
 // The key the menu stands for: a command's, or 0 to close with nothing done.
-// Keeps reading until one of them; a paste and the mouse's drags, releases
-// and other buttons are passed over.
+// Keeps reading until one of them.
 KeyCode run_menu(Menu& m) {
     for (;;) {
         write_menu(m);
         move_hardware_cursor(&m.window);
-        const Event event = read_event();
+        // A click runs an entry and the wheel scrolls; a paste is no filter
+        // (it would be a name typed in one go, which nobody pastes).
+        const Event event = read_event({MouseUse::presses, PasteUse::ignored});
         if (event.kind == InputKind::mouse) {
             const MouseReport& mouse = event.mouse;
-            if (mouse.action != MouseAction::press) continue;
             if (mouse.button == MouseButton::wheel_up || mouse.button == MouseButton::wheel_down) {
                 scroll(m, mouse.button == MouseButton::wheel_down);
             } else if (mouse.button == MouseButton::left) {
@@ -154,8 +154,7 @@ KeyCode run_menu(Menu& m) {
             }
             continue;
         }
-        if (event.kind != InputKind::key) continue;
-        const KeyCode key = event.key;
+        const KeyCode key = event_key(event);
         // Ctrl-P closes the menu as it opened it.
         if (key == KEY_ESC || key == KEY_CTRL_P) return 0;
         if (key == KEY_ENTER) {

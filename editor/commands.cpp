@@ -50,18 +50,18 @@ void save_c_procedure() {
     machine_exit(0);
 }
 
-// The keys as the help screen writes them. F11 and F12 are scan codes 133
-// and 134, Shift-F11 and Shift-F12 135 and 136.
+// The keys as the help screen writes them. F11 is scan code 133, Shift-F11
+// 135.
 struct KeyLabel {
     KeyCode key;
     const char* label;
 };
 constexpr KeyLabel key_labels[] = {
     {KEY_F1, "F1"}, {KEY_F2, "F2"}, {KEY_F3, "F3"}, {KEY_F4, "F4"}, {KEY_F5, "F5"}, {KEY_F6, "F6"},
-    {KEY_F7, "F7"}, {KEY_F8, "F8"}, {KEY_F9, "F9"}, {KEY_F10, "F10"}, {-133, "F11"}, {-134, "F12"},
+    {KEY_F7, "F7"}, {KEY_F8, "F8"}, {KEY_F9, "F9"}, {KEY_F10, "F10"}, {-133, "F11"}, {KEY_F12, "F12"},
     {KEY_SHIFT_F1, "S-F1"}, {KEY_SHIFT_F2, "S-F2"}, {KEY_SHIFT_F3, "S-F3"}, {KEY_SHIFT_F4, "S-F4"},
     {KEY_SHIFT_F5, "S-F5"}, {KEY_SHIFT_F6, "S-F6"}, {KEY_SHIFT_F7, "S-F7"}, {KEY_SHIFT_F8, "S-F8"},
-    {KEY_SHIFT_F9, "S-F9"}, {KEY_SHIFT_F10, "S-F10"}, {-135, "S-F11"}, {-136, "S-F12"},
+    {KEY_SHIFT_F9, "S-F9"}, {KEY_SHIFT_F10, "S-F10"}, {-135, "S-F11"}, {KEY_SHIFT_F12, "S-F12"},
     {KEY_INS, "INS"}, {KEY_DEL, "DEL"},
     // Ctrl-Break is Ctrl-C on a terminal, and the help says so.
     {KEY_CTRL_BREAK, "CTRL-C"},
@@ -141,6 +141,10 @@ constexpr EditorCommand table[] = {
      .note = "leave; with unsaved changes it asks first",
      .run = leave_program,
      .traits = ENDS_EDITOR | ASKS_TO_LEAVE},
+    {.key = KEY_F12,
+     .name = "Pen colour",
+     .note = "choose the colours typing and drawing paint in",
+     .run = choose_pen},
     {.key = KEY_SHIFT_F1,
      .name = "Directory",
      .note = "list the files of the current directory",
@@ -182,6 +186,11 @@ constexpr EditorCommand table[] = {
      .name = "Start again",
      .note = "the editor again, its cursor on the top-left cell",
      .traits = ENDS_EDITOR | HOMES_CURSOR},
+    {.key = KEY_SHIFT_F12,
+     .name = "Colour block",
+     .note = "mark a block's corners; it takes the pen's colours",
+     .run = colour_block,
+     .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_DEL,
      .name = "Blank cell",
      .note = "blank the cell under the cursor; the cursor stays",

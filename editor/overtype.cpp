@@ -26,6 +26,10 @@ void run_listed(const EditorCommand& command) {
     const bool step = (command.traits & CHANGES_CELLS) != 0;
     if (step) begin_step(&edit_history);
     command.run();
+    // A command may end with the cursor outside the painting (a box drawn
+    // at column 78 reaches column 79): typing there would go under the
+    // status line or into column 79.
+    keep_cursor_in_painting(current_window);
     if (step) end_step(&edit_history);
     if ((command.traits & BACK_TO_OVERTYPE) != 0) set_mode_text("OVERTYPE");
 }
@@ -66,7 +70,7 @@ void type_character(KeyCode key) {
         break;
     default:
         if (const uint8_t character = typed_character(key)) {
-            put_char(character, w);
+            put_char_in(character, current_pen().attribute, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;
@@ -114,7 +118,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
     KeyCode key = 0;
     int16_t status_character = 32;   // what the status line shows after CHAR:
     for (bool ends = false; !ends;) {
-        Event event = read_event();
+        // A click places the cursor and a paste types; a drag or a release
+        // only ends a typing run.
+        Event event = read_event({MouseUse::gestures, PasteUse::taken});
         if (event.kind != InputKind::key) {
             end_step(&edit_history);
             if (event.kind == InputKind::paste) paste(event.text);
@@ -125,7 +131,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             show_field_overlay();
             continue;
         }
-        key = event.key;
+        key = event_key(event);
         // The menu stands for the key of the command chosen there; closed with
         // nothing chosen it leaves the painting, the history and the status
         // line as they were.

@@ -1,5 +1,6 @@
-// The headless front-end: a machine scripted with key words and inspected
-// cell by cell. Tests and the fuzzer run the program on it.
+// The headless front-end: the door (machine/frontend.h) scripted with keys,
+// mouse reports and pastes, and the machine inspected cell by cell. Tests,
+// benchmarks and the picture tool run the program on it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 
 // Thrown by machine_exit while the headless front-end runs, so that a test
 // or the fuzzer gets control back with the exit status.
@@ -82,6 +83,8 @@ constexpr uint16_t del = key_word(83, 0);
 // n from 1 to 10
 constexpr uint16_t f(int n) { return key_word(static_cast<uint8_t>(58 + n), 0); }
 constexpr uint16_t shift_f(int n) { return key_word(static_cast<uint8_t>(83 + n), 0); }
+constexpr uint16_t f12 = key_word(134, 0);
+constexpr uint16_t shift_f12 = key_word(136, 0);
 // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals as index 0 .. 11
 constexpr uint16_t alt_key(int index) { return key_word(static_cast<uint8_t>(120 + index), 0); }
 // A character typed as such (the terminal's text): scan code 0, so that a

@@ -66,7 +66,11 @@ void export_with_dialogs(const ExportFormat& format) {
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
     bool ready = choose_file(format);
     if (ready) remembered_name(format) = file_name;
-    ready = ready && (!format.takes_procedure_name || procedure_name_dialog() == DIALOG_CHOSEN);
+    // The painting's text file names the procedure as --export's FILE does;
+    // without one, the file written now.
+    std::string procedure = procedure_name_of_file(text_name);
+    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format, procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
@@ -74,11 +78,13 @@ void export_with_dialogs(const ExportFormat& format) {
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {
-        const Painting painting = read_painting();
-        const std::string bytes = format.format(painting, format.takes_procedure_name ? procedure_name : file_name);
+        const Screen screen = read_screen();
+        const FormatNames names = {.procedure = format.name_fault != nullptr ? procedure_name : "",
+                                   .title = format_title(file_name)};
+        const std::string bytes = format.format(screen, names);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
         if (close_screen_file("write", ok))
-            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
+            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                                 file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);
@@ -86,13 +92,12 @@ void export_with_dialogs(const ExportFormat& format) {
 
 namespace {
 
-// The formats Shift-F7 offers: all but F7's and F9's own, which their keys
-// write. At most nine, one digit each.
+// The formats Shift-F7 offers: all but those that a key of their own
+// writes. At most nine, one digit each.
 std::vector<const ExportFormat*> menu_formats() {
     std::vector<const ExportFormat*> formats;
     for (const ExportFormat& format : export_formats()) {
-        const std::string_view name = format.name;
-        if (name != "c-conio" && name != "cp437-text" && formats.size() < 9) formats.push_back(&format);
+        if (format.own_key == nullptr && formats.size() < 9) formats.push_back(&format);
     }
     return formats;
 }
@@ -101,10 +106,8 @@ std::vector<const ExportFormat*> menu_formats() {
 const ExportFormat* choose_format() {
     const std::vector<const ExportFormat*> formats = menu_formats();
     const auto count = static_cast<int16_t>(formats.size());
-    define_window(&dialog_window, static_cast<int16_t>(24 - (count + 4)), 0, static_cast<int16_t>(count + 4), 78,
-                  &frame_double);
-    dialog_window.save_under = 1;
-    if (open_window(&dialog_window) == 0) return nullptr;
+    const OpenDialog dialog(static_cast<int16_t>(24 - (count + 4)), static_cast<int16_t>(count + 4));
+    if (!dialog.opened()) return nullptr;
     write_at(0, 5, "Export the screen as:", &dialog_window);
     // Each entry is cut to the room of its row: one that wrapped would write
     // over the start of the next.
@@ -125,6 +128,8 @@ const ExportFormat* choose_format() {
     place_cursor(static_cast<int16_t>(count + 1), static_cast<int16_t>(5 + std::strlen(prompt)), &dialog_window);
     const ExportFormat* chosen = nullptr;
     for (;;) {
+        // Keys only: the formats are numbers to press, and a pasted digit
+        // must not choose.
         const KeyCode key = read_key();
         if (key == KEY_ESC) break;
         if (key >= '1' && key < '1' + count) {
@@ -132,8 +137,6 @@ const ExportFormat* choose_format() {
             break;
         }
     }
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
     return chosen;
 }
 

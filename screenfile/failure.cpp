@@ -10,30 +10,26 @@
 const char any_key_text[] = "Press any key to continue.";
 
 void report_failure(const char* headline, const char* reason) {
-    define_window(&dialog_window, 14, 0, 10, 78, &frame_double);
-    dialog_window.save_under = 1;
-    if (!try_open_window(&dialog_window)) return;
+    const OpenDialog dialog(14, 10);
+    if (!dialog.opened()) return;
     write_at(2, 5, headline, &dialog_window);
     write_at(3, 5, reason, &dialog_window);
     write_at(6, 5, any_key_text, &dialog_window);
     show_dialog_keys("ANY KEY");
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
-    read_key();
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
+    // A click is any key too; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
 }
 
 void report_notice(const char* line) {
-    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
-    dialog_window.save_under = 1;
-    if (!try_open_window(&dialog_window)) return;
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return;
     write_at(0, 5, line, &dialog_window);
     write_at(1, 5, any_key_text, &dialog_window);
     show_dialog_keys("ANY KEY");
     place_cursor(1, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
-    read_key();
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
+    // A click is any key too; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
 }
 
 void report_line_feed_cells() {

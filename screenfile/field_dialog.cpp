@@ -9,17 +9,6 @@ namespace {
 
 constexpr int16_t NAME_MAX = 30;
 
-bool open_dialog() {
-    define_window(&dialog_window, 20, 0, 4, 78, &frame_double);
-    dialog_window.save_under = 1;
-    return try_open_window(&dialog_window);
-}
-
-void close_dialog() {
-    clear_window(&dialog_window);
-    close_window(&dialog_window);
-}
-
 void clear_fault() {
     write_at(0, 5, "", &dialog_window);
 }
@@ -35,7 +24,8 @@ const char* data_field_name_fault(const char* name, const DataField* renaming) {
 }  // namespace
 
 DialogResult data_field_name_dialog(std::string& name, const DataField* renaming) {
-    if (!open_dialog()) return DIALOG_GIVEN_UP;
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char text[NAME_MAX + 1] = "";
     if (renaming != nullptr) std::strncpy(text, renaming->name.c_str(), NAME_MAX);
     DialogResult result = DIALOG_GIVEN_UP;
@@ -53,23 +43,24 @@ DialogResult data_field_name_dialog(std::string& name, const DataField* renaming
         result = DIALOG_CHOSEN;
         break;
     }
-    close_dialog();
     return result;
 }
 
 DataFieldChoice data_field_choice_dialog(const DataField& field) {
-    if (!open_dialog()) return DATA_FIELD_LEFT_ALONE;
+    const OpenDialog dialog(20, 4);
+    if (!dialog.opened()) return DATA_FIELD_LEFT_ALONE;
     const std::string line = "Field " + field.name + ":  1. Rename   2. Delete   Esc: leave it";
     write_at(1, 5, line.c_str(), &dialog_window);
     show_dialog_keys("PRESS 1 2 ESC");
     DataFieldChoice choice = DATA_FIELD_LEFT_ALONE;
     for (;;) {
+        // Keys only: the choices are keys to press, and a pasted digit must
+        // not choose.
         const KeyCode key = read_key();
         if (key == '1') choice = DATA_FIELD_RENAME;
         else if (key == '2') choice = DATA_FIELD_DELETE;
         else if (key != KEY_ESC) continue;
         break;
     }
-    close_dialog();
     return choice;
 }

@@ -2,7 +2,27 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
+
+// dialog_window over rows top to top + height - 1, all 80 columns with a
+// double frame, opened with the cells beneath kept for as long as this value
+// lives; its end clears and closes the window, giving those cells back. When
+// opened() is false nothing was drawn and the dialog must not run: without
+// its window it would write over the painting. Left by an exception, the
+// window is left as it stands.
+class OpenDialog {
+public:
+    OpenDialog(int16_t top, int16_t height);
+    ~OpenDialog();
+    OpenDialog(const OpenDialog&) = delete;
+    OpenDialog& operator=(const OpenDialog&) = delete;
+    bool opened() const { return opened_; }
+
+private:
+    bool opened_ = false;
+    int exceptions_ = 0;   // uncaught at the start: more at the end is an unwinding
+};
 
 // `name` as it fits in `room` columns: whole, or "..." and its end.
 std::string name_to_show(const char* name, std::size_t room);
@@ -15,8 +35,8 @@ void report_failure(const char* headline, const char* reason);
 // key, then gives the screen beneath back.
 void report_notice(const char* line);
 
-// Tells the user how many cells holding character 10 the last capture_lines
-// gave as blanks, when there were any.
+// Tells the user how many cells holding character 10 the last text save or
+// print gave as blanks (line_feed_cells), when there were any.
 void report_line_feed_cells();
 
 // Tells on the status line, until the next key, that `rows` rows went to
@@ -28,6 +48,10 @@ void report_rows_written(const char* verb, int rows, const char* where);
 // changes the text.
 EntryEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                            const char* allowed, void (*on_change)());
+
+// The options of the saves the dialogs start: wait_for_reader and
+// show_copy_progress give the user a way out of a long wait.
+SaveOptions dialog_save_options();
 
 // Closes screen_file and tells the user when anything written or read did not
 // make it, naming the file: `verb` is "write" or "read". `ok` is false when a
