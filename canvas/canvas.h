@@ -54,6 +54,8 @@ constexpr KeyCode KEY_SHIFT_F7 = -90;
 constexpr KeyCode KEY_SHIFT_F8 = -91;
 constexpr KeyCode KEY_SHIFT_F9 = -92;
 constexpr KeyCode KEY_SHIFT_F10 = -93;
+constexpr KeyCode KEY_F12 = -134;
+constexpr KeyCode KEY_SHIFT_F12 = -136;
 // The Alt keys of the top row, which type the box-drawing characters.
 constexpr KeyCode KEY_ALT_1 = -120;
 constexpr KeyCode KEY_ALT_2 = -121;
@@ -103,6 +105,16 @@ struct Pen {
     // a cell holding one joins it.
     bool joining = true;
 };
+
+// The attribute byte of a blank the commands make (Del, Backspace, box
+// erase, the rows F3 and Shift-F3 open, a cleared screen): light grey on
+// black, whatever the pen.
+constexpr uint8_t BLANK_ATTRIBUTE = 0x07;
+
+// Puts `character` at the window's cursor as put_char does (advancing it, or
+// nothing when it is parked), but in the attribute byte `attribute` itself
+// rather than the window's logical attribute. Returns what put_char returns.
+int16_t put_char_in(uint8_t character, uint8_t attribute, Window* window);
 
 // Program variables. Each subsystem keeps its variables as the fields of one
 // record with their start values (canvas/variables.cpp here); these names
@@ -181,11 +193,11 @@ bool painting_changed();
 void note_painting_state(uint64_t state, bool open_step);
 // A save wrote the painting as it stands: no unsaved changes from here on.
 void note_painting_saved();
-// A load laid a file over the painting. With no unsaved changes before it,
-// the painting the next note_painting_state names counts as saved; with
-// some, they stay marked, as the cells the file did not cover still hold
-// them.
-void note_painting_loaded();
+// A load laid a file over the painting. When the painting now is what the
+// file holds (`holds_file`), the painting the next note_painting_state names
+// counts as saved; otherwise it has unsaved changes until the next save,
+// whatever it is changed to.
+void note_painting_loaded(bool holds_file);
 // With unsaved changes, asks on the status line "Leave without saving? Y
 // leaves, any other key stays" and takes the answer. True when it is Y or y,
 // or at once, without asking, when there are no unsaved changes.

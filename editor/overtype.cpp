@@ -70,7 +70,7 @@ void type_character(KeyCode key) {
         break;
     default:
         if (const uint8_t character = typed_character(key)) {
-            put_char(character, w);
+            put_char_in(character, current_pen().attribute, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;

@@ -102,6 +102,19 @@ void load_row(int16_t row, const std::bitset<80>& cells_of_10) {
     set_cursor(end_row, end_col, current_window);
 }
 
+// Whether the painting is what a file holds: `file`'s characters in rows 0
+// to 22, as the file loads on an empty screen, and its fields. A text file
+// holds no attributes, and a save counts a painting saved whatever they
+// are, so they are not compared.
+bool holds_file(const Painting& file, const std::vector<DataField>& fields) {
+    if (data_fields != fields) return false;
+    const Painting shown = read_painting();
+    for (int16_t row = 0; row <= LAST_ROW; ++row)
+        for (int16_t col = 0; col < PAINTING_COLS; ++col)
+            if (shown.cells[row][col].character != file.cells[row][col].character) return false;
+    return true;
+}
+
 }  // namespace
 
 namespace {
@@ -165,6 +178,6 @@ void load_screen_file(const char* text_file, TextEncoding encoding) {
     if (!close_screen_file("read", true)) return;
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
-    if (*text_file != '\0') load_fields_sidecar(text_file);
-    note_painting_loaded();
+    const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file) : std::vector<DataField>{};
+    note_painting_loaded(holds_file(painting_of_rows(screen_text, read), fields));
 }

@@ -79,14 +79,15 @@ std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file,
     return fields;
 }
 
-void load_fields_sidecar(const char* text_file) {
+std::vector<DataField> load_fields_sidecar(const char* text_file) {
     const std::string name = sidecar_name(text_file);
-    if (dos_access(name.c_str(), 0) != 0) return;
+    if (dos_access(name.c_str(), 0) != 0) return {};
     std::string fault;
     auto fields = read_fields_sidecar(text_file, fault);
     if (!fields) {
         tell(fault);
-        return;
+        return {};
     }
-    data_fields = std::move(*fields);
+    data_fields = *fields;
+    return std::move(*fields);
 }

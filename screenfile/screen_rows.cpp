@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "machine/cp437.h"
+#include "machine/utf8.h"
 #include "screenfile/screenfile.h"
 
 namespace {
@@ -34,9 +35,9 @@ constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
 constexpr char16_t LINE_END = 0x100;
 constexpr char16_t NO_CHARACTER = 0x200;
 
-// The code point of the UTF-8 sequence at the start of `text` (not empty)
-// and its length: 0 when the bytes there are no valid sequence, and
-// `incomplete` set when they are the valid start of one that `text` cuts.
+// The character at the start of `text` (not empty) and its length: 0 when
+// the bytes there are no valid character, and `incomplete` set when they are
+// the valid start of one that `text` cuts.
 struct Decoded {
     char32_t code_point = 0;
     std::size_t length = 0;
@@ -44,28 +45,15 @@ struct Decoded {
 };
 
 Decoded decode_utf8(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(0);
-    if (first < 0x80) return {first, 1};
-    std::size_t length;
-    char32_t c;
-    char32_t least;
-    if ((first & 0xE0) == 0xC0) {
-        length = 2, c = first & 0x1F, least = 0x80;
-    } else if ((first & 0xF0) == 0xE0) {
-        length = 3, c = first & 0x0F, least = 0x800;
-    } else if ((first & 0xF8) == 0xF0) {
-        length = 4, c = first & 0x07, least = 0x10000;
-    } else {
-        return {};
+    Utf8Decoder d;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        switch (utf8_feed(d, static_cast<uint8_t>(text[i]))) {
+        case Utf8Step::complete: return {d.code_point, i + 1};
+        case Utf8Step::invalid: return {};
+        case Utf8Step::pending: break;
+        }
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i == text.size()) return {0, 0, true};
-        if ((byte(i) & 0xC0) != 0x80) return {};
-        c = c << 6 | (byte(i) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {};
-    return {c, length};
+    return {0, 0, true};
 }
 
 // Whether `bytes` is UTF-8 throughout; a sequence cut by the end counts as

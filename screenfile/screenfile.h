@@ -24,10 +24,11 @@
 // Program variables: the fields of one record with their start values
 // (screenfile/variables.cpp); screenfile_reset puts the start values back.
 
-// Rows 0 to 22 of the screen as text: up to 80 characters, a line end in the
-// capture_lines variant, a NUL.
+// The lines a load reads, rows 0 to 22: up to 80 characters, a line end
+// when the line had one, a NUL.
 extern char (&screen_text)[23][82];
-// Cells holding character 10 that the last capture_lines gave as blanks.
+// Cells holding character 10 that the last text save or print gave as
+// blanks.
 extern int16_t& line_feed_cells;
 // The text entry's cursor position and text length while edit_field runs.
 extern int16_t& field_position;
@@ -76,23 +77,6 @@ bool dialog_accepts_file_name(const char* name);
 extern const char procedure_name_chars[];
 
 // ---------------------------------------------------------------------------
-// Screen row capture
-
-// Reads rows 0 to 22 of main_window into screen_text and cuts the trailing
-// blanks of each row up to the last used one; returns that row (-1 when all
-// are blank).
-int16_t capture_rows();
-// As capture_rows, each kept row ending in a line end, and every cell holding
-// character 10 in the kept rows given as a blank (counted in line_feed_cells).
-int16_t capture_lines();
-// The last row of screen_text whose 80 characters are not all blanks, or -1.
-int16_t last_used_row();
-// Cuts the trailing blanks of screen_text[row] (at most 80 characters).
-void trim_row(int16_t row);
-// The same, then puts a '\n' after the text.
-void trim_row_with_line_end(int16_t row);
-
-// ---------------------------------------------------------------------------
 // Exports: the formats of formats/formats.h written from the painter's
 // dialogs.
 
@@ -118,10 +102,6 @@ void export_menu();
 // Commands. Each tells the user in a framed message when a file or the
 // printer failed.
 
-// Writes the C procedure drawing rows 0 to the last used one into
-// screen_file, or, when none is open, into the file the file-name dialog
-// chose (open_chosen_file), and closes it.
-void write_c_procedure();
 // Asks for a file name, then writes the used rows to it as lines.
 void ascii_save();
 // Asks for a file name to read, then writes its lines over rows 0 to 22 of
@@ -283,8 +263,9 @@ DataFieldChoice data_field_choice_dialog(const DataField& field);
 bool save_fields_sidecar(const char* text_file, bool appended);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
-// does not fit the screen is ignored whole and named in a message.
-void load_fields_sidecar(const char* text_file);
+// does not fit the screen is ignored whole and named in a message. Returns
+// the fields taken: none when there was no sidecar or it was ignored.
+std::vector<DataField> load_fields_sidecar(const char* text_file);
 // The fields of `text_file`'s sidecar, none when it has none; nullopt when
 // the sidecar cannot be read, does not parse or does not fit the screen,
 // with `fault` naming it and saying why ("menu.txt.fields ignored: ...").

@@ -35,8 +35,8 @@ void report_failure(const char* headline, const char* reason);
 // key, then gives the screen beneath back.
 void report_notice(const char* line);
 
-// Tells the user how many cells holding character 10 the last capture_lines
-// gave as blanks, when there were any.
+// Tells the user how many cells holding character 10 the last text save or
+// print gave as blanks (line_feed_cells), when there were any.
 void report_line_feed_cells();
 
 // Tells on the status line, until the next key, that `rows` rows went to

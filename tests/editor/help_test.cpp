@@ -96,7 +96,7 @@ TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
         EXPECT_EQ(during.ch(23, c), 0xCD) << "bottom, column " << c;
     }
     for (int r = 2; r < 23; ++r) {
-        const bool separator = r == HELP_TOP || r == HELP_TOP + 11;
+        const bool separator = r == HELP_TOP || r == HELP_TOP + 12;
         EXPECT_EQ(during.ch(r, 0), separator ? 0xCC : 0xBA) << "left, row " << r;
         EXPECT_EQ(during.ch(r, 79), separator ? 0xB9 : 0xBA) << "right, row " << r;
     }
@@ -125,7 +125,8 @@ TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
     at_next_wait([&] {
         // The F1 that closed the help did not open it again.
         Snapshot expected = editing;
-        for (int c = 0; c < SCREEN_COLS; ++c) expected.set(24, c, screen_char(24, c), COLOUR_ATTR_2);
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            expected.set(24, c, screen_char(24, c), c == STATUS_CHAR_COL ? 0x07 : COLOUR_ATTR_2);
         EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ") << "F1 keeps the mode text";
         EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));

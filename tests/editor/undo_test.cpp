@@ -82,8 +82,6 @@ const StepCase step_cases[] = {
     {"Shift-F3 row delete", {5, 7}, {SF3}},
     {"F5 box draw", {2, 3}, join({{F5, F5}, repeated(keys::down, 3), repeated(keys::right, 7), {F5}})},
     {"Shift-F5 box erase", {2, 3}, join({{SF5, SF5}, repeated(keys::down, 3), repeated(keys::right, 7), {SF5}})},
-    {"Shift-F5 with reversed marks changes only attributes", {5, 10},
-     {SF5, SF5, keys::up, keys::left, SF5}},
     {"Shift-F4 line draw", {3, 10}, join({{SF4, SF4}, repeated(keys::right, 5), {SF4, keys::alt_key(3)}})},
     {"F6 move", {2, 3},
      join({{F6, F6}, repeated(keys::down, 2), repeated(keys::right, 7), {F6}, repeated(keys::down, 8),
@@ -95,6 +93,9 @@ const StepCase step_cases[] = {
            {F4}})},
     {"F4 character draw down to row 22 and back up", {20, 4},
      join({{F4, keys::ch('#')}, repeated(keys::down, 2), {keys::end}, repeated(keys::up, 22), {F4}})},
+    // The pen's 0x07 over a painting of other attributes.
+    {"Shift-F12 colours a block", {2, 3},
+     join({{keys::shift_f12, keys::shift_f12}, repeated(keys::down, 3), repeated(keys::right, 7), {keys::shift_f12}})},
     {"F8 load", {6, 6}, {keys::f(8), keys::ch('p'), keys::ch('i'), keys::ch('c'), keys::enter},
      "first line\r\n\xC9\xCD\xBB\r\n"},
 };

@@ -719,8 +719,8 @@ TEST_F(CopyProgressTest, TheStatusLineShowsTheCopyAndEscStopsIt) {
 
 using ReaderWaitTest = ScreenfileTest;
 
-// A save to a FIFO nobody reads waits with the text on the status line;
-// F7 writes with the status line closed, so the wait opens one and the end
+// A save to a FIFO nobody reads waits with the text on the status line; a
+// save that finds the status line closed opens one for the wait, and the end
 // of the save closes it again with the cells beneath back, as F9 finds its
 // own open one afterwards.
 TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
@@ -741,11 +741,10 @@ TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
         const std::string block(4096, 'x');
         while (::write(writer, block.data(), block.size()) > 0) {
         }
+        // The procedure-name dialog offers "fifo": Enter takes it.
         type("fifo");
-        keys({keys::enter, keys::ch('2'), keys::esc, keys::ch('x')});
-        EXPECT_TRUE(run([] {
-            if (file_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
-        }));
+        keys({keys::enter, keys::ch('2'), keys::enter, keys::esc, keys::ch('x')});
+        EXPECT_TRUE(run(save_as_c));
         ::close(writer);
         ::close(reader);
         EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
