@@ -38,6 +38,7 @@ void show_alt_table() {
     if (try_open_window(&window)) {
         for (int i = 0; i < 5; ++i) write_at(text_rows[i], -1, lines[i], &window);
     }
-    read_key_or_click();
+    // Any key or a click closes the table; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
     close_window(&window);
 }

@@ -61,6 +61,9 @@ bool leave_confirmed() {
         place_cursor(0, static_cast<int16_t>(std::strlen(leave_question) + 1), &status_window);
         move_hardware_cursor(&status_window);
     }
-    const KeyCode answer = read_key();
-    return answer == 'Y' || answer == 'y';
+    // A click is any other key: it stays. A paste is ignored on purpose: a
+    // pasted Y must not leave.
+    const Event answer = read_event({MouseUse::presses, PasteUse::ignored});
+    const KeyCode key = event_key(answer);
+    return key == 'Y' || key == 'y';
 }

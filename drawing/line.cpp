@@ -20,6 +20,8 @@ constexpr char CHAR_PROMPT[] = "CHAR, UP: HELP";
 // NO_LINE_CHAR or GAVE_UP.
 int16_t choose_line_char() {
     for (;;) {
+        // Keys only: a click names no character, and a paste is text, never
+        // the line's character (an Alt key or a typed one).
         const KeyCode key = read_key();
         if (key == KEY_F1 || key == KEY_UP) {
             show_alt_table();

@@ -105,18 +105,20 @@ Outcome run_prompt(const char* mode, const char* instruction, KeyCode initiating
     for (;;) {
         show_status(mode, instruction, 32);
         move_hardware_cursor(w);
-        const Event event = read_event();
+        // The mouse marks; a paste is ignored on purpose: it is text, and
+        // the prompt takes no text.
+        const Event event = read_event({MouseUse::gestures, PasteUse::ignored});
         if (event.kind == InputKind::key) {
+            const KeyCode key = event_key(event);
             outline.clear();
             dragging = false;
             // The initiating key marks, even were it a cursor key, and so does
             // Enter, for a command started without its key; Esc gives up.
-            if (event.key == initiating_key || event.key == KEY_ENTER) return Outcome::marked;
-            if (event.key == KEY_ESC) return Outcome::gave_up;
-            move_cursor_key(w, event.key);
+            if (key == initiating_key || key == KEY_ENTER) return Outcome::marked;
+            if (key == KEY_ESC) return Outcome::gave_up;
+            move_cursor_key(w, key);
             continue;
         }
-        if (event.kind != InputKind::mouse) continue;
         const MouseReport& m = event.mouse;
         const Mark at = nearest_cell(m);
         if (m.action == MouseAction::press) {

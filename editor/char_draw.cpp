@@ -124,10 +124,14 @@ void char_draw() {
     d.w = current_window;
     show_status("CHAR DRAW", INSTRUCTION, d.pen);
     for (;;) {
-        const Event event = read_event();
-        if (event.kind == InputKind::mouse) mouse(d, event.mouse);
-        if (event.kind != InputKind::key) continue;
-        KeyCode key = event.key;
+        // The mouse draws; a paste is ignored on purpose: the pen is one
+        // character, typed.
+        const Event event = read_event({MouseUse::gestures, PasteUse::ignored});
+        if (event.kind == InputKind::mouse) {
+            mouse(d, event.mouse);
+            continue;
+        }
+        KeyCode key = event_key(event);
         if (const uint8_t character = alt_key_character(key)) key = character;
         act(d, key);
         if (key == KEY_F4) break;

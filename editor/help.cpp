@@ -48,6 +48,7 @@ void show_help() {
         for (int16_t i = 0; i < 20; ++i) write_help_row(&window, i, i == 16 ? -1 : 0);
         for (int row : SEPARATOR_ROWS) join_row_to_frame(&window, static_cast<int16_t>(row));
     }
-    read_key_or_click();
+    // Any key or a click closes the help; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
     close_window(&window);
 }

@@ -113,7 +113,9 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
 
     KeyCode key = 0;
     for (bool ends = false; !ends;) {
-        Event event = read_event();
+        // A click places the cursor and a paste types; a drag or a release
+        // only ends a typing run.
+        Event event = read_event({MouseUse::gestures, PasteUse::taken});
         if (event.kind != InputKind::key) {
             end_step(&edit_history);
             if (event.kind == InputKind::paste) paste(event.text);
@@ -124,7 +126,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             show_field_overlay();
             continue;
         }
-        key = event.key;
+        key = event_key(event);
         const EditorCommand* const command = find_command(key);
         ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
         // Any key but typing ends a typing run.

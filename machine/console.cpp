@@ -139,7 +139,7 @@ void teletype(const char* text, std::size_t length) {
 }  // namespace
 
 bool stdout_is_console() {
-    FrontEnd* front_end = machine_detail::attached_front_end();
+    MachineFrontEnd* front_end = machine_detail::attached_front_end();
     return front_end != nullptr && front_end->stdout_is_console();
 }
 

@@ -14,7 +14,7 @@ class HeadlessFrontEnd final : public FrontEnd {
 public:
     // What a test scripts, as headless_boot starts it afresh.
     struct Script {
-        std::deque<InputEvent> queue;
+        std::deque<Event> queue;
         std::string clipboard;
         bool console = true;
     };
@@ -42,11 +42,15 @@ public:
         script.clipboard = text;
         return true;
     }
-    InputEvent take_event() override {
+    Event take_event() override {
         if (script.queue.empty()) throw KeysExhausted();
-        InputEvent event = std::move(script.queue.front());
+        Event event = std::move(script.queue.front());
         script.queue.pop_front();
         return event;
+    }
+    InputKind next_event_kind() override {
+        if (script.queue.empty()) throw KeysExhausted();
+        return script.queue.front().kind;
     }
     bool stdout_is_console() override { return script.console; }
     [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
@@ -70,7 +74,7 @@ const uint8_t* program_memory() {
 
 void headless_boot(const MachineConfig& config) {
     front_end.script = HeadlessFrontEnd::Script{};
-    machine_boot(config, &front_end);
+    front_end_boot(config, &front_end);
 }
 
 void headless_push_key(uint16_t word) {
@@ -86,7 +90,7 @@ void headless_type(const std::string& text) {
 }
 
 void headless_push_mouse(MouseButton button, MouseAction action, int row, int col, uint8_t modifiers) {
-    InputEvent e;
+    Event e;
     e.kind = InputKind::mouse;
     e.mouse = MouseReport{button, action, modifiers, static_cast<int16_t>(row), static_cast<int16_t>(col)};
     front_end.script.queue.push_back(std::move(e));
@@ -107,7 +111,7 @@ void headless_push_drag(int row0, int col0, int row1, int col1) {
 }
 
 void headless_push_paste(std::vector<uint16_t> words) {
-    InputEvent e;
+    Event e;
     e.kind = InputKind::paste;
     e.text = std::move(words);
     front_end.script.queue.push_back(std::move(e));

@@ -1,5 +1,6 @@
-// The headless front-end: a machine scripted with key words and inspected
-// cell by cell. Tests and the fuzzer run the program on it.
+// The headless front-end: the door (machine/frontend.h) scripted with keys,
+// mouse reports and pastes, and the machine inspected cell by cell. Tests,
+// benchmarks and the picture tool run the program on it.
 #pragma once
 
 #include <cstdint>
@@ -8,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 
 // Thrown by machine_exit while the headless front-end runs, so that a test
 // or the fuzzer gets control back with the exit status.

@@ -1,11 +1,12 @@
-// The virtual PC: real-mode memory, BIOS services, the adapter's status port
-// and the one routine that moves cells to, from and within video memory.
-// This is the only part of the program that touches the host.
+// The virtual PC: real-mode memory, BIOS services, the adapter's status port,
+// the one routine that moves cells to, from and within video memory, and the
+// console. What a real terminal adds to it (the mouse, pastes, the clipboard,
+// the overlay, the leave route, the rescue writer) is the front-end's door,
+// machine/frontend.h.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 // ---------------------------------------------------------------------------
@@ -152,73 +153,12 @@ bool stdout_is_console();
 // Ends the program with `status`; the front-end gives the terminal back.
 [[noreturn]] void machine_exit(int status);
 
-// What keeps the user's work when the program ends abruptly: the front-end
-// calls it, once, after giving the terminal back, when a termination signal
-// ends the program and when it exits with a status other than 0 (the window
-// layer's fatal error). Must be async-signal-safe. Null: nothing to keep.
-using RescueWriter = void (*)();
-void set_rescue_writer(RescueWriter writer);
-// Runs the registered writer unless it ran already. Async-signal-safe.
-void run_rescue_writer();
-
-// How F10 leaves while the terminal is too small to show the screen, from
-// wherever the program waits for a key (dialogs and prompts included): when
-// `unsaved` says leaving loses work, the front-end asks `question` first and
-// only Y goes on; `leave` then ends the program as F10 does and does not
-// return. Without `leave` (the default) F10 reaches the program as any key.
-struct LeaveRoute {
-    bool (*unsaved)() = nullptr;
-    const char* question = nullptr;
-    void (*leave)() = nullptr;
-};
-void set_leave_route(const LeaveRoute& route);
-const LeaveRoute& leave_route();
-
 // ---------------------------------------------------------------------------
 // Key words: scan code in the high byte, character in the low byte.
 
 // The key word of a scan code and a character.
 constexpr uint16_t key_word(uint8_t scan, uint8_t character) {
     return static_cast<uint16_t>(scan << 8 | character);
-}
-
-// ---------------------------------------------------------------------------
-// Input events: what the terminal's user does besides pressing keys.
-
-enum class MouseButton : uint8_t { left, middle, right, none, wheel_up, wheel_down };
-// A wheel step is a press with no release; a drag is a move with a button held.
-enum class MouseAction : uint8_t { press, drag, release };
-
-// Modifier bits of a mouse report.
-constexpr uint8_t MOUSE_SHIFT = 1;
-constexpr uint8_t MOUSE_ALT = 2;
-constexpr uint8_t MOUSE_CTRL = 4;
-
-struct MouseReport {
-    MouseButton button = MouseButton::none;
-    MouseAction action = MouseAction::press;
-    uint8_t modifiers = 0;
-    int16_t row = 0;   // screen cell, from 0
-    int16_t col = 0;
-};
-
-enum class InputKind : uint8_t { key, mouse, paste };
-
-// One thing the user did: a key word, a mouse report, or a paste. A paste
-// holds the key words of its characters as typing them would give, with one
-// Enter word for each line break (CR, LF or CR LF) and the Tab word for a tab;
-// other control bytes are left out. It is text: nothing in it is a command.
-struct InputEvent {
-    InputKind kind = InputKind::key;
-    uint16_t word = 0;                // kind key
-    MouseReport mouse;                // kind mouse
-    std::vector<uint16_t> text;       // kind paste
-};
-
-inline InputEvent key_event(uint16_t word) {
-    InputEvent e;
-    e.word = word;
-    return e;
 }
 
 // ---------------------------------------------------------------------------
@@ -242,29 +182,18 @@ struct HardwareCursor {
     int page;
 };
 
-// What a front-end provides to the machine.
-class FrontEnd {
+// What the virtual PC itself needs of a front-end: the keys behind the BIOS
+// keyboard service, the console, and the way out. The front-ends implement it
+// as part of their door (machine/frontend.h).
+class MachineFrontEnd {
 public:
-    virtual ~FrontEnd() = default;
+    virtual ~MachineFrontEnd() = default;
     // Keyboard service 0: blocks until a key word is there and takes it.
+    // Whatever else the front-end reports before it is passed over.
     virtual uint16_t take_key() = 0;
     // Keyboard service 1: the waiting key word, left in place, or false.
-    // Both pass over mouse reports and pastes: they are not keys.
+    // Whatever else the front-end reports before it is passed over.
     virtual bool peek_key(uint16_t* word) = 0;
-    // Blocks until the next event of any kind is there and takes it. The
-    // default, for front-ends without a mouse, is the next key.
-    virtual InputEvent take_event() { return key_event(take_key()); }
-    // Asks the terminal to put UTF-8 `text` on the system clipboard where it
-    // is known to understand that; whether the request was sent.
-    virtual bool set_clipboard(const std::string& text) {
-        (void)text;
-        return false;
-    }
-    // Whether an event of any kind waits; takes nothing.
-    virtual bool event_waiting() {
-        uint16_t word = 0;
-        return peek_key(&word);
-    }
     // Whether the program's standard output is the console.
     virtual bool stdout_is_console() = 0;
     // Gives the host back and ends the program; must not return.
@@ -273,20 +202,11 @@ public:
     virtual void emergency_restore() {}
 };
 
-// Waits for the next input event and takes it: a key as keyboard service 0
-// gives it, or a mouse report or a paste. Stops the machine when no
-// front-end is attached.
-InputEvent take_input_event();
-// Whether an event of any kind waits to be taken (false with no front-end).
-bool input_event_waiting();
-// Hands UTF-8 `text` to the front-end for the system clipboard; whether it
-// went out (false with no front-end, or a terminal not known to take it).
-bool machine_set_clipboard(const std::string& text);
-
 // Resets memory, cursor, retrace, counters, the BIOS data byte and the
 // display flags above to a freshly booted machine of this configuration,
-// with `front_end` attached.
-void machine_boot(const MachineConfig& config, FrontEnd* front_end);
+// with `front_end` attached. The front-ends boot through front_end_boot
+// (machine/frontend.h), which calls this.
+void machine_boot(const MachineConfig& config, MachineFrontEnd* front_end);
 // The configuration of the last boot.
 const MachineConfig& machine_config();
 
@@ -300,22 +220,6 @@ HardwareCursor hardware_cursor();
 uint16_t visible_segment();
 // Columns of the active display: 40 in modes 0, 1 and 0x80 and above, else 80.
 int visible_columns();
-
-// The screen overlay: cells of the visible screen (25 rows of 80 columns)
-// that a front-end shows in a look of their own, underlined, over what video
-// memory holds; the cells themselves do not change. Empty after boot.
-constexpr int OVERLAY_ROWS = 25;
-constexpr int OVERLAY_COLS = 80;
-struct ScreenOverlay {
-    bool cells[OVERLAY_ROWS][OVERLAY_COLS] = {};
-    friend bool operator==(const ScreenOverlay&, const ScreenOverlay&) = default;
-};
-// Replaces the overlay; the terminal shows the new one at its next frame.
-void set_screen_overlay(const ScreenOverlay& overlay);
-// The overlay as last set.
-const ScreenOverlay& screen_overlay();
-// Whether the cell is overlaid; false for a cell off the overlay.
-bool screen_overlaid(int row, int col);
 
 // Counters the headless front-end reports.
 struct MachineCounters {

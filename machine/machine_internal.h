@@ -52,7 +52,7 @@ void reset_display_flags();
 // A redirected standard output counts as writable again.
 void reset_console();
 
-FrontEnd* attached_front_end();
+MachineFrontEnd* attached_front_end();
 void set_hardware_cursor(int row, int col, int page);
 
 }  // namespace machine_detail

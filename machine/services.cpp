@@ -1,5 +1,4 @@
 // The BIOS video and keyboard services and the machine's configuration.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -18,10 +17,9 @@ constexpr uint16_t FLAG_INTERRUPT = 0x0200;
 constexpr HardwareCursor BOOT_CURSOR{0, 0, 0};
 
 MachineConfig config;
-FrontEnd* front_end = nullptr;
+MachineFrontEnd* front_end = nullptr;
 HardwareCursor cursor = BOOT_CURSOR;
 std::vector<Notification> notified;
-ScreenOverlay overlay;
 
 uint8_t high(uint16_t r) { return static_cast<uint8_t>(r >> 8); }
 uint8_t low(uint16_t r) { return static_cast<uint8_t>(r); }
@@ -91,22 +89,9 @@ bool keyboard_service(RegisterBlock& r) {
 
 }  // namespace
 
-InputEvent take_input_event() {
-    if (!front_end) machine_fault("input read with no front-end attached");
-    return front_end->take_event();
-}
-
-bool machine_set_clipboard(const std::string& text) {
-    return front_end != nullptr && front_end->set_clipboard(text);
-}
-
-bool input_event_waiting() {
-    return front_end != nullptr && front_end->event_waiting();
-}
-
 namespace machine_detail {
 
-FrontEnd* attached_front_end() {
+MachineFrontEnd* attached_front_end() {
     return front_end;
 }
 
@@ -132,7 +117,7 @@ uint16_t video_interrupt(const RegisterBlock* in, RegisterBlock* out) {
     return issue_interrupt(VIDEO_INTERRUPT, in, out);
 }
 
-void machine_boot(const MachineConfig& new_config, FrontEnd* new_front_end) {
+void machine_boot(const MachineConfig& new_config, MachineFrontEnd* new_front_end) {
     config = new_config;
     front_end = new_front_end;
     machine_detail::reset_memory();
@@ -142,21 +127,8 @@ void machine_boot(const MachineConfig& new_config, FrontEnd* new_front_end) {
     machine_detail::reset_console();
     cursor = BOOT_CURSOR;
     notified.clear();
-    overlay = ScreenOverlay{};
     // Bit 3 of the EGA information byte: the EGA is not the active display.
     fixed_area(BIOS_DATA_SEGMENT)[EGA_INFO_OFFSET] = config.adapter == Adapter::ega_inactive ? 0x08 : 0x00;
-}
-
-void set_screen_overlay(const ScreenOverlay& new_overlay) {
-    overlay = new_overlay;
-}
-
-const ScreenOverlay& screen_overlay() {
-    return overlay;
-}
-
-bool screen_overlaid(int row, int col) {
-    return row >= 0 && row < OVERLAY_ROWS && col >= 0 && col < OVERLAY_COLS && overlay.cells[row][col];
 }
 
 const MachineConfig& machine_config() {
@@ -182,24 +154,6 @@ const std::vector<Notification>& notifications() {
 
 void clear_notifications() {
     notified.clear();
-}
-
-namespace {
-RescueWriter rescue_writer = nullptr;
-volatile sig_atomic_t rescue_ran = 0;
-LeaveRoute route_of_leave;
-}  // namespace
-
-void set_leave_route(const LeaveRoute& route) { route_of_leave = route; }
-
-const LeaveRoute& leave_route() { return route_of_leave; }
-
-void set_rescue_writer(RescueWriter writer) { rescue_writer = writer; }
-
-void run_rescue_writer() {
-    if (rescue_ran || rescue_writer == nullptr) return;
-    rescue_ran = 1;
-    rescue_writer();
 }
 
 void machine_exit(int status) {

@@ -23,6 +23,7 @@ int wait_for_printer() {
     for (;;) {
         const int result = host_printer_wait(50);
         if (result != HOST_PRINTING) return result;
+        // Keys only: Esc is the one thing the wait answers.
         if (poll_key() != 0 && read_key() == KEY_ESC) return host_printer_abandon();
     }
 }

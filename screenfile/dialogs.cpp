@@ -129,7 +129,8 @@ void refuse_file() {
     write_at(6, 5, again, &dialog_window);
     show_dialog_keys("ANY KEY");
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(again)), &dialog_window);
-    read_key();
+    // A click is any key too; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
     blank_message_rows();
 }
 
@@ -160,6 +161,8 @@ int16_t choose_write_file() {
     if (!have_chosen_file) {
         for (;;) {
             write_lines(new_file_lines, "PRESS 1 TO 3");
+            // Keys only: the choices are numbers to press, and a pasted
+            // digit must not choose.
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode(WriteMode::create) ? 1 : RE_ENTER;
@@ -171,6 +174,7 @@ int16_t choose_write_file() {
     }
     for (;;) {
         write_lines(existing_file_lines, "PRESS 1 TO 4");
+        // Keys only, as above.
         switch (read_key()) {
         case '1': return choose_mode(WriteMode::append) ? 1 : RE_ENTER;
         case '2': return choose_mode(WriteMode::replace) ? 2 : RE_ENTER;
@@ -192,6 +196,7 @@ int16_t choose_read_file() {
     }
     for (;;) {
         write_lines(missing_file_lines, "PRESS 1 OR 2");
+        // Keys only, as above.
         switch (read_key()) {
         case '1': return RE_ENTER;
         case '2': return ABORT;
@@ -203,6 +208,7 @@ int16_t choose_read_file() {
 namespace {
 
 bool esc_pressed() {
+    // Keys only: Esc is the one thing a wait answers.
     return poll_key() != 0 && read_key() == KEY_ESC;
 }
 
@@ -292,7 +298,9 @@ DialogResult run_file_name_dialog() {
             write_at(6, 5, quit, &dialog_window);
             show_dialog_keys("Q QUITS");
             place_cursor(6, static_cast<int16_t>(5 + std::strlen(quit)), &dialog_window);
-            const KeyCode answer = read_key();
+            // A click is any other key; a paste is ignored on purpose: a
+            // pasted Q must not quit.
+            const KeyCode answer = event_key(read_event({MouseUse::presses, PasteUse::ignored}));
             if (answer == 'Q' || answer == 'q') {
                 result = DIALOG_GIVEN_UP;
                 break;

@@ -134,14 +134,11 @@ KeyCode wheel_key(const Event& e) {
 }  // namespace
 
 Event read_list_event() {
-    for (;;) {
-        Event e = read_event();
-        if (const KeyCode key = wheel_key(e)) {
-            e.kind = InputKind::key;
-            e.key = key;
-        }
-        if (e.kind == InputKind::key || is_press(e)) return e;
-    }
+    // A list answers keys and presses; a paste is ignored on purpose, as a
+    // drag or a release is.
+    const Event e = read_event({MouseUse::presses, PasteUse::ignored});
+    if (const KeyCode key = wheel_key(e)) return key_event(key_word(static_cast<uint8_t>(-key), 0));
+    return e;
 }
 
 std::string listed_name(const HostFile& entry) {
@@ -196,7 +193,7 @@ void show_directory() {
         }
         // A click closes the list as a key does.
         const Event event = read_list_event();
-        const KeyCode key = event.kind == InputKind::key ? event.key : 0;
+        const KeyCode key = event_key(event);
         if (list.pages > 1 && key == KEY_PGUP) {
             if (list.page > 0) --list.page;
         } else if (list.pages > 1 && key == KEY_PGDN) {
@@ -235,7 +232,7 @@ bool choose_file_name(char* name) {
                 if (clicked == NO_ENTRY) continue;
                 at = clicked;
             }
-            const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event.kind == InputKind::key ? event.key : 0;
+            const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event_key(event);
             if (key == KEY_ENTER) {
                 const HostFile& entry = listing.files[at];
                 if (entry.directory) {

@@ -206,7 +206,9 @@ EntryEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
     move_hardware_cursor(window);
 
     for (;;) {
-        const Event event = read_event();
+        // A paste types into the field; a click is ignored on purpose: the
+        // field keeps its cursor to the keys.
+        const Event event = read_event({MouseUse::ignored, PasteUse::taken});
         if (event.kind == InputKind::paste) {
             paste(f, event.text, allowed);
             show_view(f);
@@ -214,8 +216,7 @@ EntryEnd run_field(char* text, int16_t max, int16_t width, Window* window, int16
             move_hardware_cursor(window);
             continue;
         }
-        if (event.kind != InputKind::key) continue;
-        const KeyCode key = event.key;
+        const KeyCode key = event_key(event);
         switch (key) {
         case KEY_ENTER:
         case KEY_ESC:

@@ -123,6 +123,8 @@ const ExportFormat* choose_format() {
     place_cursor(static_cast<int16_t>(count + 1), static_cast<int16_t>(5 + std::strlen(prompt)), &dialog_window);
     const ExportFormat* chosen = nullptr;
     for (;;) {
+        // Keys only: the formats are numbers to press, and a pasted digit
+        // must not choose.
         const KeyCode key = read_key();
         if (key == KEY_ESC) break;
         if (key >= '1' && key < '1' + count) {

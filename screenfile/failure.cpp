@@ -17,7 +17,8 @@ void report_failure(const char* headline, const char* reason) {
     write_at(6, 5, any_key_text, &dialog_window);
     show_dialog_keys("ANY KEY");
     place_cursor(6, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
-    read_key();
+    // A click is any key too; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
 }
 
 void report_notice(const char* line) {
@@ -27,7 +28,8 @@ void report_notice(const char* line) {
     write_at(1, 5, any_key_text, &dialog_window);
     show_dialog_keys("ANY KEY");
     place_cursor(1, static_cast<int16_t>(5 + std::strlen(any_key_text)), &dialog_window);
-    read_key();
+    // A click is any key too; a paste is ignored on purpose.
+    read_event({MouseUse::presses, PasteUse::ignored});
 }
 
 void report_line_feed_cells() {

@@ -54,6 +54,8 @@ DataFieldChoice data_field_choice_dialog(const DataField& field) {
     show_dialog_keys("PRESS 1 2 ESC");
     DataFieldChoice choice = DATA_FIELD_LEFT_ALONE;
     for (;;) {
+        // Keys only: the choices are keys to press, and a pasted digit must
+        // not choose.
         const KeyCode key = read_key();
         if (key == '1') choice = DATA_FIELD_RENAME;
         else if (key == '2') choice = DATA_FIELD_DELETE;

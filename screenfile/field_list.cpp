@@ -103,12 +103,13 @@ void show_field_list() {
             if (picked != NO_ENTRY) break;
             continue;
         }
-        if (event.key == KEY_ENTER) {
+        const KeyCode key = event_key(event);
+        if (key == KEY_ENTER) {
             picked = at;
             break;
         }
-        if (event.key == KEY_ESC) break;
-        const std::size_t next = moved(at, count, event.key);
+        if (key == KEY_ESC) break;
+        const std::size_t next = moved(at, count, key);
         if (next == at) continue;
         if (next / PAGE_SIZE != at / PAGE_SIZE) {
             write_page(&list, next);

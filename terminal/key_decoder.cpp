@@ -5,7 +5,7 @@
 #include <string_view>
 #include <utility>
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 #include "machine/cp437.h"
 
 namespace {
@@ -170,7 +170,7 @@ Folded fold_linux(char final) {
     return {};
 }
 
-void emit(const KeyDecoder& d, const Folded& f, std::vector<InputEvent>& out) {
+void emit(const KeyDecoder& d, const Folded& f, std::vector<Event>& out) {
     if (f.kind == Folded::word) {
         out.push_back(key_event(f.value));
     } else if (f.kind == Folded::key) {
@@ -215,16 +215,16 @@ std::optional<MouseReport> mouse_report(int code, int col, int row, bool release
     return m;
 }
 
-void emit_mouse(const std::optional<MouseReport>& m, std::vector<InputEvent>& out) {
+void emit_mouse(const std::optional<MouseReport>& m, std::vector<Event>& out) {
     if (!m) return;
-    InputEvent e;
+    Event e;
     e.kind = InputKind::mouse;
     e.mouse = *m;
     out.push_back(std::move(e));
 }
 
 // Pre: body is what followed "ESC [", from '<' to the final 'M' or 'm'.
-void sgr_mouse(std::string_view body, std::vector<InputEvent>& out) {
+void sgr_mouse(std::string_view body, std::vector<Event>& out) {
     auto p = parse_params(body.substr(1, body.size() - 2));
     if (!p || p->count != 3 || !p->given[0] || !p->given[1] || !p->given[2]) return;
     emit_mouse(mouse_report(p->value[0], p->value[1], p->value[2], body.back() == 'm'), out);
@@ -294,8 +294,8 @@ std::vector<uint16_t> paste_words(const DecoderConfig& config, std::string_view 
     return words;
 }
 
-void finish_paste(KeyDecoder& d, std::vector<InputEvent>& out) {
-    InputEvent e;
+void finish_paste(KeyDecoder& d, std::vector<Event>& out) {
+    Event e;
     e.kind = InputKind::paste;
     e.text = paste_words(d.config, d.paste);
     reset(d);
@@ -309,7 +309,7 @@ void keep_paste_bytes(KeyDecoder& d, std::string_view bytes) {
 
 constexpr std::string_view PASTE_END = "\x1b[201~";
 
-void paste_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void paste_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     const auto matched = static_cast<std::size_t>(d.paste_end_matched);
     if (static_cast<char>(b) == PASTE_END[matched]) {
         if (++d.paste_end_matched == static_cast<int>(PASTE_END.size())) finish_paste(d, out);
@@ -341,17 +341,17 @@ void string_byte(KeyDecoder& d, uint8_t b) {
 
 bool string_opener(uint8_t b) { return b == ']' || b == 'P' || b == '_' || b == '^' || b == 'X'; }
 
-void ground_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out);
+void ground_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out);
 
 // Ends the pending sequence without a key because `b` cannot continue it;
 // `b` then counts as typed on its own.
-void abort_sequence(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void abort_sequence(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     reset(d);
     ground_byte(d, b, out);
 }
 
 // A byte of an 8-bit locale, as its character.
-void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     const char32_t cp = d.config.high_bytes[b - 0x80u];
     if (cp == 0) return;
     if (auto byte = cp437_from_unicode(cp)) out.push_back(key_event(key_word(0, *byte)));
@@ -359,7 +359,7 @@ void eight_bit_byte(const KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out
 
 // In an 8-bit locale the bytes of a UTF-8 character that did not come whole
 // are characters of their own.
-void flush_eight_bit(KeyDecoder& d, std::vector<InputEvent>& out) {
+void flush_eight_bit(KeyDecoder& d, std::vector<Event>& out) {
     const std::string pending = d.sequence;
     reset(d);
     for (char c : pending) eight_bit_byte(d, static_cast<uint8_t>(c), out);
@@ -390,7 +390,7 @@ void start_utf8(KeyDecoder& d, uint8_t b) {
 
 bool utf8_lead(uint8_t b) { return b >= 0xC2 && b <= 0xF4; }
 
-void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     if (b < d.next_low || b > d.next_high) {
         if (d.config.eight_bit) flush_eight_bit(d, out);
         abort_sequence(d, b, out);
@@ -407,7 +407,7 @@ void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     if (auto byte = cp437_from_unicode(d.code_point)) out.push_back(key_event(key_word(0, *byte)));
 }
 
-void ground_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void ground_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     if (b == ESC) {
         d.state = DecoderState::escape;
     } else if (b < 0x20 || b == 0x7F) {
@@ -437,7 +437,7 @@ bool is_terminfo_prefix(const KeyDecoder& d, std::string_view pending, bool* exa
 }
 
 // Pre: state is csi or ss3 and `b` has been appended to the sequence.
-void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void sequence_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     if (b < 0x20 || b >= 0x7F) {
         // A control byte (a new ESC included) or a non-ASCII byte cannot be
         // part of a key sequence.
@@ -509,7 +509,7 @@ KeyDecoder make_decoder(DecoderConfig config) {
     return d;
 }
 
-void decode_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
+void decode_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
     switch (d.state) {
     case DecoderState::ground:
         ground_byte(d, b, out);
@@ -577,7 +577,7 @@ void decode_byte(KeyDecoder& d, uint8_t b, std::vector<InputEvent>& out) {
     }
 }
 
-void decode_timeout(KeyDecoder& d, std::vector<InputEvent>& out) {
+void decode_timeout(KeyDecoder& d, std::vector<Event>& out) {
     switch (d.state) {
     case DecoderState::ground:
         return;

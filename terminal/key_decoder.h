@@ -22,7 +22,7 @@
 #include <string>
 #include <vector>
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 #include "terminal/pc_keys.h"
 
 // A key string of the terminal's terminfo entry. Only strings that start with
@@ -79,11 +79,11 @@ constexpr std::size_t MAX_PASTE = 16384;
 
 KeyDecoder make_decoder(DecoderConfig config);
 // Appends the events that `byte` completes to `out`.
-void decode_byte(KeyDecoder& decoder, uint8_t byte, std::vector<InputEvent>& out);
+void decode_byte(KeyDecoder& decoder, uint8_t byte, std::vector<Event>& out);
 // No byte came for the delay the caller waits (decoder_quiet_wait says
 // which): finishes or drops what is pending. A paste cut short this way is
 // delivered with what it held.
-void decode_timeout(KeyDecoder& decoder, std::vector<InputEvent>& out);
+void decode_timeout(KeyDecoder& decoder, std::vector<Event>& out);
 // Whether bytes are pending, so that the caller must report a timeout.
 bool decoder_waiting(const KeyDecoder& decoder);
 // Whether what is pending is a string or a paste, which the terminal sends

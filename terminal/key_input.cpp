@@ -15,7 +15,7 @@ using Clock = std::chrono::steady_clock;
 struct KeyInput {
     int fd = -1;
     KeyDecoder decoder;
-    std::vector<InputEvent> queue;
+    std::vector<Event> queue;
     std::size_t head = 0;
     Clock::time_point last_byte;
 };
@@ -71,7 +71,7 @@ void key_input_start(int fd, DecoderConfig config) {
 
 bool event_available() { return input.head < input.queue.size(); }
 
-const InputEvent& event_front() { return input.queue[input.head]; }
+const Event& event_front() { return input.queue[input.head]; }
 
 void event_pop() {
     ++input.head;

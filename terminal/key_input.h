@@ -17,7 +17,7 @@ constexpr int QUIET_DELAY_MS = 500;
 void key_input_start(int fd, DecoderConfig config);
 
 bool event_available();
-const InputEvent& event_front();   // Pre: event_available()
+const Event& event_front();   // Pre: event_available()
 void event_pop();                  // Pre: event_available()
 // Drops the mouse reports and pastes at the head of the queue, then says
 // whether a key is waiting there.

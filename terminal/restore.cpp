@@ -1,7 +1,7 @@
 // The restore stack that gives the terminal back, and the signal handlers.
 #include "terminal/restore.h"
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -15,7 +15,7 @@
 
 #include <cerrno>
 
-#include "machine/machine.h"
+#include "machine/frontend.h"
 #include "terminal/cp437.h"
 #include "terminal/frame_writer.h"
 #include "terminal/restore.h"

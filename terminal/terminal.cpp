@@ -23,7 +23,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "machine/machine.h"
+#include "machine/frontend.h"
 #include "terminal/key_input.h"
 #include "terminal/restore.h"
 #include "terminal/screen_output.h"
@@ -290,7 +290,7 @@ void serve_signals() {
 void drop_blind_keys() {
     constexpr uint16_t F10 = key_word(68, 0);
     while (screen_notice_showing() && event_available()) {
-        const InputEvent& event = event_front();
+        const Event& event = event_front();
         const bool key = event.kind == InputKind::key;
         const auto character = static_cast<uint8_t>(event.word & 0xFF);
         if (screen_asking()) {
@@ -364,11 +364,16 @@ public:
         return word;
     }
 
-    InputEvent take_event() override {
+    Event take_event() override {
         wait_until(event_available);
-        InputEvent event = event_front();
+        Event event = event_front();
         event_pop();
         return event;
+    }
+
+    InputKind next_event_kind() override {
+        wait_until(event_available);
+        return event_front().kind;
     }
 
     bool peek_key(uint16_t* word) override {
@@ -509,5 +514,5 @@ void terminal_start() {
     // Newest first: a save cut short by a signal is rolled back before anything else.
     push_restore(host_emergency_roll_back, host_emergency_roll_back);
     std::atexit(restore_terminal);
-    machine_boot(config, &front_end);
+    front_end_boot(config, &front_end);
 }

@@ -1,4 +1,5 @@
-// Keyboard input through the BIOS keyboard service.
+// The one read of the modal loops: keys through the BIOS keyboard service,
+// mouse reports and pastes through the front-end's door.
 #include "window/window.h"
 #include "window/window_internal.h"
 
@@ -22,6 +23,28 @@ KeyCode key_code(uint16_t word) {
     return code == 0 ? KEY_CTRL_BREAK : static_cast<KeyCode>(code);
 }
 
+// Whether a loop of `use` takes `e`.
+bool taken_by(EventUse use, const Event& e) {
+    switch (e.kind) {
+    case InputKind::key: return true;
+    case InputKind::paste: return use.paste == PasteUse::taken;
+    case InputKind::mouse:
+        return use.mouse == MouseUse::gestures ||
+               (use.mouse == MouseUse::presses && e.mouse.action == MouseAction::press);
+    }
+    return false;
+}
+
+// Takes the next event: a key through keyboard service 0, anything else
+// from the front-end's door.
+Event take_next() {
+    if (next_input_kind() != InputKind::key) return take_input_event();
+    RegisterBlock regs{};
+    regs.ax = 0x0000;
+    issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
+    return key_event(regs.ax);
+}
+
 }  // namespace
 
 KeyCode poll_key() {
@@ -32,45 +55,30 @@ KeyCode poll_key() {
     return key_code(regs.ax);
 }
 
-KeyCode read_key() {
-    // Without a hook there is nothing to do between polls, so let function 0
-    // do the waiting.
-    while (poll_key() == 0) {
-        if (idle_hook == nullptr) break;
-        idle_hook();
+Event read_event(EventUse use) {
+    for (;;) {
+        // Without a hook there is nothing to do between polls, so let the
+        // front-end do the waiting.
+        while (!input_event_waiting()) {
+            if (idle_hook == nullptr) break;
+            idle_hook();
+        }
+        Event e = take_next();
+        if (!taken_by(use, e)) continue;
+        ++taken;
+        return e;
     }
-    RegisterBlock regs{};
-    regs.ax = 0x0000;
-    issue_interrupt(KEYBOARD_INTERRUPT, &regs, &regs);
-    ++taken;
-    return key_code(regs.ax);
 }
 
-Event read_event() {
-    // As read_key: the hook runs while nothing waits.
-    while (!input_event_waiting()) {
-        if (idle_hook == nullptr) break;
-        idle_hook();
-    }
-    InputEvent input = take_input_event();
-    ++taken;
-    Event e;
-    e.kind = input.kind;
-    e.key = input.kind == InputKind::key ? key_code(input.word) : 0;
-    e.mouse = input.mouse;
-    e.text = std::move(input.text);
-    return e;
+KeyCode event_key(const Event& event) {
+    return event.kind == InputKind::key ? key_code(event.word) : 0;
+}
+
+KeyCode read_key() {
+    return event_key(read_event(KEYS_ONLY));
 }
 
 KeyCode key_code_of(uint16_t word) { return key_code(word); }
-
-KeyCode read_key_or_click() {
-    for (;;) {
-        const Event e = read_event();
-        if (e.kind == InputKind::key) return e.key;
-        if (e.kind == InputKind::mouse && e.mouse.action == MouseAction::press) return 0;
-    }
-}
 
 uint32_t keys_taken() {
     return taken;

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 
+#include "machine/frontend.h"
 #include "machine/machine.h"
 
 // ---------------------------------------------------------------------------
@@ -173,39 +174,48 @@ int16_t free_buffer(void* buffer);
 // ---------------------------------------------------------------------------
 // Keyboard input
 
-// Called while read_key waits, when not null; null at program start.
+// Called while read_event waits, when not null; null at program start.
 using IdleHook = void (*)();
 extern IdleHook& idle_hook;
-// Waits for the next key and takes it. Returns its key code, never 0:
-// the character code when there is one (KEY_GLYPH + the code for a typed
-// character below 32), otherwise the negated scan code, -1 for Ctrl-Break.
+
+// What a modal loop does with a mouse report and with a paste that comes
+// where it waits for a key. read_event passes over, so ignores on purpose,
+// what the loop does not take; every call says which.
+enum class MouseUse : uint8_t {
+    ignored,    // every report passed over
+    presses,    // presses of a button, the wheel's included; drags and releases passed over
+    gestures,   // every report: presses, drags and releases
+};
+enum class PasteUse : uint8_t { ignored, taken };
+struct EventUse {
+    MouseUse mouse;
+    PasteUse paste;
+};
+// For the loops that answer keys alone.
+constexpr EventUse KEYS_ONLY{MouseUse::ignored, PasteUse::ignored};
+
+// The one read of every modal loop: waits for the next key, or for the next
+// mouse report or paste that `use` takes, and takes it; what `use` does not
+// take is taken and dropped on the way. Keys come through the BIOS keyboard
+// service (function 0); the idle hook is called while nothing waits.
+Event read_event(EventUse use);
+// The key code of a key event as read_key gives it; 0 for a mouse report or
+// a paste.
+KeyCode event_key(const Event& event);
+// read_event(KEYS_ONLY)'s key code, for the loops that answer keys alone:
+// never 0; the character code when there is one (KEY_GLYPH + the code for a
+// typed character below 32), otherwise the negated scan code, -1 for
+// Ctrl-Break.
 KeyCode read_key();
 // Returns the key code of the key waiting at the head of the buffer, leaving
-// it there, or 0 when none waits.
+// it there, or 0 when none waits. Mouse reports and pastes before it are
+// passed over: a caller polls for keys alone.
 KeyCode poll_key();
-// How many keys read_key has taken since the program started, and events
-// read_event has (it wraps);
-// a caller compares two values to tell whether a key came between them.
+// How many events read_event has given since the program started (it wraps);
+// a caller compares two values to tell whether one came between them.
 uint32_t keys_taken();
-
-// What read_event takes: a key with the code read_key would give, a mouse
-// report, or a paste (the key words of its characters, machine.h).
-struct Event {
-    InputKind kind = InputKind::key;
-    KeyCode key = 0;
-    MouseReport mouse;
-    std::vector<uint16_t> text;
-};
-// Waits for the next key, mouse report or paste and takes it. Only the loops
-// that act on the mouse or on pastes read this way; the others use read_key,
-// which passes over mouse reports and pastes.
-Event read_event();
 // The key code of a key word, as read_key gives it.
 KeyCode key_code_of(uint16_t word);
-// Waits for a key or a press of a mouse button (the wheel's included) and
-// takes it: the key's code, or 0 for a press. Pastes and the drags and
-// releases of the mouse are passed over.
-KeyCode read_key_or_click();
 
 // ---------------------------------------------------------------------------
 // Character and string output. Each of these starts the display if needed.

@@ -1,5 +1,8 @@
 // The mouse and pastes in the overtype editor, character draw and the
 // marking prompts, driven through the headless front-end.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -249,6 +252,56 @@ TEST_F(EditorTest, APasteInANameFieldTypesWhatTheFieldTakes) {
         headless_push_keys({keys::esc, keys::ch('q'), keys::f(10)});
     });
     overtype_editor();
+}
+
+}  // namespace
+
+namespace {
+
+// The prompts that ask for any key take a click as one, and no prompt takes
+// a paste as an answer: a pasted Y, Q or digit answers nothing.
+TEST_F(EditorTest, APromptForAnyKeyTakesAClickAndNoPromptTakesAPaste) {
+    struct Case {
+        const char* name;
+        std::vector<uint16_t> keys;   // from the editor to the prompt
+        int row, col;
+        std::string text;             // the prompt, from (row, col)
+    };
+    const Case cases[] = {
+        {"F10's question", {keys::ch('a'), keys::f(10)}, 24, 1, "Leave without saving? Y leaves"},
+        {"the quit question", {keys::f(9), keys::esc}, 21, 7, "Press Q to quit, any other key"},
+        {"a file that cannot be opened", {keys::f(8), keys::ch('s'), keys::ch('u'), keys::ch('b'), keys::enter},
+         21, 7, "Press any key to re-enter file name."},
+        {"a save that failed", {keys::ch('x'), keys::f(9), keys::ch('f'), keys::enter, keys::ch('2')}, 21, 7,
+         "Press any key to continue."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetUp();
+        ScratchDirectory dir;
+        ASSERT_EQ(::mkdir("sub", 0755), 0);
+        ASSERT_EQ(::symlink("/dev/full", "f"), 0);
+        for (const uint16_t word : c.keys) headless_push_key(word);
+        const auto showing = [&c] { return cells_text(c.row, c.col, static_cast<int>(c.text.size())) == c.text; };
+        at_next_wait([&] {
+            EXPECT_TRUE(showing()) << cells_text(c.row, 0, 80);
+            headless_paste("YyQq12 \r");
+        });
+        at_next_wait([&] {
+            EXPECT_TRUE(showing()) << "a paste is no answer";
+            click(5, 5);
+        });
+        at_next_wait([&] {
+            EXPECT_FALSE(showing()) << "a click is any key";
+            // Back in the name field, or in the editor, which the press did
+            // not reach.
+            headless_push_keys({keys::esc, keys::ch('q')});
+            at_next_wait([] { headless_push_key(END_EDITOR); });
+        });
+        overtype_editor();
+        EXPECT_NE(cursor_of(main_window), (Position{5, 5}));
+        TearDown();
+    }
 }
 
 }  // namespace

@@ -70,9 +70,9 @@ DecoderConfig config_for(uint8_t pick) {
     std::abort();
 }
 
-void check(const std::set<uint16_t>& table, const std::vector<InputEvent>& out, std::size_t from) {
+void check(const std::set<uint16_t>& table, const std::vector<Event>& out, std::size_t from) {
     for (std::size_t i = from; i < out.size(); ++i) {
-        const InputEvent& e = out[i];
+        const Event& e = out[i];
         switch (e.kind) {
         case InputKind::key:
             if (!table.count(e.word)) fail("word is no key's word", e.word);
@@ -101,7 +101,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     static const std::set<uint16_t> table = key_table();
     if (size == 0) return 0;
     KeyDecoder decoder = make_decoder(config_for(data[0]));
-    std::vector<InputEvent> out;
+    std::vector<Event> out;
     for (std::size_t i = 1; i < size; ++i) {
         std::size_t before = out.size();
         if (data[i] == 0xFF) {

@@ -95,6 +95,11 @@ public:
         *word = current();
         return true;
     }
+    // Keys alone: every event is the next key.
+    Event take_event() override { return key_event(take_key()); }
+    InputKind next_event_kind() override { return InputKind::key; }
+    bool event_waiting() override { return true; }
+    bool set_clipboard(const std::string&) override { return false; }
     bool stdout_is_console() override { return console; }
     [[noreturn]] void exit_program(int status) override { throw ProgramExit{status}; }
 };
@@ -186,7 +191,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
 
     ++total_runs;
     program_reset();
-    machine_boot(config, &front_end);
+    front_end_boot(config, &front_end);
     int status = -1;
     try {
         program_main();

@@ -6,8 +6,9 @@ Usage: check_layers.py SOURCE_DIR      check the tree
 
 Every #include of a project header (its first path part names a folder of
 LAYERS) is read from each .cpp and .h of the program's folders. A file may
-include headers of its own folder and of every folder its folder reaches
-through LAYERS; anything else is reported as file, line and include.
+include headers of its own layer and of every layer its layer reaches
+through LAYERS; anything else is reported as file, line and include. A
+file's layer is its folder, unless FILE_LAYERS names another.
 """
 import os
 import re
@@ -23,18 +24,30 @@ LAYERS = {
     "drawing": ["canvas"],
     "screenfile": ["canvas", "host"],
     "canvas": ["window"],
-    "window": ["machine"],
-    # The terminal front-end rolls a save in progress back when a signal ends
-    # the program.
-    "terminal": ["machine", "host"],
+    # The window layer reads events through the front-end's door.
+    "window": ["frontend"],
+    # The terminal front-end implements the door and rolls a save in
+    # progress back when a signal ends the program.
+    "terminal": ["frontend", "host"],
+    # The headless front-end, which the tests script, implements it too.
+    "headless": ["frontend"],
+    # The front-end's door (machine/frontend.h): events with the mouse and
+    # pastes, the clipboard, the overlay, the leave route, the rescue writer.
+    # It stands on the virtual PC, which knows nothing of it.
+    "frontend": ["machine"],
     # The host's files, printer and directory, beside the virtual PC.
     "host": [],
+    # The virtual PC (machine/machine.h).
     "machine": [],
 }
 
 # Files whose layer is not the folder they lie in.
 FILE_LAYERS = {
     "editor/main.cpp": "main",
+    "machine/frontend.h": "frontend",
+    "machine/frontend.cpp": "frontend",
+    "machine/headless.h": "headless",
+    "machine/headless.cpp": "headless",
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]')
@@ -74,8 +87,10 @@ def project_header(include, quoted, including_file, source_dir):
 def violations(source_dir):
     found = []
     checked = 0
+    # The layers of FILE_LAYERS alone are no folders.
+    file_only = set(FILE_LAYERS.values())
     for layer in LAYERS:
-        if layer == "main":
+        if layer in file_only:
             continue
         folder = os.path.join(source_dir, layer)
         if not os.path.isdir(folder):
@@ -110,10 +125,14 @@ def violations(source_dir):
 
 
 def self_test():
-    """A tree with one include up and two sideways must give exactly those three."""
+    """A tree with two includes up and two sideways must give exactly those four."""
     files = {
         "machine/machine.h": "#pragma once\n",
-        "window/window.h": '#include "machine/machine.h"\n',
+        "machine/frontend.h": '#include "machine/machine.h"\n',
+        "machine/services.cpp": '#include "machine/machine.h"\n#include "frontend.h"\n',
+        "machine/headless.cpp": '#include "machine/headless.h"\n#include "machine/frontend.h"\n',
+        "machine/headless.h": '#include "machine/frontend.h"\n',
+        "window/window.h": '#include "machine/frontend.h"\n#include "machine/machine.h"\n',
         "canvas/canvas.h": '#include "window/window.h"\n',
         "drawing/drawing.h": '#include "canvas/canvas.h"\n',
         "drawing/box.cpp": '#include <vector>\n#include "drawing/drawing.h"\n#include "editor/editor.h"\n',
@@ -137,6 +156,7 @@ def self_test():
         'drawing/box.cpp:3: #include "editor/editor.h": drawing may not include from editor',
         'screenfile/ascii.cpp:3: #include "drawing/drawing.h": screenfile may not include from drawing',
         'window/output.cpp:2: #include "host/host.h": window may not include from host',
+        'machine/services.cpp:2: #include "frontend.h": machine may not include from frontend',
     ]
     if got != want:
         print("self-test: expected\n  " + "\n  ".join(want) + "\ngot\n  " + "\n  ".join(got))

@@ -232,7 +232,7 @@ TEST_F(ServicesTest, BootResetsTheMachineAndItsDisplayFlags) {
     EXPECT_EQ(shadow_update, 1);
 }
 
-class RestoringFrontEnd final : public FrontEnd {
+class RestoringFrontEnd final : public MachineFrontEnd {
 public:
     uint16_t take_key() override { return 0; }
     bool peek_key(uint16_t*) override { return false; }

@@ -45,11 +45,11 @@ std::string words_text(const Words& words) {
 
 // Keys as their words; a mouse report as "mouse BUTTON ACTION row,col" with
 // "+s", "+a", "+c" for its modifiers; a paste as "paste[ WORDS ]".
-std::string events_text(const std::vector<InputEvent>& events) {
+std::string events_text(const std::vector<Event>& events) {
     static constexpr const char* buttons[] = {"left", "middle", "right", "none", "up", "down"};
     static constexpr const char* actions[] = {"press", "drag", "release"};
     std::string s;
-    for (const InputEvent& e : events) {
+    for (const Event& e : events) {
         switch (e.kind) {
         case InputKind::key:
             s += word_text(e.word);
@@ -75,9 +75,9 @@ std::string events_text(const std::vector<InputEvent>& events) {
 
 // Feeds each chunk of bytes in turn, with the Esc delay passing after every
 // chunk, as when the user pauses between keys.
-std::vector<InputEvent> decode_events(const std::vector<std::string>& chunks, DecoderConfig config = {}) {
+std::vector<Event> decode_events(const std::vector<std::string>& chunks, DecoderConfig config = {}) {
     KeyDecoder decoder = make_decoder(std::move(config));
-    std::vector<InputEvent> out;
+    std::vector<Event> out;
     for (const std::string& chunk : chunks) {
         for (unsigned char c : chunk) decode_byte(decoder, c, out);
         decode_timeout(decoder, out);
@@ -140,7 +140,7 @@ TEST(KeyDecoder, EscAloneIsToldFromAltByTheDelay) {
 
 TEST(KeyDecoder, PendingSequenceWaitsForMoreBytes) {
     KeyDecoder decoder = make_decoder({});
-    std::vector<InputEvent> out;
+    std::vector<Event> out;
     EXPECT_FALSE(decoder_waiting(decoder));
     for (unsigned char c : std::string("\x1b[15")) decode_byte(decoder, c, out);
     EXPECT_TRUE(decoder_waiting(decoder));
@@ -292,7 +292,7 @@ TEST(KeyDecoder, BracketedPasteIsTextNeverKeys) {
 
 TEST(KeyDecoder, PasteEndsAtTheQuietDelayAndIsBounded) {
     KeyDecoder decoder = make_decoder({});
-    std::vector<InputEvent> out;
+    std::vector<Event> out;
     for (unsigned char c : std::string("\x1b[200~")) decode_byte(decoder, c, out);
     EXPECT_TRUE(decoder_quiet_wait(decoder));
     for (std::size_t i = 0; i < MAX_PASTE + 100; ++i) decode_byte(decoder, 'a', out);
@@ -399,7 +399,7 @@ TEST(KeyDecoder, RecoversFromAnyBytes) {
     };
     KeyDecoder decoder = make_decoder({});
     for (int round = 0; round < 2000; ++round) {
-        std::vector<InputEvent> out;
+        std::vector<Event> out;
         const int length = static_cast<int>(next() % 80);
         for (int i = 0; i < length; ++i) {
             decode_byte(decoder, static_cast<uint8_t>(alphabet[next() % alphabet.size()]), out);

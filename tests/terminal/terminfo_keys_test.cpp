@@ -34,11 +34,11 @@ DecoderConfig config_for(const char* term) {
 
 std::vector<uint16_t> decode(const DecoderConfig& config, const std::string& bytes) {
     KeyDecoder decoder = make_decoder(config);
-    std::vector<InputEvent> events;
+    std::vector<Event> events;
     for (unsigned char c : bytes) decode_byte(decoder, c, events);
     decode_timeout(decoder, events);
     std::vector<uint16_t> out;
-    for (const InputEvent& e : events) out.push_back(e.word);
+    for (const Event& e : events) out.push_back(e.word);
     return out;
 }
 

@@ -158,3 +158,63 @@ TEST_F(WindowRecordTest, ReadKeyWithoutHookWaitsInTheKeyboardService) {
     EXPECT_EQ(read_key(), -72);
     EXPECT_EQ(read_key(), 'a');
 }
+
+namespace {
+
+// One of each thing a user does, as the front-end reports them: a paste, a
+// press, a drag and a release of the mouse, a wheel step and a key.
+void push_one_of_each() {
+    headless_paste("ab");
+    headless_push_mouse(MouseButton::left, MouseAction::press, 3, 4);
+    headless_push_mouse(MouseButton::left, MouseAction::drag, 3, 5);
+    headless_push_mouse(MouseButton::left, MouseAction::release, 3, 5);
+    headless_push_mouse(MouseButton::wheel_down, MouseAction::press, 6, 7);
+    headless_push_key(keys::ch('k'));
+}
+
+// What read_event gave, one letter an event: P paste, p press, d drag,
+// r release, and the key's character.
+std::string read_all(EventUse use) {
+    std::string got;
+    while (headless_keys_pending() > 0) {
+        const Event e = read_event(use);
+        if (e.kind == InputKind::paste) got += 'P';
+        if (e.kind == InputKind::key) got += static_cast<char>(event_key(e));
+        if (e.kind == InputKind::mouse) got += "pdr"[static_cast<int>(e.mouse.action)];
+    }
+    return got;
+}
+
+}  // namespace
+
+TEST_F(WindowRecordTest, ReadEventGivesWhatTheLoopTakesAndPassesOverTheRest) {
+    const struct {
+        EventUse use;
+        const char* got;
+    } cases[] = {
+        {KEYS_ONLY, "k"},
+        {{MouseUse::ignored, PasteUse::taken}, "Pk"},
+        {{MouseUse::presses, PasteUse::ignored}, "ppk"},
+        {{MouseUse::gestures, PasteUse::ignored}, "pdrpk"},
+        {{MouseUse::gestures, PasteUse::taken}, "Ppdrpk"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.got);
+        push_one_of_each();
+        const uint32_t before = keys_taken();
+        EXPECT_EQ(read_all(c.use), c.got);
+        // What was passed over counts as nothing the loop was given.
+        EXPECT_EQ(keys_taken() - before, std::string(c.got).size());
+    }
+}
+
+TEST_F(WindowRecordTest, TheKeyReadersPassOverWhatIsNoKey) {
+    push_one_of_each();
+    EXPECT_EQ(poll_key(), 'k');
+    EXPECT_EQ(read_key(), 'k');
+    EXPECT_EQ(headless_keys_pending(), 0u);
+    // The paste's characters are no keys either.
+    headless_paste("xy");
+    headless_push_key(keys::esc);
+    EXPECT_EQ(read_key(), 27);
+}
