@@ -20,13 +20,13 @@ uint8_t alt_key_character(KeyCode key) {
     return 0;
 }
 
-void show_alt_table() {
-    static const char* const lines[] = {
+void show_alt_table(const char* way_out) {
+    const char* const lines[] = {
         "Alt 1  \xC9       Alt 2   \xBB   Alt 3  \xBA       Alt 4   \xCD",
         "Alt 5  \xCA       Alt 6   \xCB   Alt 7  \xB9       Alt 8   \xCC",
         "Alt 9  \xC8       Alt 0   \xBC   Alt -  \xCE       Alt =   \xDB",
         "Alt with keypad digits types digits; type the character itself.",
-        "F4 AGAIN TO EXIT CHAR DRAW",
+        way_out,
     };
     static const int16_t text_rows[] = {0, 2, 4, 6, 7};
     Window window;

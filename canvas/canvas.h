@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "formats/screen.h"
 #include "window/window.h"
 
 // ---------------------------------------------------------------------------
@@ -53,6 +54,8 @@ constexpr KeyCode KEY_SHIFT_F7 = -90;
 constexpr KeyCode KEY_SHIFT_F8 = -91;
 constexpr KeyCode KEY_SHIFT_F9 = -92;
 constexpr KeyCode KEY_SHIFT_F10 = -93;
+constexpr KeyCode KEY_F12 = -134;
+constexpr KeyCode KEY_SHIFT_F12 = -136;
 // The Alt keys of the top row, which type the box-drawing characters.
 constexpr KeyCode KEY_ALT_1 = -120;
 constexpr KeyCode KEY_ALT_2 = -121;
@@ -70,30 +73,15 @@ constexpr KeyCode KEY_ALT_EQUALS = -131;
 // ---------------------------------------------------------------------------
 // The painted area
 
-// The painted area the cursor keys keep to, whatever the screen's size.
-constexpr int16_t LAST_PAINT_ROW = 22;
+// The painted area the cursor keys keep to, whatever the screen's size:
+// rows 0 to LAST_PAINT_ROW (formats/screen.h), columns 0 to LAST_PAINT_COL.
 constexpr int16_t LAST_PAINT_COL = 78;
 
 // ---------------------------------------------------------------------------
-// The painting: the cells the user painted, as one record. Rows 0 to 22 are
-// painted; row 23 takes what a row insert pushes out of them and the bottom
-// edge of a box drawn on row 22. Every command that reads or writes cells as
-// a whole (undo, the outputs, block moves) goes through these functions,
-// which alone know that a status line moved to the top row covers row 0 and
-// holds the painted row 0 beneath it.
-
-constexpr int16_t PAINTING_ROWS = 24;   // rows 0 to 23
-constexpr int16_t PAINTING_COLS = 80;
-
-struct PaintedCell {
-    uint8_t character;
-    uint8_t attribute;   // the attribute byte as it reaches the screen
-};
-static_assert(sizeof(PaintedCell) == 2, "a cell is two bytes, as in screen memory");
-
-struct Painting {
-    PaintedCell cells[PAINTING_ROWS][PAINTING_COLS];
-};
+// The painting (PaintedCell, Painting: formats/screen.h) on the screen. Every
+// command that reads or writes cells as a whole (undo, the outputs, block
+// moves) goes through these functions, which alone know that a status line
+// moved to the top row covers row 0 and holds the painted row 0 beneath it.
 
 // The cells as the screen holds them; cells past a smaller screen's last row
 // or column are {0, 0}. Allocates nothing once the display has started and
@@ -107,9 +95,6 @@ void read_painting_rows(Painting& into, int16_t first, int16_t last);
 void write_painting(const Painting& painting);
 // The same for rows first to last only (clamped to 0 to 23).
 void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
-// The last row of 0 to 22 whose 80 characters are not all blanks (32): the
-// last row the text save writes. -1 when there is none.
-int16_t last_used_row(const Painting& painting);
 
 // The pen: what the drawing commands write with. Every command that puts a
 // painted cell takes its attribute from here; the pen dialog changes it.
@@ -120,6 +105,16 @@ struct Pen {
     // a cell holding one joins it.
     bool joining = true;
 };
+
+// The attribute byte of a blank the commands make (Del, Backspace, box
+// erase, the rows F3 and Shift-F3 open, a cleared screen): light grey on
+// black, whatever the pen.
+constexpr uint8_t BLANK_ATTRIBUTE = 0x07;
+
+// Puts `character` at the window's cursor as put_char does (advancing it, or
+// nothing when it is parked), but in the attribute byte `attribute` itself
+// rather than the window's logical attribute. Returns what put_char returns.
+int16_t put_char_in(uint8_t character, uint8_t attribute, Window* window);
 
 // Program variables. Each subsystem keeps its variables as the fields of one
 // record with their start values (canvas/variables.cpp here); these names
@@ -147,6 +142,9 @@ inline bool try_open_window(Window* window) {
 // painted area without drawing and return true; any other key changes
 // nothing and returns false.
 bool move_cursor_key(Window* window, KeyCode key);
+// Brings the window's cursor back into the painted area (rows 0 to 22,
+// columns 0 to 78), to its nearest cell there; the hardware cursor follows.
+void keep_cursor_in_painting(Window* window);
 
 // ---------------------------------------------------------------------------
 // Status line: a one-row window opened over the top or bottom screen row
@@ -195,11 +193,11 @@ bool painting_changed();
 void note_painting_state(uint64_t state, bool open_step);
 // A save wrote the painting as it stands: no unsaved changes from here on.
 void note_painting_saved();
-// A load laid a file over the painting. With no unsaved changes before it,
-// the painting the next note_painting_state names counts as saved; with
-// some, they stay marked, as the cells the file did not cover still hold
-// them.
-void note_painting_loaded();
+// A load laid a file over the painting. When the painting now is what the
+// file holds (`holds_file`), the painting the next note_painting_state names
+// counts as saved; otherwise it has unsaved changes until the next save,
+// whatever it is changed to.
+void note_painting_loaded(bool holds_file);
 // With unsaved changes, asks on the status line "Leave without saving? Y
 // leaves, any other key stays" and takes the answer. True when it is Y or y,
 // or at once, without asking, when there are no unsaved changes.
@@ -218,27 +216,18 @@ extern const AltKey alt_key_table[12];
 // The character an Alt key of alt_key_table types, or 0 for any other key.
 uint8_t alt_key_character(KeyCode key);
 // Shows the Alt-key table over rows 15 to 24 until a key is read, then gives
-// the screen beneath back.
-void show_alt_table();
+// the screen beneath back. `way_out`, its last line, says how to leave the
+// place F1 was pressed in (at most 76 characters).
+void show_alt_table(const char* way_out);
 
 // ---------------------------------------------------------------------------
-// Data fields: named rectangles of the painting where a program puts its
-// data. Rows and columns are screen positions from 0.
-
-struct DataField {
-    std::string name;   // a C name, unique among the fields
-    int16_t row = 0;
-    int16_t col = 0;
-    int16_t width = 1;
-    int16_t height = 1;
-    friend bool operator==(const DataField&, const DataField&) = default;
-};
+// Data fields (DataField: formats/screen.h): named rectangles of the
+// painting where a program puts its data.
 
 // The painting's fields, in the order they were marked.
 extern std::vector<DataField>& data_fields;
-// The last row a field may take: the last painted row.
-constexpr int16_t LAST_DATA_FIELD_ROW = LAST_PAINT_ROW;
-constexpr int16_t LAST_DATA_FIELD_COL = PAINTING_COLS - 1;
+// The painting as it stands with data_fields: what every output reads.
+Screen read_screen();
 
 // Shows the fields in the screen overlay (underlined by the terminal, the
 // cells unchanged), but for the status line's row and the columns past the

@@ -1,4 +1,6 @@
 // The cursor-key moves within the painted area.
+#include <algorithm>
+
 #include "canvas/canvas.h"
 
 bool move_cursor_key(Window* window, KeyCode key) {
@@ -13,4 +15,10 @@ bool move_cursor_key(Window* window, KeyCode key) {
     case KEY_PGDN: window->row = LAST_PAINT_ROW; return true;
     default: return false;
     }
+}
+
+void keep_cursor_in_painting(Window* window) {
+    const auto row = std::clamp<int16_t>(window->row, 0, LAST_PAINT_ROW);
+    const auto col = std::clamp<int16_t>(window->col, 0, LAST_PAINT_COL);
+    if (row != window->row || col != window->col) place_cursor(row, col, window);
 }

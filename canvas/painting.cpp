@@ -79,11 +79,6 @@ void write_painting_rows(const Painting& painting, int16_t first, int16_t last) 
     transfer_rows(first, last, REGION_WRITE);
 }
 
-int16_t last_used_row(const Painting& painting) {
-    int16_t row = LAST_PAINT_ROW;
-    for (; row >= 0; --row) {
-        const PaintedCell* cells = painting.cells[row];
-        if (std::any_of(cells, cells + PAINTING_COLS, [](PaintedCell c) { return c.character != ' '; })) break;
-    }
-    return row;
+Screen read_screen() {
+    return {read_painting(), data_fields};
 }

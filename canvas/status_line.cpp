@@ -10,6 +10,8 @@ namespace {
 constexpr int16_t STATUS_ATTR = 2;
 // Where the status text ends: the message reaches past it.
 constexpr int16_t STATUS_TEXT_WIDTH = 72;
+// The column of the character after "CHAR:", its last.
+constexpr int16_t CHAR_COL = STATUS_TEXT_WIDTH - 1;
 
 // Where the mark of unsaved changes stands, in the columns the status text
 // leaves blank.
@@ -76,6 +78,9 @@ void show_status(const char* mode, const char* instruction, int16_t character) {
             write_formatted(&status_window,
                             "MODE: %10.10s  INSTRUCT: %14.14s   ROW: %2d   COL: %2d   CHAR: %c", mode,
                             instruction, current_window->row, current_window->col, character);
+            // The character shows the pen: it is drawn in the pen's attribute.
+            place_cursor(0, CHAR_COL, &status_window);
+            put_char_in(static_cast<uint8_t>(character), current_pen().attribute, &status_window);
             if (message_on_line) {
                 char blanks[sizeof status_message];
                 const int rest = window_width(&status_window) - STATUS_TEXT_WIDTH;

@@ -1,6 +1,8 @@
 // Unsaved changes: the state of the painting against the one last saved or
 // loaded, and F10's question.
 #include <atomic>
+#include <cstdint>
+#include <limits>
 #include <cstring>
 
 #include "canvas/canvas.h"
@@ -14,6 +16,9 @@ struct Unsaved {
     // A load found no unsaved changes: the next state named is the saved one.
     bool adopt_next = false;
 };
+
+// History states count up from 0; none reaches this one.
+constexpr uint64_t NO_SAVED_STATE = std::numeric_limits<uint64_t>::max();
 
 Unsaved unsaved;
 // Kept apart from the record above so that a signal handler reads one
@@ -49,8 +54,13 @@ void note_painting_saved() {
     changed = false;
 }
 
-void note_painting_loaded() {
-    if (!painting_changed()) unsaved.adopt_next = true;
+void note_painting_loaded(bool holds_file) {
+    unsaved.adopt_next = holds_file;
+    if (!holds_file) {
+        // No state of the history names a painting that is on a disk now.
+        unsaved.saved = NO_SAVED_STATE;
+        changed = true;
+    }
 }
 
 bool leave_confirmed() {

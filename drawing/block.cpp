@@ -17,10 +17,11 @@ struct BlockCommand {
     bool blank_source;
 };
 
-// The characters of the block, row after row, ncols each. Rows are not
-// NUL-terminated: every character, 0 and 10 included, travels as it is.
-std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
-    std::vector<uint8_t> block;
+// The cells of the block, row after row, ncols each, character and
+// attribute. Nothing ends a row: every character, 0 and 10 included,
+// travels as it is.
+std::vector<PaintedCell> read_block(Mark ul, int16_t nrows, int16_t ncols) {
+    std::vector<PaintedCell> block;
     block.reserve(static_cast<size_t>(nrows) * static_cast<size_t>(ncols));
     const Painting painting = read_painting();
     for (int16_t i = 0; i < nrows; ++i)
@@ -28,7 +29,7 @@ std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
             const int row = ul.row + i;
             const int col = ul.col + j;
             const bool inside = row < PAINTING_ROWS && col < PAINTING_COLS;
-            block.push_back(inside ? painting.cells[row][col].character : uint8_t{0});
+            block.push_back(inside ? painting.cells[row][col] : PaintedCell{0, BLANK_ATTRIBUTE});
         }
     return block;
 }
@@ -36,7 +37,7 @@ std::vector<uint8_t> read_block(Mark ul, int16_t nrows, int16_t ncols) {
 void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
     for (int16_t i = 0; i < nrows; ++i)
         for (int16_t j = 0; j < ncols; ++j)
-            put_char_at(static_cast<int16_t>(ul.row + i), static_cast<int16_t>(ul.col + j), ' ');
+            put_char_at(static_cast<int16_t>(ul.row + i), static_cast<int16_t>(ul.col + j), ' ', BLANK_ATTRIBUTE);
 }
 
 // Each block row lands on its own screen row, cut at the window's last
@@ -45,7 +46,7 @@ void blank_block(Mark ul, int16_t nrows, int16_t ncols) {
 // painting's rows, gives back all that changed. The cursor ends after the
 // last cell written, but never below the rows the editor types into and
 // the saves write.
-void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int16_t ncols) {
+void write_block(const std::vector<PaintedCell>& block, Mark to, int16_t nrows, int16_t ncols) {
     Window* window = current_window;
     place_cursor(to.row, to.col, window);
     const int16_t height = std::min(window_height(window), PAINTING_ROWS);
@@ -53,8 +54,8 @@ void write_block(const std::vector<uint8_t>& block, Mark to, int16_t nrows, int1
     const int16_t fits = std::clamp<int16_t>(static_cast<int16_t>(width - to.col), 0, ncols);
     for (int16_t i = 0; i < nrows && to.row + i < height; ++i) {
         set_cursor(static_cast<int16_t>(to.row + i), to.col, window);
-        const uint8_t* text = block.data() + static_cast<size_t>(i) * static_cast<size_t>(ncols);
-        for (int16_t j = 0; j < fits; ++j) put_char(text[j], window);
+        const PaintedCell* cells = block.data() + static_cast<size_t>(i) * static_cast<size_t>(ncols);
+        for (int16_t j = 0; j < fits; ++j) put_char_in(cells[j].character, cells[j].attribute, window);
     }
     if (window->row > LAST_PAINT_ROW) place_cursor(LAST_PAINT_ROW, window->col, window);
 }
@@ -81,7 +82,7 @@ void run_block(const BlockCommand& command) {
 
     // The whole block is read before anything is blanked or written, so any
     // overlap of source and destination shows the source as it was.
-    const std::vector<uint8_t> block = read_block(ul, nrows, ncols);
+    const std::vector<PaintedCell> block = read_block(ul, nrows, ncols);
     if (command.blank_source) blank_block(ul, nrows, ncols);
     write_block(block, to, nrows, ncols);
     // A copy leaves the fields where they are: names are unique.

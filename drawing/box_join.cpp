@@ -4,7 +4,7 @@
 #include "drawing/drawing.h"
 #include "drawing/marking.h"
 
-void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn) {
+void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn, uint8_t attribute) {
     Window* window = current_window;
     const bool inside = row >= 0 && row <= window->bottom - window->top && col >= 0 &&
                         col <= window->right - window->left;
@@ -13,5 +13,5 @@ void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn) {
         const auto old = static_cast<uint8_t>(read_char(window));
         if (const std::optional<uint8_t> joined = joined_char(drawn, old)) character = *joined;
     }
-    put_char_at(row, col, character);
+    put_char_at(row, col, character, attribute);
 }

@@ -12,9 +12,6 @@
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
 // Gives the cell at current_window's cursor the highlight attribute 2.
 void highlight_mark();
-// Puts the cursor of current_window on (row, col) and gives that cell the
-// cleared attribute 1.
-void clear_mark(int16_t row, int16_t col);
 
 // F5 and Shift-F5: two marks, then a box outline through them in the pen's
 // box style, or the same outline in blanks; marks in the wrong order draw
@@ -26,16 +23,19 @@ void box_erase();
 // cell, marks in the wrong order or no character draw nothing.
 void line_draw();
 // F6 and Shift-F6: the corners of a block and its destination, then the
-// block moved there (its old cells blanked) or copied, cut at the window's
-// right edge and below the painting's last row (23).
+// block moved there (its old cells blanked) or copied, each cell with its
+// attribute, cut at the window's right edge and below the painting's last
+// row (23).
 void move_block();
 void copy_block();
 // F3: the rows from the cursor's down to row 22 move one row down (row 23
-// takes the last), and the cursor's row is blanked. The cursor stays.
+// takes the last), their cells' attributes with them, and the cursor's row
+// is blanked. The cursor stays.
 void insert_row();
-// Shift-F3: the rows below the cursor's, to row 23, move one row up, and row
-// 23 is blanked. The cursor stays.
+// Shift-F3: the rows below the cursor's, to row 23, move one row up, their
+// cells' attributes with them, and row 23 is blanked. The cursor stays.
 void delete_row();
-
-// 78 blanks and a NUL: the text a blanked row is written with.
-extern const char blank_row_text[79];
+// Shift-F12: the corners of a block, marked as F5 marks them, then every
+// cell of the block (both corners included) in the pen's attribute, its
+// character kept; marks in the wrong order colour nothing.
+void colour_block();

@@ -24,7 +24,7 @@ int16_t choose_line_char() {
         // the line's character (an Alt key or a typed one).
         const KeyCode key = read_key();
         if (key == KEY_F1 || key == KEY_UP) {
-            show_alt_table();
+            show_alt_table("A CHARACTER OR ALT KEY DRAWS THE LINE; ESC GIVES IT UP");
             continue;
         }
         if (key == KEY_ESC) return GAVE_UP;
@@ -76,16 +76,17 @@ void line_draw() {
         return;
     }
 
+    const uint8_t attribute = current_pen().attribute;
     if (dc == 0) {
-        clear_mark(start.row, start.col);
+        clear_mark(start);
         for (int16_t row = start.row; row < end.row; ++row)
             put_drawn_at(row, start.col, character,
-                         line_arms(character, true, row == start.row, row == end.row - 1));
+                         line_arms(character, true, row == start.row, row == end.row - 1), attribute);
     } else {
         place_cursor(start.row, start.col, current_window);
         for (int16_t col = start.col; col < end.col; ++col)
             put_drawn_at(start.row, col, character,
-                         line_arms(character, false, col == start.col, col == end.col - 1));
+                         line_arms(character, false, col == start.col, col == end.col - 1), attribute);
     }
     set_cursor(end.row, end.col, current_window);
 }

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
-constexpr uint8_t CLEARED_ATTR = 1;
 
 // The one cell a transfer reads or writes: it has to be a program area.
 uint8_t transfer_cell[2];
@@ -151,9 +150,12 @@ void highlight_mark() {
     set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
 }
 
-void clear_mark(int16_t row, int16_t col) {
-    place_cursor(row, col, current_window);
-    set_region_attr(CLEARED_ATTR, region_cell, current_window);
+void clear_mark(const Mark& mark) {
+    place_cursor(mark.row, mark.col, current_window);
+    uint8_t cell[2];
+    copy_cell(cell, REGION_READ);
+    cell[1] = mark.cell_before[1];
+    copy_cell(cell, REGION_WRITE);
 }
 
 Mark cursor_mark() {
@@ -205,14 +207,14 @@ void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
     place_cursor(start.row, start.col, current_window);
 }
 
-void clear_marks(Mark first, Mark second) {
-    clear_mark(second.row, second.col);
-    clear_mark(first.row, first.col);
+void clear_marks(const Mark& first, const Mark& second) {
+    clear_mark(second);
+    clear_mark(first);
 }
 
-void put_char_at(int16_t row, int16_t col, uint8_t character) {
+void put_char_at(int16_t row, int16_t col, uint8_t character, uint8_t attribute) {
     Window* window = current_window;
     if (col < 0 || col > window->right - window->left) return;
     set_cursor(row, col, window);
-    put_char(character, window);
+    put_char_in(character, attribute, window);
 }

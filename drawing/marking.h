@@ -41,17 +41,21 @@ std::optional<Corners> prompt_corners(const char* mode, const char* first_instru
 // the command has been done, so the screen is as the command found it.
 void give_up_marks(Mark start, std::initializer_list<Mark> marks);
 
-// Both marks get the cleared attribute, the second first, so the cursor ends
-// on the first.
-void clear_marks(Mark first, Mark second);
+// Puts the cursor of current_window on the mark and gives its cell back the
+// attribute it had before its highlight, keeping the character.
+void clear_mark(const Mark& mark);
+// Both marks cleared, the second first, so that the cursor ends on the first
+// and two marks on one cell leave it as it was before the first.
+void clear_marks(const Mark& first, const Mark& second);
 
-// Writes one character at (row, col) of current_window in its attribute.
-// A position right of the window's last column is skipped rather than
-// carried into column 0 of the next row; a row below the last writes nothing.
-void put_char_at(int16_t row, int16_t col, uint8_t character);
+// Writes one character at (row, col) of current_window in the attribute
+// byte `attribute`. A position right of the window's last column is skipped
+// rather than carried into column 0 of the next row; a row below the last
+// writes nothing.
+void put_char_at(int16_t row, int16_t col, uint8_t character, uint8_t attribute);
 
-// Writes `character` at (row, col) as put_char_at does; but when the pen's
-// joining is on and both `character` and the cell's character are
-// box-drawing characters, writes the one that joins the cell's arms with
-// `drawn` (the arms `character` brings to this cell).
-void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn);
+// Writes `character` at (row, col) in `attribute` as put_char_at does; but
+// when the pen's joining is on and both `character` and the cell's
+// character are box-drawing characters, writes the one that joins the
+// cell's arms with `drawn` (the arms `character` brings to this cell).
+void put_drawn_at(int16_t row, int16_t col, uint8_t character, Arms drawn, uint8_t attribute);

@@ -1,56 +1,52 @@
 // F3 row insert and Shift-F3 row delete.
+#include <algorithm>
 #include <cstring>
 
 #include "canvas/canvas.h"
 #include "drawing/drawing.h"
 
-const char blank_row_text[79] =
-    "                                                                              ";
-
 namespace {
 
 // Row 23, just below the painted area, takes part in the shift.
 constexpr int16_t LAST_SHIFTED_ROW = 23;
+static_assert(LAST_SHIFTED_ROW == PAINTING_ROWS - 1);
 
-// 80 characters of a row and the NUL, with a byte to spare.
-using RowText = char[82];
-
-void copy_row(int16_t from, int16_t to, RowText& text) {
-    Window* window = current_window;
-    place_cursor(from, 0, window);
-    region_text(text, window, region_rest_of_row, 0);
-    place_cursor(to, 0, window);
-    region_text(text, window, region_rest_of_row, 1);
+void blank_row(Painting& painting, int16_t row) {
+    std::fill(std::begin(painting.cells[row]), std::end(painting.cells[row]), PaintedCell{' ', BLANK_ATTRIBUTE});
 }
 
-// 78 blanks; the write pads the rest of the row with blanks.
-void blank_row(int16_t row, RowText& text) {
-    std::memcpy(text, blank_row_text, sizeof blank_row_text);
-    place_cursor(row, 0, current_window);
-    region_text(text, current_window, region_rest_of_row, 1);
+// Rows first to LAST_SHIFTED_ROW moved one row down (`down`) or up, as
+// whole cells, and the row left open blanked.
+void shift_rows(int16_t first, bool down) {
+    const int16_t row = current_window->row;
+    const int16_t col = current_window->col;
+    if (first >= 0 && first <= LAST_SHIFTED_ROW) {
+        Painting painting;
+        read_painting_rows(painting, first, LAST_SHIFTED_ROW);
+        const auto moved_rows = static_cast<std::size_t>(LAST_SHIFTED_ROW - first);
+        if (down) {
+            std::memmove(painting.cells[first + 1], painting.cells[first], moved_rows * sizeof painting.cells[0]);
+            blank_row(painting, first);
+        } else {
+            if (moved_rows > 0)
+                std::memmove(painting.cells[first], painting.cells[first + 1], moved_rows * sizeof painting.cells[0]);
+            blank_row(painting, LAST_SHIFTED_ROW);
+        }
+        write_painting_rows(painting, first, LAST_SHIFTED_ROW);
+    }
+    place_cursor(row, col, current_window);
 }
 
 }  // namespace
 
-// Rows are copied from the bottom up, so each is read before it is overwritten.
 void insert_row() {
     const int16_t row = current_window->row;
-    const int16_t col = current_window->col;
-    RowText text{};
-    for (int16_t i = LAST_SHIFTED_ROW - 1; i >= row; --i) copy_row(i, static_cast<int16_t>(i + 1), text);
-    blank_row(row, text);
+    shift_rows(row, true);
     fields_insert_row(row);
-    place_cursor(row, col, current_window);
 }
 
-// Rows are copied from the top down, so each is read before it is overwritten.
 void delete_row() {
     const int16_t row = current_window->row;
-    const int16_t col = current_window->col;
-    RowText text{};
-    for (int16_t i = static_cast<int16_t>(row + 1); i <= LAST_SHIFTED_ROW; ++i)
-        copy_row(i, static_cast<int16_t>(i - 1), text);
-    blank_row(LAST_SHIFTED_ROW, text);
+    shift_rows(row, false);
     fields_delete_row(row);
-    place_cursor(row, col, current_window);
 }

@@ -26,10 +26,11 @@ void uncover_row(int16_t row) {
     if (row == 0 && status_line_on_top()) move_status_line(2);
 }
 
-// The pen lands in the cursor's cell and the cursor stays on it.
+// The pen lands in the cursor's cell, in the pen's attribute, and the
+// cursor stays on it.
 void put_pen(uint8_t pen) {
     uncover_row(current_window->row);
-    put_char(pen, current_window);
+    put_char_in(pen, current_pen().attribute, current_window);
     --current_window->col;
 }
 
@@ -69,7 +70,7 @@ void act(CharDraw& d, KeyCode key) {
     case KEY_END: w->col = LAST_PAINT_COL; break;
     case KEY_PGUP: w->row = 0; break;
     case KEY_PGDN: w->row = LAST_PAINT_ROW; break;
-    case KEY_F1: show_alt_table(); break;
+    case KEY_F1: show_alt_table("F4 AGAIN TO EXIT CHAR DRAW"); break;
     case KEY_CTRL_Z: undo_step(&d.strokes); break;
     case KEY_CTRL_Y: redo_step(&d.strokes); break;
     default: break;

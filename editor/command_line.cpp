@@ -146,28 +146,30 @@ int write_to_file(const std::string& out, const std::string& bytes) {
 int export_screen(const CommandLine& line) {
     const ExportFormat* const format = find_export_format(line.format);
     std::string name = line.procedure;
-    if (format->takes_procedure_name) {
+    if (format->name_fault != nullptr) {
         if (name.empty()) {
             name = base_name(line.file);
             name = name.substr(0, name.find('.'));
         }
         // The rule of the procedure-name dialog, and its words.
-        if (const char* fault = procedure_name_fault(name.c_str())) {
+        if (const char* fault = format->name_fault(name)) {
             print_error("'" + name + "'", fault);
             return 1;
         }
     } else if (name.empty()) {
         name = base_name(line.output.empty() ? line.file : line.output);
     }
-    Painting painting;
-    if (!load_painting(line.file, painting)) return 1;
+    Screen screen;
+    if (!load_painting(line.file, screen.cells)) return 1;
     // FILE's fields, as the painter loads them with FILE; a bad sidecar is
     // said and the screen goes out without fields.
     std::string fault;
     auto fields = read_fields_sidecar(line.file.c_str(), fault);
     if (!fields) std::fprintf(stderr, "%s: %s\n", PROGRAM, fault.c_str());
-    data_fields = fields ? std::move(*fields) : std::vector<DataField>{};
-    const std::string bytes = format->format(painting, name);
+    if (fields) screen.fields = std::move(*fields);
+    const FormatNames names = {.procedure = format->name_fault != nullptr ? std::string_view(name) : "",
+                               .title = format_title(name)};
+    const std::string bytes = format->format(screen, names);
     return line.output.empty() ? write_to_stdout(bytes) : write_to_file(line.output, bytes);
 }
 

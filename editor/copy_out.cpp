@@ -22,7 +22,7 @@ std::string block_text(Mark ul, Mark lr) {
     for (int16_t row = ul.row; row <= lr.row; ++row)
         for (int16_t col = ul.col; col <= lr.col; ++col)
             block.cells[row - ul.row][col - ul.col] = painting.cells[row][col];
-    std::string text = format_utf8_text(block, CLIP_FILE);
+    std::string text = format_utf8_text({block, {}}, {});
     if (!text.empty() && text.back() == '\n') text.pop_back();
     return text;
 }

@@ -59,6 +59,13 @@ void show_help();
 // F4: draws with a pen character moved by the cursor keys until F4 again;
 // any typed or Alt character becomes the pen.
 void char_draw();
+// F12: the pen dialog over the painting: the sixteen foregrounds across and
+// the eight backgrounds down as swatches, the pen's pair marked, a blink
+// line. Arrows, a click, two hex digits (background with blink, then
+// foreground) or P (the attribute under the editor's cursor) choose; Enter
+// makes the choice the pen's attribute, Esc leaves the pen as it was. The
+// cells beneath are given back as they were.
+void choose_pen();
 // Shift-F8: marks a block with two corners as F6 does and copies its text,
 // UTF-8 with rows joined by line feeds and trailing blanks cut, to the
 // terminal's clipboard (where it takes OSC 52) and always to

@@ -12,7 +12,7 @@ constexpr uint8_t JOIN_RIGHT = 0xB9;   // ╣
 // columns 78 and 79 of the rows are blank, except in the two separator rows,
 // whose line of ═ is run into the side frame lines with ╠ and ╣ instead.
 constexpr int16_t HELP_TEXT_WIDTH = 78;
-constexpr int SEPARATOR_ROWS[] = {0, 11};
+constexpr int SEPARATOR_ROWS[] = {0, 12};
 
 void write_help_row(Window* window, int16_t row, int16_t col) {
     char text[HELP_TEXT_WIDTH + 1];

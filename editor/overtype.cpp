@@ -26,6 +26,10 @@ void run_listed(const EditorCommand& command) {
     const bool step = (command.traits & CHANGES_CELLS) != 0;
     if (step) begin_step(&edit_history);
     command.run();
+    // A command may end with the cursor outside the painting (a box drawn
+    // at column 78 reaches column 79): typing there would go under the
+    // status line or into column 79.
+    keep_cursor_in_painting(current_window);
     if (step) end_step(&edit_history);
     if ((command.traits & BACK_TO_OVERTYPE) != 0) set_mode_text("OVERTYPE");
 }
@@ -66,7 +70,7 @@ void type_character(KeyCode key) {
         break;
     default:
         if (const uint8_t character = typed_character(key)) {
-            put_char(character, w);
+            put_char_in(character, current_pen().attribute, w);
             if (w->col > LAST_PAINT_COL) w->col = LAST_PAINT_COL;
         }
         break;

@@ -184,7 +184,8 @@ DosFile* dos_fopen(const char* name, const char* mode) {
     return host_fopen_expecting(name, mode, nullptr);
 }
 
-DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected) {
+DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected,
+                              const SaveOptions& options) {
     changed_meanwhile = false;
     if (name == nullptr || mode == nullptr) {
         dos_set_error(EINVAL);
@@ -206,6 +207,7 @@ DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFile
         file->kind = DosKind::writer;
         file->append = mode[0] == 'a';
         file->exclusive = exclusive;
+        file->options = options;
         if (expected != nullptr && !exclusive) {
             file->check_identity = true;
             file->expected = *expected;

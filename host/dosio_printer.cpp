@@ -42,6 +42,7 @@ struct Job {
     pid_t pid = 0;
     std::string program;   // its base name, for messages
     Clock::time_point started;
+    int give_up_ms = HOST_PRINT_TIMEOUT_MS;
 };
 
 Job job;
@@ -114,6 +115,13 @@ int spawn_spooler(const std::string& program, int input, pid_t* pid) {
     return spawned;
 }
 
+// "10 seconds", "1 second"; a time that is no whole number of seconds in ms.
+std::string duration_text(int ms) {
+    if (ms % 1000 != 0) return std::to_string(ms) + " ms";
+    const int seconds = ms / 1000;
+    return std::to_string(seconds) + (seconds == 1 ? " second" : " seconds");
+}
+
 int job_result(int status) {
     if (WIFEXITED(status) && WEXITSTATUS(status) == 0) return 0;
     if (WIFEXITED(status))
@@ -129,7 +137,7 @@ DosFile* dos_printer() {
     return &printer_stream();
 }
 
-int host_printer_start() {
+int host_printer_start(int give_up_ms) {
     reap_left_running();
     if (job.pid != 0) host_printer_abandon();
     std::string data;
@@ -160,7 +168,7 @@ int host_printer_start() {
         dos_set_error(spawned);
         return EOF;
     }
-    job = {pid, program.substr(program.rfind('/') + 1), Clock::now()};
+    job = {pid, program.substr(program.rfind('/') + 1), Clock::now(), give_up_ms};
     dos_set_error_text("Printing the screen: waiting for " + job.program + " to take it. Esc stops waiting.");
     return HOST_PRINTING;
 }
@@ -168,7 +176,7 @@ int host_printer_start() {
 int host_printer_wait(int timeout_ms) {
     if (job.pid == 0) return 0;
     const Clock::time_point now = Clock::now();
-    const Clock::time_point given_up = job.started + std::chrono::milliseconds(HOST_PRINT_TIMEOUT_MS);
+    const Clock::time_point given_up = job.started + std::chrono::milliseconds(job.give_up_ms);
     const Clock::time_point until = std::min(now + std::chrono::milliseconds(timeout_ms), given_up);
     for (;;) {
         int status = 0;
@@ -185,8 +193,8 @@ int host_printer_wait(int timeout_ms) {
         const Clock::time_point t = Clock::now();
         if (t >= given_up) {
             host_printer_abandon();
-            dos_set_error_text(job.program + " has not finished after " +
-                               std::to_string(HOST_PRINT_TIMEOUT_MS / 1000) + " seconds; the job is left to it.");
+            dos_set_error_text(job.program + " has not finished after " + duration_text(job.give_up_ms) +
+                               "; the job is left to it.");
             return HOST_LEFT_TO_SPOOLER;
         }
         if (t >= until) return HOST_PRINTING;
@@ -203,8 +211,8 @@ int host_printer_abandon() {
     return HOST_LEFT_TO_SPOOLER;
 }
 
-int host_printer_flush() {
-    int result = host_printer_start();
-    while (result == HOST_PRINTING) result = host_printer_wait(HOST_PRINT_TIMEOUT_MS);
+int host_printer_flush(int give_up_ms) {
+    int result = host_printer_start(give_up_ms);
+    while (result == HOST_PRINTING) result = host_printer_wait(give_up_ms);
     return result;
 }

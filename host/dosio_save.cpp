@@ -47,8 +47,6 @@ bool write_all(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-bool (*write_wait_check)() = nullptr;
-
 int elapsed_ms(const struct timespec& since) {
     struct timespec now {};
     ::clock_gettime(CLOCK_MONOTONIC, &now);
@@ -57,8 +55,8 @@ int elapsed_ms(const struct timespec& since) {
 
 // Pre: `fd` does not block. A reader that stops reading never holds the
 // program: ETIMEDOUT after HOST_WRITE_TIMEOUT_MS without progress, ECANCELED
-// when the wait check says stop.
-bool write_waiting(int fd, const char* data, std::size_t size) {
+// when `stop` says so.
+bool write_waiting(int fd, const char* data, std::size_t size, bool (*stop)()) {
     struct timespec since {};
     ::clock_gettime(CLOCK_MONOTONIC, &since);
     while (size > 0) {
@@ -71,7 +69,7 @@ bool write_waiting(int fd, const char* data, std::size_t size) {
         }
         if (n < 0 && errno == EINTR) continue;
         if (n < 0 && errno != EAGAIN) return false;
-        if (write_wait_check != nullptr && write_wait_check()) {
+        if (stop != nullptr && stop()) {
             errno = ECANCELED;
             return false;
         }
@@ -87,7 +85,7 @@ bool write_waiting(int fd, const char* data, std::size_t size) {
 
 // A pipe or socket whose reader has gone makes the write fail with EPIPE, as
 // any other failing write does, instead of ending the program by SIGPIPE.
-bool write_to_device(int fd, const char* data, std::size_t size) {
+bool write_to_device(int fd, const char* data, std::size_t size, bool (*stop)()) {
     sigset_t pipe_only;
     sigemptyset(&pipe_only);
     sigaddset(&pipe_only, SIGPIPE);
@@ -95,7 +93,7 @@ bool write_to_device(int fd, const char* data, std::size_t size) {
     ::pthread_sigmask(SIG_BLOCK, &pipe_only, &old);
     sigset_t pending;
     const bool was_pending = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE);
-    const bool ok = write_waiting(fd, data, size);
+    const bool ok = write_waiting(fd, data, size, stop);
     const int error = errno;
     if (!ok && error == EPIPE && !was_pending) {
         const struct timespec now {};
@@ -221,9 +219,6 @@ struct CopyWatch {
     int last_ms = -1;
     uint64_t total = 0;
 };
-
-bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
-int copy_progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
 
 // False when the copy is to stop.
 bool copy_goes_on(CopyWatch* watch, off_t done) {
@@ -461,8 +456,8 @@ bool open_replacement(DosFile& file, const struct stat& target, bool& stopped) {
     file.how = WriteHow::replace;
     if (old_fd >= 0) {
         CopyWatch watch;
-        watch.progress = copy_progress;
-        watch.after_ms = copy_progress_after_ms;
+        watch.progress = file.options.copy_progress;
+        watch.after_ms = file.options.progress_after_ms;
         const int error = copy_contents(old_fd, length_without_mark(old_fd, target.st_size), fd, &watch);
         ::close(old_fd);
         if (error == ECANCELED) {
@@ -713,20 +708,14 @@ int save_open(DosFile& file) {
 }
 
 bool save_write(DosFile& file, const char* data, std::size_t size) {
-    return file.how == WriteHow::device ? write_to_device(file.fd, data, size) : write_all(file.fd, data, size);
+    return file.how == WriteHow::device ? write_to_device(file.fd, data, size, file.options.stop_waiting)
+                                       : write_all(file.fd, data, size);
 }
 
 int save_close(DosFile& file) {
     const int error = finish_write(file);
     release(file);
     return error;
-}
-
-void host_set_write_wait_check(bool (*stop)()) { write_wait_check = stop; }
-
-void host_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total), int after_ms) {
-    copy_progress = progress;
-    copy_progress_after_ms = after_ms;
 }
 
 bool host_save_in_progress() {

@@ -35,13 +35,36 @@ struct HostFileId {
 };
 // Fills `id` for the file `name` leads to; false when there is none.
 bool host_identify(const char* name, HostFileId* id);
+
+constexpr int HOST_WRITE_TIMEOUT_MS = 10000;
+constexpr int HOST_COPY_PROGRESS_AFTER_MS = 500;
+// What a stream opened for writing calls while it waits; the default calls
+// nothing.
+struct SaveOptions {
+    // A save to a FIFO, a device or a socket waits for it to take its bytes
+    // at most HOST_WRITE_TIMEOUT_MS at a time, calling `stop_waiting` about
+    // every 50 ms meanwhile: true ends the wait (the user pressed Esc). The
+    // write then fails and dos_error says which. Null: only the time ends
+    // the wait.
+    bool (*stop_waiting)() = nullptr;
+    // An append first copies the old contents (holes stay holes). A copy
+    // still running after `progress_after_ms` calls `copy_progress` about
+    // every 50 ms with the bytes of the old file done and their total: true
+    // stops it, and the open fails with the old file untouched and nothing
+    // else left (dos_error says so). Null: nothing is called and the copy
+    // runs to its end.
+    bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
+    int progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
+};
 // dos_fopen for writing under the condition a dialog saw: mode "wx" makes a
 // new file only while the name is still free, and names it only if it is
 // still free when the contents are complete; "w" and "a" with `expected`
 // write only the file of that identity. A name that was taken, replaced or
 // removed meanwhile is refused with nothing written: null,
-// host_changed_meanwhile() true and dos_error() saying so.
-DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected);
+// host_changed_meanwhile() true and dos_error() saying so. `options` holds
+// for the stream's whole life; dos_fopen gives the default.
+DosFile* host_fopen_expecting(const char* name, const char* mode, const HostFileId* expected,
+                              const SaveOptions& options = {});
 // Whether the last open or close for writing failed because the file had
 // changed meanwhile as above.
 bool host_changed_meanwhile();
@@ -83,21 +106,6 @@ const char* dos_error();
 // termination handlers.
 bool host_write_rescue_file(const char* name, const char* bytes, std::size_t size);
 
-// A save to a FIFO, a device or a socket waits for it to take its bytes at
-// most HOST_WRITE_TIMEOUT_MS at a time, calling `stop` about every 50 ms
-// meanwhile: true ends the wait (the user pressed Esc). The write then fails
-// and dos_error says which. Null: only the time ends the wait.
-constexpr int HOST_WRITE_TIMEOUT_MS = 10000;
-void host_set_write_wait_check(bool (*stop)());
-
-// An append first copies the old contents (holes stay holes). A copy still
-// running after `after_ms` calls `progress` about every 50 ms with the bytes
-// of the old file done and their total: true stops it, and the open fails
-// with the old file untouched and nothing else left (dos_error says so).
-// Null: nothing is called and the copy runs to its end.
-constexpr int HOST_COPY_PROGRESS_AFTER_MS = 500;
-void host_set_copy_progress(bool (*progress)(uint64_t done, uint64_t total),
-                           int after_ms = HOST_COPY_PROGRESS_AFTER_MS);
 
 // Whether a stream opened for writing is not closed yet.
 bool host_save_in_progress();
@@ -117,17 +125,18 @@ constexpr int HOST_PRINTING = 1;          // the spooler still runs; dos_error s
 constexpr int HOST_LEFT_TO_SPOOLER = 2;   // waiting stopped; dos_error says so
 // How long the spooler may take before the painter stops waiting for it.
 constexpr int HOST_PRINT_TIMEOUT_MS = 10000;
-// Starts the job: 0 with nothing collected, HOST_PRINTING, or EOF.
-int host_printer_start();
+// Starts the job, which the painter waits for at most `give_up_ms` (> 0)
+// from now: 0 with nothing collected, HOST_PRINTING, or EOF.
+int host_printer_start(int give_up_ms = HOST_PRINT_TIMEOUT_MS);
 // Waits at most `timeout_ms` for the job started last: 0 when the spooler
 // took it, HOST_PRINTING while it runs, HOST_LEFT_TO_SPOOLER once it has run
-// HOST_PRINT_TIMEOUT_MS, EOF when it failed. Returns early when a signal
-// arrives.
+// its give_up_ms, EOF when it failed. Returns early when a signal arrives.
 int host_printer_wait(int timeout_ms);
 // Stops waiting for the job, which is left to the spooler: HOST_LEFT_TO_SPOOLER.
 int host_printer_abandon();
-// host_printer_start, then host_printer_wait until the job is done or left.
-int host_printer_flush();
+// host_printer_start(give_up_ms), then host_printer_wait until the job is
+// done or left.
+int host_printer_flush(int give_up_ms = HOST_PRINT_TIMEOUT_MS);
 
 // ---------------------------------------------------------------------------
 // The current directory

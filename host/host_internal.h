@@ -47,6 +47,7 @@ struct DosFile {
     bool leased = false;        // another program's lease kept the file from being opened
     bool check_identity = false;   // only the file `expected` may be written
     HostFileId expected;
+    SaveOptions options;        // what the waits call
     std::string path;           // the file written: the name with symbolic links followed
     std::string temp_name;
     std::string backup_name;

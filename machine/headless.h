@@ -83,6 +83,8 @@ constexpr uint16_t del = key_word(83, 0);
 // n from 1 to 10
 constexpr uint16_t f(int n) { return key_word(static_cast<uint8_t>(58 + n), 0); }
 constexpr uint16_t shift_f(int n) { return key_word(static_cast<uint8_t>(83 + n), 0); }
+constexpr uint16_t f12 = key_word(134, 0);
+constexpr uint16_t shift_f12 = key_word(136, 0);
 // Alt-1 .. Alt-9, Alt-0, Alt-minus, Alt-equals as index 0 .. 11
 constexpr uint16_t alt_key(int index) { return key_word(static_cast<uint8_t>(120 + index), 0); }
 // A character typed as such (the terminal's text): scan code 0, so that a

@@ -38,14 +38,13 @@ void ascii_save() {
         if (open_chosen_file()) break;
         if (!host_changed_meanwhile()) return;
     }
-    const Painting painting = read_painting();
-    char bytes[CP437_TEXT_MAX_BYTES];
-    const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
-    line_feed_cells = count_line_feed_cells(painting);
-    const bool ok = dos_fwrite(bytes, size, screen_file) == 0;
+    const Screen screen = read_screen();
+    const std::string bytes = format_cp437_text(screen, {});
+    line_feed_cells = count_line_feed_cells(screen.cells);
+    const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     report_line_feed_cells();
-    report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
+    report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                         file_name);
     // What the sidecar has to say, when anything, takes the message's place.
     // Fields that could not be kept leave the painting unsaved, so that
@@ -54,18 +53,17 @@ void ascii_save() {
 }
 
 void print_screen() {
-    const Painting painting = read_painting();
-    char bytes[CP437_TEXT_MAX_BYTES];
-    const std::size_t size = format_cp437_text_into(painting, bytes, sizeof bytes);
-    line_feed_cells = count_line_feed_cells(painting);
-    dos_fwrite(bytes, size, dos_printer());
+    const Screen screen = read_screen();
+    const std::string bytes = format_cp437_text(screen, {});
+    line_feed_cells = count_line_feed_cells(screen.cells);
+    dos_fwrite(bytes.data(), bytes.size(), dos_printer());
     int result = host_printer_start();
     if (result == HOST_PRINTING) result = wait_for_printer();
     if (result == HOST_LEFT_TO_SPOOLER) report_failure("Stopped waiting for the printer.", dos_error());
     else if (result != 0) report_failure("Could not print the screen.", dos_error());
     else {
         report_line_feed_cells();
-        report_rows_written("Sent", last_used_row(painting) + 1, "the printer");
+        report_rows_written("Sent", last_used_row(screen.cells) + 1, "the printer");
     }
 }
 
@@ -101,6 +99,19 @@ void load_row(int16_t row, const std::bitset<80>& cells_of_10) {
     set_cursor(end_row, end_col, current_window);
 }
 
+// Whether the painting is what a file holds: `file`'s characters in rows 0
+// to 22, as the file loads on an empty screen, and its fields. A text file
+// holds no attributes, and a save counts a painting saved whatever they
+// are, so they are not compared.
+bool holds_file(const Painting& file, const std::vector<DataField>& fields) {
+    if (data_fields != fields) return false;
+    const Painting shown = read_painting();
+    for (int16_t row = 0; row <= LAST_ROW; ++row)
+        for (int16_t col = 0; col < PAINTING_COLS; ++col)
+            if (shown.cells[row][col].character != file.cells[row][col].character) return false;
+    return true;
+}
+
 }  // namespace
 
 void load_screen_file(const char* text_file) {
@@ -113,6 +124,6 @@ void load_screen_file(const char* text_file) {
     if (!close_screen_file("read", true)) return;
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
-    if (*text_file != '\0') load_fields_sidecar(text_file);
-    note_painting_loaded();
+    const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file) : std::vector<DataField>{};
+    note_painting_loaded(holds_file(painting_of_rows(screen_text, read), fields));
 }

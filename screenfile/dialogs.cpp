@@ -160,26 +160,28 @@ int16_t choose_write_file() {
     have_chosen_file = host_identify(file_name, &chosen_file);
     if (!have_chosen_file) {
         for (;;) {
-            write_lines(new_file_lines, "PRESS 1 TO 3");
+            write_lines(new_file_lines, "PRESS 1-3, ESC");
             // Keys only: the choices are numbers to press, and a pasted
             // digit must not choose.
             switch (read_key()) {
             // Created only while the name is still free.
             case '1': return choose_mode(WriteMode::create) ? 1 : RE_ENTER;
             case '2': return RE_ENTER;
-            case '3': return ABORT;
+            case '3':
+            case KEY_ESC: return ABORT;
             default: break;
             }
         }
     }
     for (;;) {
-        write_lines(existing_file_lines, "PRESS 1 TO 4");
+        write_lines(existing_file_lines, "PRESS 1-4, ESC");
         // Keys only, as above.
         switch (read_key()) {
         case '1': return choose_mode(WriteMode::append) ? 1 : RE_ENTER;
         case '2': return choose_mode(WriteMode::replace) ? 2 : RE_ENTER;
         case '3': return RE_ENTER;
-        case '4': return ABORT;
+        case '4':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -195,11 +197,12 @@ int16_t choose_read_file() {
         return 1;
     }
     for (;;) {
-        write_lines(missing_file_lines, "PRESS 1 OR 2");
+        write_lines(missing_file_lines, "PRESS 1-2, ESC");
         // Keys only, as above.
         switch (read_key()) {
         case '1': return RE_ENTER;
-        case '2': return ABORT;
+        case '2':
+        case KEY_ESC: return ABORT;
         default: break;
         }
     }
@@ -267,12 +270,18 @@ const char* open_mode_text(WriteMode mode) {
     return "w";
 }
 
+SaveOptions dialog_save_options() {
+    SaveOptions options;
+    options.stop_waiting = wait_for_reader;
+    options.copy_progress = show_copy_progress;
+    return options;
+}
+
 bool open_chosen_file() {
-    host_set_write_wait_check(wait_for_reader);
-    host_set_copy_progress(show_copy_progress);
     const bool seen = have_chosen_file && chosen_mode != WriteMode::create;
     have_chosen_file = false;
-    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr);
+    screen_file = host_fopen_expecting(file_name, open_mode_text(chosen_mode), seen ? &chosen_file : nullptr,
+                                       dialog_save_options());
     if (screen_file != nullptr) return true;
     report_failure(cannot_open_headline().c_str(), dos_error());
     return false;
@@ -342,12 +351,25 @@ DialogResult file_name_dialog() {
     return result;
 }
 
-DialogResult procedure_name_dialog() {
+std::string procedure_name_of_file(const char* path) {
+    const char* const slash = std::strrchr(path, '/');
+    const char* const base = slash != nullptr ? slash + 1 : path;
+    const std::string name(base, std::strcspn(base, "."));
+    return procedure_name_fault(name.c_str()) == nullptr ? name : std::string();
+}
+
+namespace {
+
+// The procedure-name dialog, taking the names `fault` takes and offering
+// `offer` as procedure_name_dialog_offering does.
+DialogResult ask_procedure_name(NameFault fault, const char* offer) {
     // Without its window the dialog cannot ask: nothing is to be written.
     const OpenDialog dialog(20, 4);
     if (!dialog.opened()) return DIALOG_GIVEN_UP;
     char given[sizeof procedure_name];
     std::memcpy(given, procedure_name, sizeof given);
+    if (procedure_name[0] == '\0' && fault(offer) == nullptr)
+        std::snprintf(procedure_name, sizeof procedure_name, "%s", offer);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
         write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
@@ -358,12 +380,26 @@ DialogResult procedure_name_dialog() {
             std::memcpy(procedure_name, given, sizeof given);
             break;
         }
-        if (const char* fault = procedure_name_fault(procedure_name)) {
-            write_at(0, 5, fault, &dialog_window);
+        if (const char* why = fault(procedure_name)) {
+            write_at(0, 5, why, &dialog_window);
             continue;
         }
         result = DIALOG_CHOSEN;
         break;
     }
     return result;
+}
+
+}  // namespace
+
+DialogResult procedure_name_dialog() {
+    return ask_procedure_name(c_name_fault, "");
+}
+
+DialogResult procedure_name_dialog_offering(const char* offer) {
+    return ask_procedure_name(c_name_fault, offer);
+}
+
+DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer) {
+    return ask_procedure_name(format.name_fault, offer);
 }

@@ -66,7 +66,11 @@ void export_with_dialogs(const ExportFormat& format) {
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
     bool ready = choose_file(format);
     if (ready) remembered_name(format) = file_name;
-    ready = ready && (!format.takes_procedure_name || procedure_name_dialog() == DIALOG_CHOSEN);
+    // The painting's text file names the procedure as --export's FILE does;
+    // without one, the file written now.
+    std::string procedure = procedure_name_of_file(text_name);
+    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format, procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
     while (ready && !open_chosen_file()) {
@@ -74,11 +78,13 @@ void export_with_dialogs(const ExportFormat& format) {
         if (ready) remembered_name(format) = file_name;
     }
     if (ready) {
-        const Painting painting = read_painting();
-        const std::string bytes = format.format(painting, format.takes_procedure_name ? procedure_name : file_name);
+        const Screen screen = read_screen();
+        const FormatNames names = {.procedure = format.name_fault != nullptr ? procedure_name : "",
+                                   .title = format_title(file_name)};
+        const std::string bytes = format.format(screen, names);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
         if (close_screen_file("write", ok))
-            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(painting) + 1,
+            report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                                 file_name);
     }
     std::memcpy(file_name, text_name, sizeof file_name);
@@ -86,13 +92,12 @@ void export_with_dialogs(const ExportFormat& format) {
 
 namespace {
 
-// The formats Shift-F7 offers: all but F7's and F9's own, which their keys
-// write. At most nine, one digit each.
+// The formats Shift-F7 offers: all but those that a key of their own
+// writes. At most nine, one digit each.
 std::vector<const ExportFormat*> menu_formats() {
     std::vector<const ExportFormat*> formats;
     for (const ExportFormat& format : export_formats()) {
-        const std::string_view name = format.name;
-        if (name != "c-conio" && name != "cp437-text" && formats.size() < 9) formats.push_back(&format);
+        if (format.own_key == nullptr && formats.size() < 9) formats.push_back(&format);
     }
     return formats;
 }

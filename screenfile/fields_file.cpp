@@ -55,7 +55,8 @@ bool save_fields_sidecar(const char* text_file, bool appended) {
         return true;
     }
     const std::string bytes = format_fields_sidecar(data_fields);
-    DosFile* const file = dos_fopen(name.c_str(), "w");
+    // Part of the save the dialogs started: the same way out of a wait.
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, dialog_save_options());
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
     if (file == nullptr || dos_fclose(file) != 0 || !ok) {
         report_sidecar_failure("write", name);
@@ -78,14 +79,15 @@ std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file,
     return fields;
 }
 
-void load_fields_sidecar(const char* text_file) {
+std::vector<DataField> load_fields_sidecar(const char* text_file) {
     const std::string name = sidecar_name(text_file);
-    if (dos_access(name.c_str(), 0) != 0) return;
+    if (dos_access(name.c_str(), 0) != 0) return {};
     std::string fault;
     auto fields = read_fields_sidecar(text_file, fault);
     if (!fields) {
         tell(fault);
-        return;
+        return {};
     }
-    data_fields = std::move(*fields);
+    data_fields = *fields;
+    return std::move(*fields);
 }

@@ -14,6 +14,8 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "formats/fields_sidecar.h"
+#include "formats/formats.h"
 #include "host/host.h"
 #include "window/window.h"
 
@@ -21,10 +23,11 @@
 // Program variables: the fields of one record with their start values
 // (screenfile/variables.cpp); screenfile_reset puts the start values back.
 
-// Rows 0 to 22 of the screen as text: up to 80 characters, a line end in the
-// capture_lines variant, a NUL.
+// The lines a load reads, rows 0 to 22: up to 80 characters, a line end
+// when the line had one, a NUL.
 extern char (&screen_text)[23][82];
-// Cells holding character 10 that the last capture_lines gave as blanks.
+// Cells holding character 10 that the last text save or print gave as
+// blanks.
 extern int16_t& line_feed_cells;
 // The text entry's cursor position and text length while edit_field runs.
 extern int16_t& field_position;
@@ -73,43 +76,8 @@ bool dialog_accepts_file_name(const char* name);
 extern const char procedure_name_chars[];
 
 // ---------------------------------------------------------------------------
-// Screen row capture
-
-// Reads rows 0 to 22 of main_window into screen_text and cuts the trailing
-// blanks of each row up to the last used one; returns that row (-1 when all
-// are blank).
-int16_t capture_rows();
-// As capture_rows, each kept row ending in a line end, and every cell holding
-// character 10 in the kept rows given as a blank (counted in line_feed_cells).
-int16_t capture_lines();
-// The last row of screen_text whose 80 characters are not all blanks, or -1.
-int16_t last_used_row();
-// Cuts the trailing blanks of screen_text[row] (at most 80 characters).
-void trim_row(int16_t row);
-// The same, then puts a '\n' after the text.
-void trim_row_with_line_end(int16_t row);
-
-// ---------------------------------------------------------------------------
-// Export formats. Each output is a formatter: a pure function from the
-// painting (and a name) to the bytes of the whole file. `name` is the
-// procedure's name for the formats that take one (a C name, see
-// procedure_name_fault), for the others the name of the file written.
-
-using Formatter = std::string (*)(const Painting& painting, std::string_view name);
-
-struct ExportFormat {
-    const char* name;           // as the command line and the menu give it
-    const char* extension;      // of the file name offered first, with its dot
-    bool appendable;            // whether one file may hold several screens
-    bool takes_procedure_name;  // whether the dialogs ask for a procedure name
-    Formatter format;
-    const char* description;    // one line for the menu and --help
-};
-
-// Every format, in the order the menu and --help list them.
-std::span<const ExportFormat> export_formats();
-// The format of that name, or null.
-const ExportFormat* find_export_format(std::string_view name);
+// Exports: the formats of formats/formats.h written from the painter's
+// dialogs.
 
 // The name the file-name dialog offers for an export in `format`: the one
 // given for that format last time, else `text_name` (F8's and F9's) with its
@@ -122,45 +90,17 @@ void forget_export_names();
 // file-name dialog offering offered_export_name (create, append when the
 // format allows it, replace), the procedure-name dialog for a C format,
 // then the formatter's bytes through the save. file_name, the text files'
-// name, is left as it was. F7 is this for c-conio.
+// name, is left as it was. The procedure's name follows the format's
+// name_fault. F7 is this for c-conio.
 void export_with_dialogs(const ExportFormat& format);
-// Shift-F7: a numbered menu of the formats but F7's and F9's own, then
-// export_with_dialogs for the one chosen; Esc gives up.
+// Shift-F7: a numbered menu of the formats that have no key of their own,
+// then export_with_dialogs for the one chosen; Esc gives up.
 void export_menu();
-
-// "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
-// the console library per row from 0 to the last used row, CR LF line ends.
-std::string format_c_conio(const Painting& painting, std::string_view name);
-// "c-curses": a C file in UTF-8 defining NAME_ROWS, NAME_COLS and
-// `void NAME(WINDOW *win, int y, int x)`, which draws rows 0 to the last used
-// row, every cell, at (y, x) of win with ncursesw's wide-character calls. It
-// compiles as C99 and C++17, on its own or #included.
-std::string format_c_curses(const Painting& painting, std::string_view name);
-// "c-ansi": the same with `void NAME(FILE *out, int row, int col)`, which
-// writes the rows as UTF-8, each placed with a cursor-position sequence at
-// the 1-based terminal position (row + i, col); only the C library needed.
-std::string format_c_ansi(const Painting& painting, std::string_view name);
-// "cp437-text", F9's file: rows 0 to the last used row as code page 437
-// lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
-// and a cell holding 10 is written as a blank. The name is not used.
-std::string format_cp437_text(const Painting& painting, std::string_view name);
-// The most bytes format_cp437_text makes: 23 lines of 80 characters and CR LF.
-constexpr std::size_t CP437_TEXT_MAX_BYTES = 23 * (80 + 2);
-// The same bytes into `buffer`, at most `size` of them (CP437_TEXT_MAX_BYTES
-// always suffice); returns how many. Allocates nothing and calls nothing
-// but its own code: safe in a signal handler.
-std::size_t format_cp437_text_into(const Painting& painting, char* buffer, std::size_t size);
-// The cells holding character 10 that format_cp437_text writes as blanks.
-int16_t count_line_feed_cells(const Painting& painting);
 
 // ---------------------------------------------------------------------------
 // Commands. Each tells the user in a framed message when a file or the
 // printer failed.
 
-// Writes the C procedure drawing rows 0 to the last used one into
-// screen_file, or, when none is open, into the file the file-name dialog
-// chose (open_chosen_file), and closes it.
-void write_c_procedure();
 // Asks for a file name, then writes the used rows to it as lines.
 void ascii_save();
 // Asks for a file name to read, then writes its lines over rows 0 to 22 of
@@ -264,27 +204,26 @@ bool wait_for_reader();
 // Closes the status line when wait_for_reader opened it.
 void end_wait_for_reader();
 // Asks for procedure_name in dialog_window over rows 20 to 23; returns
-// DIALOG_CHOSEN when a valid name was given, DIALOG_GIVEN_UP when the user
-// gave up with Esc (the name given before is kept) or the window could not
-// open.
+// DIALOG_CHOSEN when a valid C name was given, DIALOG_GIVEN_UP when the
+// user gave up with Esc (the name given before is kept) or the window could
+// not open.
 DialogResult procedure_name_dialog();
-// Null when `name` can name the C procedure: a C identifier of at most 30
-// characters that is not a keyword of C99 or C++17, nor main. Otherwise
-// why not, in one line.
+// The same, the field offering `offer` when no name was given before and it
+// is a valid name.
+DialogResult procedure_name_dialog_offering(const char* offer);
+// The same for a procedure of `format`, whose name_fault (set) says which
+// names are valid.
+DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
+// The procedure name a file's name offers: its last part up to its first
+// dot ("forms/menu.txt" gives "menu"), or "" when that is no valid C name.
+std::string procedure_name_of_file(const char* path);
+// c_name_fault (formats/formats.h) for a C string; a null name has none.
 const char* procedure_name_fault(const char* name);
 
 // ---------------------------------------------------------------------------
-// Data fields' sidecar: `NAME.fields` beside the text file, JSON of the form
-// {"version": 1, "fields": [{"name": …, "row": …, "col": …, "width": …,
-// "height": …}]}.
+// Data fields: the sidecar's file (its JSON: formats/fields_sidecar.h) and
+// the dialogs.
 
-// The sidecar's bytes for `fields`, in their order.
-std::string format_fields_sidecar(const std::vector<DataField>& fields);
-// The fields of a sidecar, each a unique C name lying wholly in rows 0 to 22
-// and columns 0 to 79; nullopt when anything is wrong, with the reason in
-// `fault` (when given): never part of the fields.
-std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
-                                                           std::string* fault);
 // Asks for a field's name in dialog_window over rows 20 to 23: a C name
 // (the procedure name's rule) that no field other than `renaming` has;
 // `renaming`'s name, when given, is offered. DIALOG_CHOSEN with `name` set,
@@ -301,52 +240,10 @@ DataFieldChoice data_field_choice_dialog(const DataField& field);
 bool save_fields_sidecar(const char* text_file, bool appended);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
-// does not fit the screen is ignored whole and named in a message.
-void load_fields_sidecar(const char* text_file);
+// does not fit the screen is ignored whole and named in a message. Returns
+// the fields taken: none when there was no sidecar or it was ignored.
+std::vector<DataField> load_fields_sidecar(const char* text_file);
 // The fields of `text_file`'s sidecar, none when it has none; nullopt when
 // the sidecar cannot be read, does not parse or does not fit the screen,
 // with `fault` naming it and saying why ("menu.txt.fields ignored: ...").
 std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault);
-// Whether `bytes` is a JSON object with a "version" key: a sidecar this
-// program wrote, which a save without fields may remove.
-bool fields_sidecar_has_version(std::string_view bytes);
-
-// The C declarations of the fields that the C outputs write after their
-// drawing code, each line ending in `line_end`: for each field
-// NAME_FIELD_<field>_ROW, _COL, _WIDTH and _HEIGHT, then NAME_FIELD_COUNT,
-// struct NAME_field and the table NAME_fields[]. Nothing when there are no
-// fields, so that the file stays as it was.
-std::string format_c_fields(const std::vector<DataField>& fields, std::string_view name,
-                            std::string_view line_end);
-// The "json" output: rows 0 to 22 as 80-character UTF-8 strings, their
-// attribute bytes, and the fields, as {"version": 1, "columns": 80, "rows":
-// [...], "attributes": [[...]], "fields": [...]}.
-std::string format_json_screen(const Painting& painting, const std::vector<DataField>& fields);
-
-// ---------------------------------------------------------------------------
-// Export formats: each a pure function of the painting. `name` is the name of
-// the file written; the art's, picture's and page's title is its last
-// component without the extension.
-
-// Rows 0 to the last used row, each cell's glyph in UTF-8 (0xFF as the
-// no-break space, 0x00 as a blank), trailing blanks cut, each row ended by LF.
-std::string format_utf8_text(const Painting& painting, std::string_view name);
-// ANSI art: rows 0 to the last holding a cell other than a blank in light
-// grey on black, each as code page 437 bytes with SGR colours up to its last
-// such cell, ended by CR LF; then 0x1A and a SAUCE record (80 columns by that
-// many rows, the title). Bell, backspace, tab, line feed, carriage return,
-// 0x1A and escape cells are written as '?', NUL cells as blanks.
-std::string format_ansi(const Painting& painting, std::string_view name);
-// An SVG picture of all 24 rows in the PC's colours (see svg_picture).
-std::string format_svg(const Painting& painting, std::string_view name);
-// A web page of all 24 rows in the PC's colours: one <pre>, a <span> for each
-// run of one look, each row up to its last cell that shows more than black.
-std::string format_html(const Painting& painting, std::string_view name);
-
-// `rows` of 80 cells as an SVG picture, 10 x 20 pixels a cell, titled
-// `title`, with the PC's underline cursor at (cursor_row, cursor_col) when
-// that is one of the cells. Every row's characters up to its last non-blank
-// one are the text of its <text> elements, one for each run of one colour,
-// box and block glyphs included (transparent, as they are drawn as shapes).
-std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::string_view title,
-                        int cursor_row = -1, int cursor_col = -1);

@@ -35,8 +35,8 @@ void report_failure(const char* headline, const char* reason);
 // key, then gives the screen beneath back.
 void report_notice(const char* line);
 
-// Tells the user how many cells holding character 10 the last capture_lines
-// gave as blanks, when there were any.
+// Tells the user how many cells holding character 10 the last text save or
+// print gave as blanks (line_feed_cells), when there were any.
 void report_line_feed_cells();
 
 // Tells on the status line, until the next key, that `rows` rows went to
@@ -48,6 +48,10 @@ void report_rows_written(const char* verb, int rows, const char* where);
 // changes the text.
 EntryEnd edit_field_noting(char* text, int16_t max, Window* window, int16_t row, int16_t col,
                            const char* allowed, void (*on_change)());
+
+// The options of the saves the dialogs start: wait_for_reader and
+// show_copy_progress give the user a way out of a long wait.
+SaveOptions dialog_save_options();
 
 // Closes screen_file and tells the user when anything written or read did not
 // make it, naming the file: `verb` is "write" or "read". `ok` is false when a

@@ -46,3 +46,12 @@ CellLook cell_look(uint8_t attr, ColourDepth depth) {
     look.blink = (attr & 0x80) != 0;
     return look;
 }
+
+bool no_colour_asked(const char* no_color) {
+    return no_color != nullptr && no_color[0] != '\0';
+}
+
+ColourDepth colour_depth(int colours, int pairs) {
+    if (colours < 8) return ColourDepth::mono;
+    return colours >= 16 && pairs > 120 ? ColourDepth::sixteen : ColourDepth::eight;
+}

@@ -32,3 +32,11 @@ constexpr uint8_t terminal_colour(uint8_t pc_colour) {
 }
 
 CellLook cell_look(uint8_t attr, ColourDepth depth);
+
+// Whether the value of NO_COLOR (null when it is not set) asks for no
+// colour: set and not empty, whatever it holds.
+bool no_colour_asked(const char* no_color);
+// The depth a terminal that has colours shows the painting in, from its
+// numbers of colours and of colour pairs: sixteen colours need a pair for
+// each of the 16 x 8 that a painting can hold; mono below eight colours.
+ColourDepth colour_depth(int colours, int pairs);

@@ -497,8 +497,10 @@ void terminal_start() {
 
     MachineConfig config;
     ColourDepth depth = ColourDepth::mono;
-    if (has_colors() && start_color() == OK && COLORS >= 8) {
-        depth = COLORS >= 16 && COLOR_PAIRS > 120 ? ColourDepth::sixteen : ColourDepth::eight;
+    // NO_COLOR keeps colour off altogether: start_color() is not called.
+    if (!no_colour_asked(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK)
+        depth = colour_depth(COLORS, COLOR_PAIRS);
+    if (depth != ColourDepth::mono) {
         config.video_mode = 3;
         config.adapter = Adapter::ega_active;
     } else {

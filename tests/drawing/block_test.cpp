@@ -65,10 +65,23 @@ Picture after_block(const Picture& before, const BlockCase& c, bool move) {
     return after;
 }
 
-bool in_destination(const BlockCase& c, int row, int col) {
+// The attributes after the command: they travel with the characters, and
+// a moved block's old cells are blanks in 0x07. The marks gave every cell
+// back its own attribute.
+Colours colours_after_block(const Colours& before, const BlockCase& c, bool move) {
     const int nrows = c.lr.row - c.ul.row + 1;
     const int ncols = c.lr.col - c.ul.col + 1;
-    return row >= c.to.row && row < c.to.row + nrows && col >= c.to.col && col < c.to.col + ncols;
+    Colours after = before;
+    if (move)
+        for (int i = 0; i < nrows; ++i)
+            for (int j = 0; j < ncols; ++j) after.at(c.ul.row + i, c.ul.col + j) = 0x07;
+    for (int i = 0; i < nrows; ++i)
+        for (int j = 0; j < ncols; ++j) {
+            const int row = c.to.row + i;
+            const int col = c.to.col + j;
+            if (row <= LAST_CHECKED_ROW && col < SCREEN_COLS) after.at(row, col) = before.at(c.ul.row + i, c.ul.col + j);
+        }
+    return after;
 }
 
 class BlockTest : public DrawingTest,
@@ -77,31 +90,22 @@ class BlockTest : public DrawingTest,
 TEST_P(BlockTest, DestinationShowsTheSourceAsItWas) {
     const auto& [command, c] = GetParam();
     paint(Picture::pattern());
+    colour(Colours::pattern());
     const Picture before = Picture::of_screen();
+    const Colours colours_before = Colours::of_screen();
     push(mark_at(c.ul.row, c.ul.col, command.key));
     push(mark_at(c.lr.row, c.lr.col, command.key));
     push(mark_at(c.to.row, c.to.col, command.key));
 
     command.run();
 
-    const Picture expected = after_block(before, c, command.move);
-    expect_screen(expected);
-    // Row 24 is the status line's: no cell of the block, which would have
-    // the window's attribute, is written there.
-    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
+    expect_screen(after_block(before, c, command.move));
+    expect_colours(colours_after_block(colours_before, c, command.move));
+    // Row 24 is the status line's: no cell of the block is written there.
+    EXPECT_TRUE(status_line_attrs(24, COLOUR_ATTR_2, 0x07));
     EXPECT_EQ(screen_row(24).substr(0, 6), " MODE:");
     expect_cursor(c.cursor.row, c.cursor.col);
     expect_no_keys_left();
-
-    // Only characters travel: the cleared corner marks keep logical attribute 1
-    // where nothing was written over them; every other cell has the window's.
-    const bool blanked = command.move && c.lr.row >= c.ul.row && c.lr.col >= c.ul.col;
-    for (int row = 0; row <= LAST_CHECKED_ROW; ++row)
-        for (int col = 0; col < SCREEN_COLS; ++col) {
-            const bool corner = (row == c.ul.row && col == c.ul.col) || (row == c.lr.row && col == c.lr.col);
-            const uint8_t want = corner && !blanked && !in_destination(c, row, col) ? COLOUR_ATTR_1 : COLOUR_ATTR_0;
-            EXPECT_EQ(screen_attr(row, col), want) << "(" << row << ", " << col << ")";
-        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
@@ -109,19 +113,19 @@ INSTANTIATE_TEST_SUITE_P(Cases, BlockTest,
 
 class ReversedBlockTest : public DrawingTest, public ::testing::WithParamInterface<BlockCommand> {};
 
-TEST_P(ReversedBlockTest, NoDestinationPromptAndBothMarksCleared) {
+TEST_P(ReversedBlockTest, NoDestinationPromptAndBothMarksGivenBack) {
     const BlockCommand& command = GetParam();
     for (const auto& [first, second] : {std::pair<Cell, Cell>{{2, 10}, {4, 8}}, {{5, 3}, {3, 10}}}) {
         SCOPED_TRACE(testing::Message() << "second mark (" << second.row << ", " << second.col << ")");
         paint(Picture::pattern());
+        colour(Colours::pattern());
         push(mark_at(first.row, first.col, command.key));
         push(mark_at(second.row, second.col, command.key));
 
         command.run();
 
         expect_screen(Picture::pattern());
-        EXPECT_EQ(screen_attr(first.row, first.col), COLOUR_ATTR_1);
-        EXPECT_EQ(screen_attr(second.row, second.col), COLOUR_ATTR_1);
+        expect_colours(Colours::pattern());
         expect_cursor(first.row, first.col);
         expect_no_keys_left();
     }

@@ -61,22 +61,29 @@ class BoxTest : public DrawingTest, public ::testing::WithParamInterface<std::tu
 TEST_P(BoxTest, WritesExactlyTheOutline) {
     const auto& [command, c] = GetParam();
     paint(Picture::filled('x'));
+    colour(Colours::pattern());
+    current_pen().attribute = 0x1E;
     push(mark_at(c.ul.row, c.ul.col, command.key));
     push(mark_at(c.lr.row, c.lr.col, command.key));
 
     command.run();
 
     Picture expected = Picture::filled('x');
+    Colours expected_colours = Colours::pattern();
     for (size_t i = 0; i < c.outline.size(); ++i) {
         std::string line = c.outline[i];
-        if (command.blanks)
-            for (char& ch : line)
-                if (ch != 'x') ch = ' ';
-        expected.put(c.at.row + static_cast<int>(i), c.at.col, line);
+        const int row = c.at.row + static_cast<int>(i);
+        for (size_t j = 0; j < line.size(); ++j) {
+            if (line[j] == 'x') continue;
+            if (command.blanks) line[j] = ' ';
+            // The outline in the pen's attribute; box erase's blanks in 0x07.
+            expected_colours.at(row, c.at.col + static_cast<int>(j)) = command.blanks ? 0x07 : 0x1E;
+        }
+        expected.put(row, c.at.col, line);
     }
     expect_screen(expected);
-    // Both marks were highlighted; the outline covers them in the window attribute.
-    expect_attrs(COLOUR_ATTR_0);
+    // Both marks were highlighted; the outline covers them.
+    expect_colours(expected_colours);
     expect_cursor(c.cursor.row, c.cursor.col);
     expect_no_keys_left();
 }
@@ -95,17 +102,18 @@ std::ostream& operator<<(std::ostream& os, const ReversedCase& c) { return os <<
 class ReversedBoxTest : public DrawingTest,
                         public ::testing::WithParamInterface<std::tuple<BoxCommand, ReversedCase>> {};
 
-TEST_P(ReversedBoxTest, DrawsNothingAndClearsBothMarks) {
+TEST_P(ReversedBoxTest, DrawsNothingAndGivesBothMarksBack) {
     const auto& [command, c] = GetParam();
     paint(Picture::filled('x'));
+    colour(Colours::pattern());
     push(mark_at(c.first.row, c.first.col, command.key));
     push(mark_at(c.second.row, c.second.col, command.key));
 
     command.run();
 
     expect_screen(Picture::filled('x'));
-    EXPECT_EQ(screen_attr(c.first.row, c.first.col), COLOUR_ATTR_1);
-    EXPECT_EQ(screen_attr(c.second.row, c.second.col), COLOUR_ATTR_1);
+    // Both marks give their cells back their own attributes.
+    expect_colours(Colours::pattern());
     expect_cursor(c.first.row, c.first.col);
     expect_no_keys_left();
 }

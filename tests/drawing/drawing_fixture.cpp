@@ -64,6 +64,42 @@ void expect_attrs(uint8_t attr, int first_row, int last_row) {
             }
 }
 
+Colours Colours::pattern() {
+    Colours c;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int col = 0; col < SCREEN_COLS; ++col) {
+            const auto a = static_cast<uint8_t>(0x10 + (r * 37 + col * 11) % 0xE0);
+            c.at(r, col) = a == 0x07 ? uint8_t{0x4F} : a;
+        }
+    return c;
+}
+
+Colours Colours::of_screen() {
+    const Snapshot screen = Snapshot::take();
+    Colours c;
+    for (int r = 0; r < SCREEN_ROWS; ++r)
+        for (int col = 0; col < SCREEN_COLS; ++col) c.at(r, col) = screen.attr(r, col);
+    return c;
+}
+
+void colour(const Colours& colours) {
+    Painting painting = read_painting();
+    for (int r = 0; r <= LAST_CHECKED_ROW; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c) painting.cells[r][c].attribute = colours.at(r, c);
+    write_painting(painting);
+}
+
+void expect_colours(const Colours& expected, int first_row, int last_row) {
+    const Colours actual = Colours::of_screen();
+    for (int r = first_row; r <= last_row; ++r)
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            if (actual.at(r, c) != expected.at(r, c)) {
+                ADD_FAILURE() << "attribute of (" << r << ", " << c << ") is " << int{actual.at(r, c)} << ", want "
+                              << int{expected.at(r, c)};
+                break;
+            }
+}
+
 std::vector<uint16_t> mark_at(int row, int col, uint16_t key) {
     std::vector<uint16_t> words{keys::pgup, keys::home};
     words.insert(words.end(), static_cast<size_t>(row), keys::down);

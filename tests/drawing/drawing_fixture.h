@@ -42,6 +42,25 @@ void expect_screen(const Picture& expected, int first_row = 0, int last_row = LA
 // Every cell of the rows has this attribute.
 void expect_attrs(uint8_t attr, int first_row = 0, int last_row = LAST_CHECKED_ROW);
 
+// The attributes of every cell of the screen, row by row.
+struct Colours {
+    std::array<std::array<uint8_t, SCREEN_COLS>, SCREEN_ROWS> cells{};
+
+    // An attribute for every cell that depends on its position: never 0x07,
+    // and neighbours differ, so a cell that keeps, loses or moves its
+    // attribute shows.
+    static Colours pattern();
+    static Colours of_screen();
+    uint8_t at(int row, int col) const { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+    uint8_t& at(int row, int col) { return cells[static_cast<size_t>(row)][static_cast<size_t>(col)]; }
+};
+
+// Gives every cell of rows 0..23 its attribute in `colours`, characters kept.
+void colour(const Colours& colours);
+// Compares the attributes of rows first_row..last_row with `expected`, one
+// failure per differing row, naming its first differing column.
+void expect_colours(const Colours& expected, int first_row = 0, int last_row = LAST_CHECKED_ROW);
+
 // Keys that take the marking cursor from anywhere to (row, col) and then
 // press `key` (row at most 22, col at most 78).
 std::vector<uint16_t> mark_at(int row, int col, uint16_t key);

@@ -50,6 +50,8 @@ class LineDrawTest : public DrawingTest, public ::testing::WithParamInterface<Li
 TEST_P(LineDrawTest, DrawsFromTheStartUpToTheEndMark) {
     const LineCase& c = GetParam();
     paint(Picture::filled('x'));
+    colour(Colours::pattern());
+    current_pen().attribute = 0x9A;
     push(mark_at(c.start.row, c.start.col, sf4));
     push(mark_at(c.end.row, c.end.col, sf4));
     push(c.char_keys);
@@ -57,23 +59,23 @@ TEST_P(LineDrawTest, DrawsFromTheStartUpToTheEndMark) {
     line_draw();
 
     Picture expected = Picture::filled('x');
+    Colours expected_colours = Colours::pattern();
     for (int i = 0; i < c.count; ++i) {
         const int row = c.vertical ? c.start.row + i : c.start.row;
         const int col = c.vertical ? c.start.col : c.start.col + i;
         expected.rows[static_cast<size_t>(row)][static_cast<size_t>(col)] = static_cast<char>(c.character);
+        expected_colours.at(row, col) = 0x9A;
     }
     expect_screen(expected);
+    // The line in the pen's attribute; the marks give back the cells' own.
+    expect_colours(expected_colours);
     EXPECT_EQ(headless_keys_pending(), c.keys_left);
     const bool asked = c.keys_left == 0;
     EXPECT_EQ(screen_row(24).find("CHAR, UP: HELP") != std::string::npos, asked) << screen_row(24);
 
     if (c.character != 0) {
-        // The line covers the highlighted start in the window attribute.
-        expect_attrs(COLOUR_ATTR_0);
         expect_cursor(c.end.row, c.end.col);
     } else {
-        EXPECT_EQ(screen_attr(c.start.row, c.start.col), COLOUR_ATTR_1);
-        EXPECT_EQ(screen_attr(c.end.row, c.end.col), COLOUR_ATTR_1);
         expect_cursor(c.start.row, c.start.col);
     }
 }
@@ -93,7 +95,7 @@ TEST_F(LineDrawScreenTest, AltTableLeavesScreenAndStatusLineAsTheyWere) {
     expect_screen(Picture::pattern());
     expect_attrs(COLOUR_ATTR_0, 15, 23);
     EXPECT_NE(screen_row(24).find("CHAR, UP: HELP"), std::string::npos) << screen_row(24);
-    expect_attrs(COLOUR_ATTR_2, 24, 24);
+    EXPECT_TRUE(status_line_attrs(24, COLOUR_ATTR_2, 0x07));
     expect_no_keys_left();
 }
 

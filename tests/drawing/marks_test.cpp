@@ -1,4 +1,5 @@
 #include "drawing_fixture.h"
+#include "drawing/marking.h"
 
 namespace {
 
@@ -85,7 +86,6 @@ struct PaletteCase {
     uint8_t video_mode;
     uint8_t window;      // main_window's attribute
     uint8_t highlight;
-    uint8_t cleared;
 };
 
 std::ostream& operator<<(std::ostream& os, const PaletteCase& c) {
@@ -94,27 +94,53 @@ std::ostream& operator<<(std::ostream& os, const PaletteCase& c) {
 
 class MarkAttributeTest : public DrawingTest, public ::testing::WithParamInterface<PaletteCase> {};
 
-TEST_P(MarkAttributeTest, HighlightAndClearChangeOnlyTheAttribute) {
+// A cleared mark gives its cell back its own attribute, whatever it is;
+// never the window's or a fixed one.
+TEST_P(MarkAttributeTest, HighlightChangesOnlyTheAttributeAndClearingGivesItsOwnBack) {
+    const PaletteCase& c = GetParam();
+    for (const uint8_t own : {uint8_t{0x07}, uint8_t{0x1E}, uint8_t{0x9C}, uint8_t{0x00}, uint8_t{0x17}}) {
+        SCOPED_TRACE("attribute " + std::to_string(own));
+        boot(c.video_mode);
+        cursor_to(6, 9);
+        put_char_in(0xC9, own, &main_window);
+        cursor_to(6, 9);
+        push({keys::f(5)});
+
+        const std::optional<Mark> mark = prompt_mark("BOX DRAW", "F5 MARK UL", KEY_F5, true);
+        ASSERT_TRUE(mark.has_value());
+        EXPECT_EQ(screen_char(6, 9), 0xC9);
+        EXPECT_EQ(screen_attr(6, 9), c.highlight);
+        EXPECT_EQ(screen_attr(6, 8), c.window);
+        EXPECT_EQ(screen_attr(6, 10), c.window);
+
+        cursor_to(1, 1);
+        clear_mark(*mark);
+        EXPECT_EQ(screen_char(6, 9), 0xC9);
+        EXPECT_EQ(screen_attr(6, 9), own);
+        expect_cursor(6, 9);
+    }
+}
+
+// Two marks on one cell: the second saw the first's highlight, and clearing
+// both (the second first) still leaves the cell's own attribute.
+TEST_P(MarkAttributeTest, TwoMarksOnOneCellLeaveItsOwnAttribute) {
     const PaletteCase& c = GetParam();
     boot(c.video_mode);
-    cursor_to(6, 9);
-    put_cells(0xC9, 1, &main_window);
+    cursor_to(4, 4);
+    put_char_in('x', 0x4E, &main_window);
+    cursor_to(4, 4);
+    push({keys::f(5), keys::f(5)});
+    const std::optional<Mark> first = prompt_mark("BOX DRAW", "F5 MARK UL", KEY_F5, true);
+    const std::optional<Mark> second = prompt_mark("BOX DRAW", "F5 MARK LR", KEY_F5, true);
+    ASSERT_TRUE(first && second);
 
-    highlight_mark();
-    EXPECT_EQ(screen_char(6, 9), 0xC9);
-    EXPECT_EQ(screen_attr(6, 9), c.highlight);
-    EXPECT_EQ(screen_attr(6, 8), c.window);
-    EXPECT_EQ(screen_attr(6, 10), c.window);
-
-    cursor_to(1, 1);
-    clear_mark(6, 9);
-    EXPECT_EQ(screen_char(6, 9), 0xC9);
-    EXPECT_EQ(screen_attr(6, 9), c.cleared);
-    expect_cursor(6, 9);
+    clear_marks(*first, *second);
+    EXPECT_EQ(screen_char(4, 4), 'x');
+    EXPECT_EQ(screen_attr(4, 4), 0x4E);
 }
 
 INSTANTIATE_TEST_SUITE_P(Palettes, MarkAttributeTest,
-                         ::testing::Values(PaletteCase{7, MONO_ATTR_0, MONO_ATTR_2, MONO_ATTR_1},
-                                           PaletteCase{3, COLOUR_ATTR_0, COLOUR_ATTR_2, COLOUR_ATTR_1}));
+                         ::testing::Values(PaletteCase{7, MONO_ATTR_0, MONO_ATTR_2},
+                                           PaletteCase{3, COLOUR_ATTR_0, COLOUR_ATTR_2}));
 
 }  // namespace

@@ -29,23 +29,34 @@ Picture after_shift(const Picture& before, int row, bool insert) {
     return after;
 }
 
+// The attributes move with their rows; the blank row is in 0x07.
+Colours colours_after_shift(const Colours& before, int row, bool insert) {
+    Colours after = before;
+    const auto blank = [&](int r) { after.cells[static_cast<size_t>(r)].fill(0x07); };
+    if (insert) {
+        for (int r = LAST_CHECKED_ROW; r > row; --r) after.cells[static_cast<size_t>(r)] = before.cells[static_cast<size_t>(r - 1)];
+        blank(row);
+    } else {
+        for (int r = row; r < LAST_CHECKED_ROW; ++r) after.cells[static_cast<size_t>(r)] = before.cells[static_cast<size_t>(r + 1)];
+        blank(LAST_CHECKED_ROW);
+    }
+    return after;
+}
+
 class RowShiftTest : public DrawingTest, public ::testing::WithParamInterface<std::tuple<RowCommand, int>> {};
 
 TEST_P(RowShiftTest, ShiftsRowsZeroToTwentyThreeAndPutsTheCursorBack) {
     const auto& [command, row] = GetParam();
     paint(Picture::pattern());
-    // Attributes of moved rows are not kept.
-    cursor_to(row == 23 ? 23 : row + 1, 4);
-    set_region_attr(1, region_rest_of_row, &main_window);
-    cursor_to(row, 0);
-    set_region_attr(1, region_cell, &main_window);
+    colour(Colours::pattern());
     const Picture before = Picture::of_screen();
+    const Colours colours_before = Colours::of_screen();
     cursor_to(row, 17);
 
     command.run();
 
     expect_screen(after_shift(before, row, command.insert), 0, SCREEN_ROWS - 1);
-    expect_attrs(COLOUR_ATTR_0);
+    expect_colours(colours_after_shift(colours_before, row, command.insert), 0, SCREEN_ROWS - 1);
     expect_cursor(row, 17);
     const HardwareCursor hw = hardware_cursor();
     EXPECT_EQ(hw.row, row);
@@ -64,11 +75,15 @@ TEST_F(RowRoundTripTest, DeleteAfterInsertGivesTheScreenBack) {
     for (int row : {0, 5, 22}) {
         SCOPED_TRACE(testing::Message() << "row " << row);
         paint(painted);
+        Colours colours = Colours::pattern();
+        colours.cells[LAST_CHECKED_ROW].fill(0x07);
+        colour(colours);
         const Picture before = Picture::of_screen();
         cursor_to(row, 3);
         insert_row();
         delete_row();
         expect_screen(before, 0, SCREEN_ROWS - 1);
+        expect_colours(colours);
         expect_cursor(row, 3);
     }
 }

@@ -3,7 +3,8 @@
 //
 //   format_probe cells          the 24 x 80 cells, character then attribute
 //   format_probe FORMAT NAME    the painting in that export format, NAME
-//                               given as its name
+//                               given as its procedure's name (C formats)
+//                               or as the file name its title is taken from
 //
 // The painting: rows 0..7 run through the characters 0..255 with the
 // attributes 7 * i mod 256 (every glyph, every attribute, blinking ones
@@ -16,7 +17,7 @@
 #include <string>
 #include <string_view>
 
-#include "screenfile/screenfile.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -54,16 +55,9 @@ int main(int argc, char** argv) {
                 out += static_cast<char>(cell.character);
                 out += static_cast<char>(cell.attribute);
             }
-    } else if (what == "text") {
-        out = format_utf8_text(painting, name);
-    } else if (what == "ansi") {
-        out = format_ansi(painting, name);
-    } else if (what == "svg") {
-        out = format_svg(painting, name);
-    } else if (what == "html") {
-        out = format_html(painting, name);
     } else if (const ExportFormat* format = find_export_format(what)) {
-        out = format->format(painting, name);
+        const Screen screen = {painting, {}};
+        out = format->format(screen, {.procedure = format->name_fault != nullptr ? name : "", .title = format_title(name)});
     } else {
         std::fprintf(stderr, "usage: format_probe cells | FORMAT NAME\n");
         return 2;

@@ -43,7 +43,7 @@ def main() -> int:
 
         # F7 through its choices to the procedure name.
         s.give_file_name("F7", "draw.c")
-        wait_prompt(s, 21, "Press Number of Desired Choice", "PRESS 1 TO 3", 40)
+        wait_prompt(s, 21, "Press Number of Desired Choice", "PRESS 1-3, ESC", 40)
         s.type("1")
         wait_prompt(s, 22, "Enter Procedure Name:", "ENTER ESC", 32)
         # The status text is back once Esc has been taken, before F10 is sent.

@@ -106,7 +106,7 @@ class Signals(unittest.TestCase):
         for what, script in cases.items():
             with self.subTest(what):
                 s = self.start(["bash", "-c", script, *harness.painter()])
-                s.keys("F11", "M-q", "F12")
+                s.keys("F11", "M-q", "S-F11")
                 s.type("still here")
                 s.wait_row(0, "still here")
                 s.leave()

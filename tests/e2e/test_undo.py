@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Undo and redo in a real terminal: typing, Del, every drawing, block and
-row command, character draw, F8 and Ctrl-C are each undone (C-z) to exactly
+row command, character draw, Shift-F12, F8 and Ctrl-C, painting in a coloured
+pen, are each undone (C-z) to exactly
 the cells, attributes and cursor they found and redone (C-y) to exactly those
 they left; a thousand steps are undone one by one to the first; a new change
 drops what could be redone; keys without a command leave the painting alone."""
@@ -97,10 +98,16 @@ def paint_something(s: Session):
     s.keys("Enter")
     s.type("delta epsilon zeta")
     s.keys("Enter", "M-1", "M-4", "M-4", "M-2")
-    # Reversed box marks leave two cells in the cleared-mark attribute.
+    # From here on the pen is yellow on blue: what the steps paint is
+    # coloured, and undo and redo must give the colours back too.
     go_to(s, (4, 13))
-    s.keys("F5", "F5", "Up", "F5")
-    s.wait_until(lambda: s.style(3, 13) != s.style(3, 12), "the cleared marks")
+    s.keys("F12")
+    s.wait_for("Pen colour")
+    s.type("1E")
+    s.keys("Enter")
+    s.wait_until(lambda: "Pen colour" not in s.row(3), "the pen dialog closed")
+    s.type("blue")
+    s.wait_until(lambda: s.style(4, 13) != s.style(4, 12), "the coloured cells")
 
 
 def right(n):
@@ -124,6 +131,7 @@ STEPS = [
     ("F6 move", (0, 0), ["F6", "F6", *down(1), *right(8), "F6", *down(14), *right(20), "F6"], None),
     ("Shift-F6 copy", (3, 0), ["S-F6", "S-F6", *down(1), *right(12), "S-F6", *down(15), *right(40), "S-F6"], None),
     ("F4 character draw", (16, 5), ["F4", "*", *right(4), *down(2), "M-5", "F4"], (18, 9)),
+    ("Shift-F12 colour block", (3, 0), ["S-F12", "S-F12", *down(1), *right(5), "S-F12"], None),
     ("F8 ASCII load", (2, 2), ["F8", "pic.txt", "Enter"], None),
     ("Ctrl-C", (9, 30), ["C-c"], (0, 0)),
 ]
@@ -208,7 +216,7 @@ def test_a_new_change_drops_redo_and_keys_without_a_command_write_nothing():
         assert s.row(0) == "b".ljust(80), s.dump()
 
         before = settled(s, "the painting before keys without a command")
-        s.keys("M-a", "F11", "F12", "C-Right", "C-F5", "M-F3", "Right")
+        s.keys("M-a", "F11", "C-Right", "C-F5", "M-F3", "Right")
         s.wait_until(lambda: status_at(s, (0, 3)), "the cursor key after them")
         now = painting(s)
         assert now[0] == before[0], s.dump()

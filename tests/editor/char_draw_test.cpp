@@ -168,7 +168,8 @@ TEST_F(CharDrawTest, AStepOntoRow0UnderTheStatusLineKeepsThePen) {
 }
 
 // F4 on row 22 ends character draw just after the status line went to the
-// top; the editor, its captures and its typing must find row 0 uncovered.
+// top; the editor, the screen its outputs read and its typing must find row
+// 0 uncovered.
 TEST_F(CharDrawTest, EndingWithTheStatusLineOnTopHandsTheEditorAnUncoveredRow0) {
     Snapshot expected = paint_pattern();
     start_at({22, 5}, {keys::f(4), keys::esc, keys::f(4)});
@@ -176,11 +177,12 @@ TEST_F(CharDrawTest, EndingWithTheStatusLineOnTopHandsTheEditorAnUncoveredRow0) 
         EXPECT_EQ(status_row(), 24);
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   OVERTYPE");
         for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_char(0, c), expected.ch(0, c));
-        const Position cursor = cursor_of(main_window);
-        capture_rows();
-        place_cursor(static_cast<int16_t>(cursor.row), static_cast<int16_t>(cursor.col), &main_window);
-        EXPECT_EQ(std::string(screen_text[0]), screen_row(0).substr(0, 80));
-        for (int r = 0; r < 23; ++r) EXPECT_EQ(std::strstr(screen_text[r], "MODE:"), nullptr) << r;
+        const Screen screen = read_screen();
+        std::string rows[23];
+        for (int r = 0; r < 23; ++r)
+            for (const PaintedCell& cell : screen.cells.cells[r]) rows[r] += static_cast<char>(cell.character);
+        EXPECT_EQ(rows[0], screen_row(0).substr(0, 80));
+        for (int r = 0; r < 23; ++r) EXPECT_EQ(rows[r].find("MODE:"), std::string::npos) << r;
         headless_push_keys({keys::pgup, keys::ch('Q')});
     });
     at_next_wait([] {

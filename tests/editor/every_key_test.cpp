@@ -69,6 +69,7 @@ bool is_cell_command(KeyCode k) {
     case KEY_CTRL_BREAK:
     case KEY_F3: case KEY_F4: case KEY_F5: case KEY_F6:
     case KEY_SHIFT_F2: case KEY_SHIFT_F3: case KEY_SHIFT_F4: case KEY_SHIFT_F5: case KEY_SHIFT_F6:
+    case KEY_SHIFT_F12:
         return true;
     default:
         return false;
@@ -91,6 +92,7 @@ protected:
         if (k == KEY_F8 || k == KEY_F9) script.insert(script.end(), {keys::esc, keys::ch('q')});   // the dialog
         if (k == KEY_SHIFT_F8) script.push_back(keys::esc);   // the copy-out prompt
         if (k == KEY_SHIFT_F7) script.push_back(keys::esc);   // the export menu
+        if (k == KEY_F12) script.push_back(keys::esc);   // the pen dialog
         const bool ends = k == KEY_F7 || k == KEY_F10 || k == KEY_SHIFT_F10;
         if (!ends) script.push_back(END_EDITOR);
         start_at({5, 10}, script);

@@ -1,3 +1,5 @@
+#include <cstring>
+
 #include "editor_fixture.h"
 #include "window/window.h"
 
@@ -34,11 +36,11 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
             }
         }
     }
-    // The box characters after ALT 3, ALT 6 and ALT 9, and the last of row 7.
+    // The box characters after ALT 3, ALT 6, ALT 9 and ALT =.
     EXPECT_EQ(during.ch(3, 77), 0xBA);
     EXPECT_EQ(during.ch(5, 77), 0xCB);
     EXPECT_EQ(during.ch(7, 77), 0xC8);
-    EXPECT_EQ(during.ch(9, 76), 0xDB);
+    EXPECT_EQ(during.ch(9, 77), 0xDB);
     EXPECT_EQ(during.ch(18, 1), 'F') << "the centred row 16 starts at the left of the text area";
     for (int c = 1; c < 79; ++c) EXPECT_EQ(during.ch(22, c), ' ') << "text row 20 is blank";
     // The keys beyond the PC's set, in the free third column of rows 8 and 10.
@@ -59,6 +61,23 @@ TEST_F(HelpTest, KeySummaryShowsEveryCharacterOfTheHelpText) {
     EXPECT_EQ(shown(14, 0, 74), "Type a character to get it: any of code page 437, arrows and \xB0\xB1\xB2 included.");
 }
 
+// The Alt keys' glyphs stand in one column each, in the order of the
+// Alt-key table, each after its key's name.
+TEST_F(HelpTest, KeySummaryListsTheAltKeysInThreeColumns) {
+    const int rows[] = {1, 3, 5, 7};
+    const int glyph_cols[] = {50, 64, 76};
+    const char* const names[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9", "0", "-", "="};
+    for (int i = 0; i < 12; ++i) {
+        const int row = rows[i / 3];
+        const int col = glyph_cols[i % 3];
+        SCOPED_TRACE(std::string("ALT ") + names[i]);
+        EXPECT_EQ(std::string(help_text[row] + col - 7, 5), std::string("ALT ") + names[i]);
+        EXPECT_EQ(std::string(help_text[row] + col - 2, 2), "  ");
+        EXPECT_EQ(static_cast<uint8_t>(help_text[row][col]), alt_key_table[i].character);
+    }
+    for (const auto& row : help_text) EXPECT_EQ(std::strlen(row), 80u) << row;
+}
+
 TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
     const Snapshot before = paint_pattern();
     Snapshot during;
@@ -77,7 +96,7 @@ TEST_F(HelpTest, KeySummaryIsFramedOverRows1To23) {
         EXPECT_EQ(during.ch(23, c), 0xCD) << "bottom, column " << c;
     }
     for (int r = 2; r < 23; ++r) {
-        const bool separator = r == HELP_TOP || r == HELP_TOP + 11;
+        const bool separator = r == HELP_TOP || r == HELP_TOP + 12;
         EXPECT_EQ(during.ch(r, 0), separator ? 0xCC : 0xBA) << "left, row " << r;
         EXPECT_EQ(during.ch(r, 79), separator ? 0xB9 : 0xBA) << "right, row " << r;
     }
@@ -106,7 +125,8 @@ TEST_F(HelpTest, F1InTheEditorLeavesTheStatusLineAndSwallowsTheClosingKey) {
     at_next_wait([&] {
         // The F1 that closed the help did not open it again.
         Snapshot expected = editing;
-        for (int c = 0; c < SCREEN_COLS; ++c) expected.set(24, c, screen_char(24, c), COLOUR_ATTR_2);
+        for (int c = 0; c < SCREEN_COLS; ++c)
+            expected.set(24, c, screen_char(24, c), c == STATUS_CHAR_COL ? 0x07 : COLOUR_ATTR_2);
         EXPECT_TRUE(same_screen(expected, Snapshot::take()));
         EXPECT_EQ(cells_text(24, 1, 16), "MODE:   DATA    ") << "F1 keeps the mode text";
         EXPECT_EQ(cursor_of(main_window), (Position{4, 4}));
@@ -122,7 +142,7 @@ TEST_F(HelpTest, AltTableShowsItsLinesAndTitleOverRows15To24) {
         during = Snapshot::take();
         headless_push_key(keys::f(4));
     });
-    show_alt_table();
+    show_alt_table("F4 AGAIN TO EXIT CHAR DRAW");
 
     auto text = [&](int row, int col, std::size_t length) {
         std::string s;
@@ -149,6 +169,41 @@ TEST_F(HelpTest, AltTableShowsItsLinesAndTitleOverRows15To24) {
         for (int c = 0; c < SCREEN_COLS; ++c) ASSERT_EQ(during.cells[r * SCREEN_COLS + c], before.cells[r * SCREEN_COLS + c]);
 
     EXPECT_TRUE(same_screen(before, Snapshot::take()));
+}
+
+// F1 in character draw and at line draw's character prompt: the table's
+// last line says how to leave the place it was opened from.
+TEST_F(HelpTest, AltTableSaysHowToLeaveWhereItWasOpened) {
+    const struct {
+        const char* name;
+        std::vector<uint16_t> keys;   // from the editor to F1
+        std::vector<uint16_t> leave;  // after the key that closes the table
+        std::string way_out;
+    } cases[] = {
+        {"character draw", {keys::f(4), keys::f(1)}, {keys::f(4)}, "F4 AGAIN TO EXIT CHAR DRAW"},
+        {"line draw's character prompt",
+         {keys::shift_f(4), keys::shift_f(4), keys::right, keys::shift_f(4), keys::f(1)},
+         {keys::esc},
+         "A CHARACTER OR ALT KEY DRAWS THE LINE; ESC GIVES IT UP"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Snapshot before = paint_pattern();
+        start_at({4, 4}, c.keys);
+        at_next_wait([&] {
+            const auto col = static_cast<int>(2 + (76 - c.way_out.size()) / 2);
+            EXPECT_EQ(cells_text(23, col, static_cast<int>(c.way_out.size())), c.way_out);
+            EXPECT_EQ(cells_text(23, 1, col - 1), std::string(static_cast<std::size_t>(col - 1), ' '));
+            headless_push_key(keys::ch(' '));
+        });
+        at_next_wait([&] {
+            for (uint16_t key : c.leave) headless_push_key(key);
+            headless_push_key(END_EDITOR);
+        });
+        overtype_editor();
+        // Left as the way out says: nothing was drawn.
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
+    }
 }
 
 }  // namespace

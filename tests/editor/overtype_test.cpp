@@ -219,7 +219,7 @@ TEST_F(OvertypeTest, StartsAtTheGivenCellAndShowsIt) {
             EXPECT_EQ(cells_text(24, 0, 80), status);
             EXPECT_EQ(cursor_of(main_window), start);
             EXPECT_EQ(hardware_position(), start);
-            for (int c = 0; c < SCREEN_COLS; ++c) EXPECT_EQ(screen_attr(24, c), COLOUR_ATTR_2);
+            EXPECT_TRUE(status_line_attrs(24, COLOUR_ATTR_2, 0x07));
             headless_push_key(END_EDITOR);
         });
         overtype_editor(static_cast<int16_t>(start.row), static_cast<int16_t>(start.col));

@@ -39,14 +39,14 @@ const StatusCase status_cases[] = {
 
 class StatusTextTest : public StatusLineTest, public ::testing::WithParamInterface<StatusCase> {};
 
-TEST_P(StatusTextTest, WritesTheFormattedLineInAttribute2) {
+TEST_P(StatusTextTest, WritesTheFormattedLineInAttribute2AndTheCharacterInThePens) {
     const StatusCase& c = GetParam();
     paint_pattern();
     place_cursor(static_cast<int16_t>(c.cursor.row), static_cast<int16_t>(c.cursor.col), current_window);
     open_status_line(2);
     show_status(c.mode, c.instruction, c.character);
     EXPECT_EQ(screen_row(24), c.expected);
-    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
+    EXPECT_TRUE(status_line_attrs(24, COLOUR_ATTR_2, 0x07));
     EXPECT_EQ(hardware_position(), c.cursor);
     close_window(&status_window);
 }
@@ -105,7 +105,7 @@ TEST_F(StatusLineTest, AMessageStandsUntilTheNextKey) {
     EXPECT_FALSE(message_showing());
     show_status("OVERTYPE", "F1 FOR HELP", 'x');
     EXPECT_EQ(screen_row(24), " MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  3   COL:  4   CHAR: x       ");
-    for (int col = 0; col < SCREEN_COLS; ++col) EXPECT_EQ(screen_attr(24, col), COLOUR_ATTR_2) << "column " << col;
+    EXPECT_TRUE(status_line_attrs(24, COLOUR_ATTR_2, 0x07));
 
     show_message("short");
     EXPECT_EQ(screen_row(24), " short" + std::string(74, ' '));

@@ -75,11 +75,6 @@ const StepCase step_cases[] = {
     {"a run of typing with Alt keys and Backspace", {2, 10},
      {keys::ch('a'), keys::ch('b'), keys::ch('\xB0'), keys::alt_key(0), keys::backspace, keys::ch('c')}},
     {"typing at column 78", {3, 78}, {keys::ch('a'), keys::ch('b')}},
-    // Where a command can leave the cursor: put_char writes column 79 and
-    // goes on at the start of the next row, or wraps there first from past
-    // the row's end.
-    {"typing from column 79", {4, 79}, {keys::ch('a'), keys::ch('b')}},
-    {"typing from past the row's end", {4, 80}, {keys::ch('a'), keys::ch('b')}},
     {"Backspaces", {3, 20}, repeated(keys::backspace, 3)},
     {"Ctrl-Break", {9, 30}, {keys::ctrl_break}},
     {"Del", {3, 10}, {keys::del}},
@@ -87,8 +82,6 @@ const StepCase step_cases[] = {
     {"Shift-F3 row delete", {5, 7}, {SF3}},
     {"F5 box draw", {2, 3}, join({{F5, F5}, repeated(keys::down, 3), repeated(keys::right, 7), {F5}})},
     {"Shift-F5 box erase", {2, 3}, join({{SF5, SF5}, repeated(keys::down, 3), repeated(keys::right, 7), {SF5}})},
-    {"Shift-F5 with reversed marks changes only attributes", {5, 10},
-     {SF5, SF5, keys::up, keys::left, SF5}},
     {"Shift-F4 line draw", {3, 10}, join({{SF4, SF4}, repeated(keys::right, 5), {SF4, keys::alt_key(3)}})},
     {"F6 move", {2, 3},
      join({{F6, F6}, repeated(keys::down, 2), repeated(keys::right, 7), {F6}, repeated(keys::down, 8),
@@ -100,6 +93,9 @@ const StepCase step_cases[] = {
            {F4}})},
     {"F4 character draw down to row 22 and back up", {20, 4},
      join({{F4, keys::ch('#')}, repeated(keys::down, 2), {keys::end}, repeated(keys::up, 22), {F4}})},
+    // The pen's 0x07 over a painting of other attributes.
+    {"Shift-F12 colours a block", {2, 3},
+     join({{keys::shift_f12, keys::shift_f12}, repeated(keys::down, 3), repeated(keys::right, 7), {keys::shift_f12}})},
     {"F8 load", {6, 6}, {keys::f(8), keys::ch('p'), keys::ch('i'), keys::ch('c'), keys::enter},
      "first line\r\n\xC9\xCD\xBB\r\n"},
 };

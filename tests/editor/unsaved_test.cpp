@@ -59,6 +59,18 @@ const MarkCase mark_cases[] = {
     {"F8 over unsaved changes keeps them marked", {keys::down, keys::ch('a'), keys::f(8), keys::ch('l'),
                                                    keys::enter}, true},
     {"F8 of a file, then undone", {keys::f(8), keys::ch('l'), keys::enter, keys::ctrl('z')}, true},
+    // A load marks what the painting holds against the file it loaded.
+    {"F8 of a short file over a painting the file does not cover",
+     {keys::f(8), keys::ch('m'), keys::enter, keys::f(8), keys::ch('l'), keys::enter}, true},
+    {"F8 of the file the painting holds", {keys::f(8), keys::ch('m'), keys::enter, keys::f(8), keys::enter}, false},
+    {"F9, Ctrl-Break, F8 of the same file",
+     {keys::ch('a'), keys::f(9), keys::ch('s'), keys::enter, keys::ch('1'), keys::ctrl_break, keys::f(8),
+      keys::enter}, false},
+    {"F9, Ctrl-Break, F8 of the same file, then the load undone",
+     {keys::ch('a'), keys::f(9), keys::ch('s'), keys::enter, keys::ch('1'), keys::ctrl_break, keys::f(8),
+      keys::enter, keys::ctrl('z')}, true},
+    {"F8 of a file over a data field it has not",
+     {keys::f(2), keys::f(2), keys::f(2), keys::ch('f'), keys::enter, keys::f(8), keys::ch('l'), keys::enter}, true},
 };
 
 class UnsavedMarkTest : public UnsavedTest, public ::testing::WithParamInterface<MarkCase> {};
@@ -66,6 +78,7 @@ class UnsavedMarkTest : public UnsavedTest, public ::testing::WithParamInterface
 TEST_P(UnsavedMarkTest, TheMarkAndTheQuerySayWhetherThePaintingChangedSinceTheLastSaveOrLoad) {
     const MarkCase& c = GetParam();
     dir_.write("l", "loaded\r\n");
+    dir_.write("m", "one\r\ntwo\r\nthree\r\n");
     for (const uint16_t k : c.keys) headless_push_key(k);
     at_next_wait([&c] {
         // A message (the save's) may stand there until the next key.
@@ -80,7 +93,7 @@ TEST_P(UnsavedMarkTest, TheMarkAndTheQuerySayWhetherThePaintingChangedSinceTheLa
         // F7 ends the editor: its dialogs then run as the main loop runs them.
         const KeyCode key = overtype_editor();
         if (key != KEY_F7) break;
-        if (file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
+        find_command(KEY_F7)->run();
     }
 }
 

@@ -6,9 +6,10 @@ Usage: check_layers.py SOURCE_DIR      check the tree
 
 Every #include of a project header (its first path part names a folder of
 LAYERS) is read from each .cpp and .h of the program's folders. A file may
-include headers of its own layer and of every layer its layer reaches
-through LAYERS; anything else is reported as file, line and include. A
-file's layer is its folder, unless FILE_LAYERS names another.
+include headers of its own layer, of every layer its layer reaches
+through LAYERS and the single headers HEADERS gives its folder; anything
+else is reported as file, line and include. A file's layer is its folder,
+unless FILE_LAYERS names another.
 """
 import os
 import re
@@ -23,7 +24,11 @@ LAYERS = {
     "editor": ["drawing", "screenfile"],
     "drawing": ["canvas"],
     "screenfile": ["canvas", "host"],
-    "canvas": ["window"],
+    # The canvas reads and writes the painting as the value formats/ declares.
+    "canvas": ["window", "formats"],
+    # Pure output formats over that value: nothing of the window layer, the
+    # dialogs or the platform (see HEADERS).
+    "formats": [],
     # The window layer reads events through the front-end's door.
     "window": ["frontend"],
     # The terminal front-end implements the door and rolls a save in
@@ -39,6 +44,12 @@ LAYERS = {
     "host": [],
     # The virtual PC (machine/machine.h).
     "machine": [],
+}
+
+# Single headers a folder may include beside its layers: tables of constants
+# that belong to a layer it may not otherwise reach.
+HEADERS = {
+    "formats": ["machine/cp437.h"],
 }
 
 # Files whose layer is not the folder they lie in.
@@ -116,6 +127,8 @@ def violations(source_dir):
                         found.append(f"{path}:{number}: #include \"{include}\": no such header")
                         continue
                     theirs = layer_of(header)
+                    if header in HEADERS.get(own, []):
+                        continue
                     if theirs is None or theirs not in allowed:
                         found.append(f"{path}:{number}: #include \"{include}\": "
                                      f"{own} may not include from {theirs or os.path.dirname(header)}")
@@ -125,7 +138,8 @@ def violations(source_dir):
 
 
 def self_test():
-    """A tree with two includes up and two sideways must give exactly those four."""
+    """A tree with two includes up, two sideways and two from the pure formats
+    (one past the header they may take) must give exactly those six."""
     files = {
         "machine/machine.h": "#pragma once\n",
         "machine/frontend.h": '#include "machine/machine.h"\n',
@@ -145,6 +159,9 @@ def self_test():
         "host/host.h": "#pragma once\n",
         "screenfile/dialogs.cpp": '#include "host/host.h"\n',
         "window/output.cpp": '#include "window/window.h"\n#include "host/host.h"\n',
+        "machine/cp437.h": "#pragma once\n",
+        "formats/formats.h": '#include "machine/cp437.h"\n#include "machine/machine.h"\n',
+        "formats/svg.cpp": '#include "formats/formats.h"\n#include "window/window.h"\n',
     }
     with tempfile.TemporaryDirectory() as root:
         for path, text in files.items():
@@ -155,13 +172,15 @@ def self_test():
     want = [
         'drawing/box.cpp:3: #include "editor/editor.h": drawing may not include from editor',
         'screenfile/ascii.cpp:3: #include "drawing/drawing.h": screenfile may not include from drawing',
+        'formats/formats.h:2: #include "machine/machine.h": formats may not include from machine',
+        'formats/svg.cpp:2: #include "window/window.h": formats may not include from window',
         'window/output.cpp:2: #include "host/host.h": window may not include from host',
         'machine/services.cpp:2: #include "frontend.h": machine may not include from frontend',
     ]
     if got != want:
         print("self-test: expected\n  " + "\n  ".join(want) + "\ngot\n  " + "\n  ".join(got))
         return 1
-    print("self-test: the upward and the sideways includes were reported, nothing else")
+    print("self-test: the upward, the sideways and the formats' includes were reported, nothing else")
     return 0
 
 

@@ -14,12 +14,15 @@ namespace {
 
 class CProcedureTest : public ScreenfileTest {
 protected:
-    // Writes the procedure as F7 does once the dialogs have chosen the file.
-    std::string write(const char* name, const char* mode = "w", const char* file = "out.c") {
-        std::strcpy(procedure_name, name);
-        screen_file = dos_fopen(file, mode);
-        EXPECT_NE(screen_file, nullptr) << dos_error();
-        write_c_procedure();
+    // Writes the procedure as F7 does, through its dialogs: `file` created,
+    // replaced when it is there, or appended to.
+    std::string write(const char* name, bool append = false, const char* file = "out.c") {
+        type(file);
+        keys({keys::enter, keys::ch(file_exists(file) && !append ? '2' : '1')});
+        type(name);
+        keys({keys::enter});
+        EXPECT_TRUE(run(save_as_c)) << "a dialog waited";
+        expect_no_keys_left();
         EXPECT_EQ(screen_file, nullptr) << "the writer closes the file";
         return file_bytes(file);
     }
@@ -100,11 +103,11 @@ TEST_F(CProcedureTest, ASecondProcedureFollowsTheFirstDirectly) {
     clear_window(&main_window);
     paint(0, 0, "help");
     const std::string second = "void help ()\r\n{\r\ncprintf(\"help\\r\\n\");\r\nreturn;\r\n}\r\n\r\n\r\n";
-    EXPECT_EQ(readable(write("help", "a")), readable(std::string(menu_procedure) + second));
+    EXPECT_EQ(readable(write("help", true)), readable(std::string(menu_procedure) + second));
 
     // An end-of-file mark left by another DOS program goes first.
     make_file("marked.c", std::string(menu_procedure) + "\x1A");
-    EXPECT_EQ(readable(write("help", "a", "marked.c")), readable(std::string(menu_procedure) + second));
+    EXPECT_EQ(readable(write("help", true, "marked.c")), readable(std::string(menu_procedure) + second));
 }
 
 // The generated file compiled as strict C89 with the console stand-in of
@@ -191,7 +194,7 @@ TEST_F(CompileAndRunTest, TwoAppendedProceduresCompileTogether) {
     write("menu");
     clear_window(&main_window);
     paint(5, 10, "\xB3 second screen \xB3 100%");
-    write("second", "a");
+    write("second", true);
     make_file("unit.c", "int cprintf(const char *, ...);\n" + file_bytes("out.c"));
     const int status = std::system("gcc -std=c89 -pedantic -Werror -c unit.c -o unit.o 2> cc.log");
     ASSERT_TRUE(WIFEXITED(status));

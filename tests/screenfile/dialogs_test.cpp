@@ -228,11 +228,17 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         const char* name;
         bool exists;
         std::vector<uint16_t> keys;
+        int16_t load = 0;
     };
     const Case cases[] = {
         {"abort a new file", false, {keys::enter, keys::ch('3')}},
         {"abort after a wrong key", false, {keys::enter, keys::ch('4'), keys::ch('0'), keys::ch('3')}},
         {"abort an existing file", true, {keys::enter, keys::ch('5'), keys::ch('4')}},
+        {"abort a missing file's read", false, {keys::enter, keys::ch('2')}, 1},
+        // Esc at the choices gives up as their abort does.
+        {"Esc at a new file's choices", false, {keys::enter, keys::esc}},
+        {"Esc at an existing file's choices", true, {keys::enter, keys::ch('x'), keys::esc}},
+        {"Esc at a missing file's choices", false, {keys::enter, keys::esc}, 1},
         {"re-enter a new name, then quit", false, {keys::enter, keys::ch('2'), keys::esc, keys::ch('q')}},
         {"re-enter an existing name, then quit", true, {keys::enter, keys::ch('3'), keys::esc, keys::ch('Q')}},
     };
@@ -240,6 +246,7 @@ TEST_F(DialogTest, AbortingLeavesNoFileAndNoStream) {
         SCOPED_TRACE(c.name);
         if (c.exists) make_file("f.txt", "kept");
         std::strcpy(file_name, "f.txt");
+        load_mode = c.load;
         for (uint16_t k : c.keys) headless_push_key(k);
         EXPECT_EQ(file_dialog(), 1);
         EXPECT_EQ(screen_file, nullptr);
@@ -310,9 +317,9 @@ TEST_F(DialogTest, TheStatusLineNamesTheKeysOfEachPrompt) {
     };
     const Case cases[] = {
         {"the name", false, 0, {}, "ENTER ESC TAB", 16, 31},
-        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1 TO 3", 21, 40},
-        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1 TO 4", 22, 40},
-        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1 OR 2", 21, 40},
+        {"the choices for a new file", false, 0, {keys::enter}, "PRESS 1-3, ESC", 21, 40},
+        {"the choices for an existing file", true, 0, {keys::enter}, "PRESS 1-4, ESC", 22, 40},
+        {"the choices for a missing file", false, 1, {keys::enter}, "PRESS 1-2, ESC", 21, 40},
         {"the quit question", false, 0, {keys::esc}, "Q QUITS", 21, 60},
         {"the name again", true, 0, {keys::enter, keys::ch('3')}, "ENTER ESC TAB", 16, 26},
         {"a file that cannot be opened", false, 1, {keys::backspace, keys::enter}, "ANY KEY", 21, 43},
@@ -712,8 +719,8 @@ TEST_F(CopyProgressTest, TheStatusLineShowsTheCopyAndEscStopsIt) {
 
 using ReaderWaitTest = ScreenfileTest;
 
-// A save to a FIFO nobody reads waits with the text on the status line;
-// F7 writes with the status line closed, so the wait opens one and the end
+// A save to a FIFO nobody reads waits with the text on the status line; a
+// save that finds the status line closed opens one for the wait, and the end
 // of the save closes it again with the cells beneath back, as F9 finds its
 // own open one afterwards.
 TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
@@ -734,11 +741,10 @@ TEST_F(ReaderWaitTest, TheStatusLineIsAsTheSaveFoundIt) {
         const std::string block(4096, 'x');
         while (::write(writer, block.data(), block.size()) > 0) {
         }
+        // The procedure-name dialog offers "fifo": Enter takes it.
         type("fifo");
-        keys({keys::enter, keys::ch('2'), keys::esc, keys::ch('x')});
-        EXPECT_TRUE(run([] {
-            if (file_name_dialog() == DIALOG_CHOSEN) write_c_procedure();
-        }));
+        keys({keys::enter, keys::ch('2'), keys::enter, keys::esc, keys::ch('x')});
+        EXPECT_TRUE(run(save_as_c));
         ::close(writer);
         ::close(reader);
         EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");

@@ -601,8 +601,9 @@ TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
     ASSERT_GE(reader, 0);
     static int checks;
     checks = 0;
-    host_set_write_wait_check([] { return ++checks == 3; });
-    DosFile* f = dos_fopen("fifo", "w");
+    SaveOptions options;
+    options.stop_waiting = [] { return ++checks == 3; };
+    DosFile* f = host_fopen_expecting("fifo", "w", nullptr, options);
     ASSERT_NE(f, nullptr) << dos_error();
     const std::string line(4095, 'x');
     int result = 0;
@@ -612,7 +613,6 @@ TEST_F(DosioTest, AFullFifoEndsTheWriteWhenTheWaitIsStopped) {
     EXPECT_EQ(checks, 3);
     EXPECT_STREQ(dos_error(), "Stopped on Esc; the rest was not written.");
     EXPECT_EQ(dos_fclose(f), EOF);
-    host_set_write_wait_check(nullptr);
     ::close(reader);
 }
 
@@ -653,15 +653,14 @@ TEST_F(DosioTest, AStoppedCopyLeavesTheOldFileWholeAndNothingBehind) {
     const std::string old = make_sparse_file("sparse.txt");
     static uint64_t seen_done, seen_total;
     seen_done = seen_total = 0;
-    host_set_copy_progress(
-        [](uint64_t done, uint64_t total) {
-            seen_done = done;
-            seen_total = total;
-            return true;
-        },
-        0);
-    EXPECT_EQ(dos_fopen("sparse.txt", "a"), nullptr);
-    host_set_copy_progress(nullptr);
+    SaveOptions options;
+    options.copy_progress = [](uint64_t done, uint64_t total) {
+        seen_done = done;
+        seen_total = total;
+        return true;
+    };
+    options.progress_after_ms = 0;
+    EXPECT_EQ(host_fopen_expecting("sparse.txt", "a", nullptr, options), nullptr);
     EXPECT_STREQ(dos_error(), "Stopped on Esc; nothing was written.");
     EXPECT_EQ(seen_total, old.size());
     EXPECT_GT(seen_done, 0u);

@@ -24,6 +24,12 @@ void paint(Painting& p, int row, int col, std::string_view text, uint8_t attribu
         p.cells[row][col + static_cast<int>(i)] = {static_cast<uint8_t>(text[i]), attribute};
 }
 
+// The formatter's bytes for the painting without fields, titled as an
+// export to `file` is.
+std::string as(Formatter format, const Painting& painting, std::string_view file) {
+    return format({painting, {}}, {.title = format_title(file)});
+}
+
 std::string_view sauce_of(const std::string& ansi) {
     return std::string_view(ansi).substr(ansi.size() - 128);
 }
@@ -36,15 +42,15 @@ unsigned little_endian(std::string_view bytes) {
 
 TEST(TextFormat, RowsUpToTheLastUsedOneWithTheirTrailingBlanksCut) {
     Painting p = blank_painting();
-    EXPECT_EQ(format_utf8_text(p, "x"), "") << "nothing painted, nothing written";
+    EXPECT_EQ(as(format_utf8_text, p, "x"), "") << "nothing painted, nothing written";
     paint(p, 0, 2, "MAIN MENU  ");
     paint(p, 2, 0, std::string_view("\xC9\xCD\xBB \x00", 5), 0x1F);
     paint(p, 3, 0, "\xFF");
-    EXPECT_EQ(readable(format_utf8_text(p, "x")), readable("  MAIN MENU\n\n╔═╗\n\u00a0\n"));
+    EXPECT_EQ(readable(as(format_utf8_text, p, "x")), readable("  MAIN MENU\n\n╔═╗\n\u00a0\n"));
 }
 
 TEST(AnsiFormat, AnEmptyPaintingIsAResetAndARecordOfNoRows) {
-    const std::string ansi = format_ansi(blank_painting(), "empty.ans");
+    const std::string ansi = as(format_ansi, blank_painting(), "empty.ans");
     ASSERT_EQ(ansi.size(), 4u + 1 + 128);
     EXPECT_EQ(ansi.substr(0, 5), "\x1b[0m\x1a");
     EXPECT_EQ(little_endian(sauce_of(ansi).substr(90, 4)), 4u) << "file size: what stands before 0x1A";
@@ -54,7 +60,7 @@ TEST(AnsiFormat, AnEmptyPaintingIsAResetAndARecordOfNoRows) {
 TEST(AnsiFormat, SauceRecordFields) {
     Painting p = blank_painting();
     paint(p, 2, 0, "X", 0x1F);
-    const std::string ansi = format_ansi(p, "forms/menu.ans");
+    const std::string ansi = as(format_ansi, p, "forms/menu.ans");
     const std::string_view sauce = sauce_of(ansi);
     EXPECT_EQ(sauce.substr(0, 7), "SAUCE00");
     EXPECT_EQ(sauce.substr(7, 35), "menu" + std::string(31, ' '));
@@ -81,7 +87,7 @@ TEST(AnsiFormat, TitleFromTheFileName) {
         {"a-title-that-runs-on-well-past-thirty-five-bytes.ans", "a-title-that-runs-on-well-past-thir"},
     };
     for (const Case& c : cases) {
-        const std::string ansi = format_ansi(blank_painting(), c.name);
+        const std::string ansi = as(format_ansi, blank_painting(), c.name);
         EXPECT_EQ(sauce_of(ansi).substr(7, 35), c.title + std::string(35 - c.title.size(), ' ')) << c.name;
     }
 }
@@ -102,8 +108,8 @@ TEST(PictureAndPage, TitlesAreEscapedAndBadBytesReplaced) {
     };
     for (const Case& c : cases) {
         const std::string want = std::string("<title>") + c.title + "</title>";
-        EXPECT_NE(format_svg(blank_painting(), c.name).find(want), std::string::npos) << c.name;
-        EXPECT_NE(format_html(blank_painting(), c.name).find(want), std::string::npos) << c.name;
+        EXPECT_NE(as(format_svg, blank_painting(), c.name).find(want), std::string::npos) << c.name;
+        EXPECT_NE(as(format_html, blank_painting(), c.name).find(want), std::string::npos) << c.name;
     }
 }
 
@@ -111,8 +117,8 @@ TEST(PictureAndPage, MarkupInThePaintingIsText) {
     Painting p = blank_painting();
     paint(p, 0, 0, "</pre><b>&amp;");
     const std::string escaped = "&lt;/pre&gt;&lt;b&gt;&amp;amp;";
-    EXPECT_NE(format_html(p, "x").find(escaped), std::string::npos);
-    EXPECT_NE(format_svg(p, "x").find(escaped), std::string::npos);
+    EXPECT_NE(as(format_html, p, "x").find(escaped), std::string::npos);
+    EXPECT_NE(as(format_svg, p, "x").find(escaped), std::string::npos);
 }
 
 }  // namespace
@@ -137,7 +143,7 @@ TEST_F(TextRoundTripTest, TextLoadedBackGivesEveryCellUtf8Carries) {
     painting.cells[13][0].character = 0x0A;
     painting.cells[13][1].character = 0x0D;
     painting.cells[13][2].character = 0x0A;
-    make_file("form.utf8.txt", format_utf8_text(painting, "form.utf8.txt"));
+    make_file("form.utf8.txt", as(format_utf8_text, painting, "form.utf8.txt"));
 
     const auto expect_painting = [&](const Painting& loaded, const char* how) {
         for (int r = 0; r <= 22; ++r)

@@ -1,5 +1,7 @@
 // Exports from the painter: F7 and Shift-F7 through their dialogs, each
 // format with a file name of its own.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -57,12 +59,70 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
     type("menu");
     keys({keys::enter});
     ASSERT_TRUE(export_as("c-conio"));
-    EXPECT_EQ(file_bytes("form.c"), format_c_conio(read_painting(), "menu"));
+    EXPECT_EQ(file_bytes("form.c"), format_c_conio(read_screen(), {.procedure = "menu"}));
     EXPECT_STREQ(file_name, "form.txt") << "F8 and F9 still offer the text file";
     EXPECT_FALSE(file_exists("form.txt"));
 
     std::strcpy(file_name, "other.txt");
     EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
+}
+
+TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDotWhenThatIsACName) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
+        {"", ""},             {".txt", ""},                             {"2menu.txt", ""},
+        {"my-form.txt", ""},  {"main.txt", ""},                         {"while.c", ""},
+        {"menu.d/form", "form"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
+}
+
+// With no procedure name given yet, F7 and the C formats of Shift-F7 offer
+// the painting's text file's name up to its first dot, else that of the
+// file being written; Enter takes the offer, Esc leaves no name behind.
+TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
+    ASSERT_EQ(::mkdir("forms", 0755), 0);
+    const struct {
+        const char* name;
+        const char* text_name;
+        const char* given;       // procedure_name before
+        const char* format;
+        const char* typed_file;  // typed into the file-name field, or null
+        const char* offered;
+    } cases[] = {
+        {"the text file's name", "forms/menu.txt", "", "c-conio", nullptr, "menu"},
+        {"the same for a Shift-F7 format", "order.v2.txt", "", "c-curses", nullptr, "order"},
+        {"no text file: the file written", "", "", "c-ansi", "screen.c", "screen"},
+        {"neither is a C name", "2menu.txt", "", "c-conio", nullptr, ""},
+        {"a name given before stays", "menu.txt", "kept", "c-conio", nullptr, "kept"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        forget_export_names();
+        // Each case's file is new: 1 creates it, when the text is written.
+        const auto to_procedure_name = [&](std::initializer_list<uint16_t> then) {
+            boot();
+            std::strcpy(file_name, c.text_name);
+            std::strcpy(procedure_name, c.given);
+            if (c.typed_file != nullptr) type(c.typed_file);
+            keys({keys::enter, keys::ch('1')});
+            keys(then);
+            return run([&] { export_with_dialogs(format(c.format)); });
+        };
+        EXPECT_FALSE(to_procedure_name({})) << "the procedure dialog waits";
+        EXPECT_EQ(cells_text(22, 32, 30), c.offered + std::string(30 - std::strlen(c.offered), ' '));
+        if (*c.offered == '\0') continue;
+
+        ASSERT_TRUE(to_procedure_name({keys::esc}));
+        EXPECT_STREQ(procedure_name, c.given) << "Esc keeps no offer";
+        ASSERT_TRUE(to_procedure_name({keys::enter}));
+        EXPECT_STREQ(procedure_name, c.offered);
+        const std::string written = file_bytes(offered_export_name(format(c.format), c.text_name));
+        EXPECT_NE(written.find(std::string("void ") + c.offered), std::string::npos) << written;
+    }
 }
 
 TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
@@ -71,10 +131,10 @@ TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
     // Append is refused with a word, then the name is asked again: replace.
     keys({keys::enter, keys::ch('1'), keys::ch(' '), keys::enter, keys::ch('2')});
     ASSERT_TRUE(export_as("svg"));
-    EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_painting(), "menu.svg"));
+    EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_screen(), {.title = "menu"}));
 }
 
-TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
+TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
     EXPECT_FALSE(run(export_menu));
     // Each entry whole in its row between the frame's sides, and nothing
     // else there: no entry runs over into the next.
@@ -88,7 +148,7 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
     std::vector<std::string> entries;
     std::vector<std::string> expected;
     for (const ExportFormat& f : export_formats())
-        if (std::strcmp(f.name, "c-conio") != 0 && std::strcmp(f.name, "cp437-text") != 0) {
+        if (f.own_key == nullptr) {
             char entry[96];
             std::snprintf(entry, sizeof entry, "%zu. %-9s %s", entries.size() + 1, f.name, f.description);
             entries.push_back(entry);
@@ -104,7 +164,7 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsButF7sAndF9s) {
     type("p.html");
     keys({keys::enter, keys::ch('1')});
     ASSERT_TRUE(run(export_menu));
-    EXPECT_EQ(file_bytes("p.html"), format_html(read_painting(), "p.html"));
+    EXPECT_EQ(file_bytes("p.html"), format_html(read_screen(), {.title = "p"}));
 
     boot();
     keys({keys::esc});

@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <filesystem>
 #include <string>
 
 #include "screenfile_fixture.h"
@@ -35,10 +37,6 @@ protected:
         if (status_line_open()) {
             EXPECT_EQ(cells_text(24, 19, 24), "INSTRUCT:        ANY KEY");
         }
-    }
-    // The F7 path of the main loop.
-    void save_as_c() {
-        if (file_name_dialog() == 0 && procedure_name_dialog() == 0) write_c_procedure();
     }
     Snapshot before_;
 };
@@ -185,27 +183,34 @@ TEST_F(FaultTest, EscAtTheProcedureNameWritesNothing) {
 // Chosen as new, a name taken before the writer starts (a directory here,
 // a file below) is left alone, and the file-name dialog asks again.
 TEST_F(FaultTest, ANameTakenMeanwhileIsReportedAndAskedAgain) {
+    // The name is taken while the procedure-name dialog asks.
     type("late.c");
     keys({keys::enter, keys::ch('1')});
-    ASSERT_TRUE(run([] { EXPECT_EQ(file_name_dialog(), 0); }));
-    ASSERT_EQ(::mkdir("late.c", 0755), 0);
-    std::strcpy(procedure_name, "p");
-    EXPECT_FALSE(run(write_c_procedure));
-    expect_message("Cannot open \"late.c\".",
-                   "It was created by another program meanwhile; nothing was written.");
-    EXPECT_EQ(screen_file, nullptr);
-    keys({keys::ch('x')});
-    EXPECT_FALSE(run(write_c_procedure));
+    at_next_wait([] {
+        ASSERT_EQ(::mkdir("late.c", 0755), 0);
+        headless_type("p");
+        headless_push_key(keys::enter);
+    });
+    at_next_wait([this] {
+        expect_message("Cannot open \"late.c\".",
+                       "It was created by another program meanwhile; nothing was written.");
+        EXPECT_EQ(screen_file, nullptr);
+        headless_push_key(keys::ch('x'));
+    });
+    EXPECT_FALSE(run(save_as_c));
     EXPECT_EQ(cells_text(16, 7, 16), "Enter File Name:") << "the name is asked again";
+    EXPECT_TRUE(std::filesystem::is_directory("late.c"));
 
     restart();
     ::rmdir("late.c");
     type("late.c");
     keys({keys::enter, keys::ch('1')});
-    ASSERT_TRUE(run([] { EXPECT_EQ(file_name_dialog(), 0); }));
-    make_file("late.c", "theirs\n");
-    keys({keys::ch('x'), keys::esc, keys::ch('q')});
-    ASSERT_TRUE(run(write_c_procedure));
+    at_next_wait([] {
+        make_file("late.c", "theirs\n");
+        headless_type("p");
+        headless_push_keys({keys::enter, keys::ch('x'), keys::esc, keys::ch('q')});
+    });
+    ASSERT_TRUE(run(save_as_c));
     EXPECT_EQ(file_bytes("late.c"), "theirs\n");
     EXPECT_TRUE(same_screen(before_, Snapshot::take(), 0, 23)) << "after giving up";
     expect_no_keys_left();
@@ -262,19 +267,18 @@ TEST_F(PrintFaultTest, EscStopsWaitingForASpoolerThatNeverEnds) {
     ::kill(spooler, SIGKILL);
 }
 
-TEST_F(PrintFaultTest, ASpoolerTakingLongerThanTenSecondsIsLeftToItself) {
+TEST_F(PrintFaultTest, ASpoolerTakingLongerThanItsTimeIsLeftToItself) {
     make_file("bin/lp", "#!/bin/sh\nPATH=/usr/bin:/bin\necho $$ > " + scratch_ + "/pid\nexec sleep 1000\n", 0755);
     dos_fputs("x\n", dos_printer());
-    int result = host_printer_start();
+    const auto started = std::chrono::steady_clock::now();
+    int result = host_printer_start(300);
     ASSERT_EQ(result, HOST_PRINTING) << dos_error();
-    int waits = 0;
-    while (result == HOST_PRINTING) {
-        result = host_printer_wait(1000);
-        ++waits;
-    }
+    while (result == HOST_PRINTING) result = host_printer_wait(30);
     EXPECT_EQ(result, HOST_LEFT_TO_SPOOLER);
-    EXPECT_GE(waits, 10);
-    EXPECT_STREQ(dos_error(), "lp has not finished after 10 seconds; the job is left to it.");
+    EXPECT_GE(std::chrono::steady_clock::now() - started, std::chrono::milliseconds(300)) << "given up early";
+    EXPECT_STREQ(dos_error(), "lp has not finished after 300 ms; the job is left to it.");
+    for (int i = 0; i < 5000 && !file_exists("pid"); ++i) ::usleep(1000);
+    ASSERT_TRUE(file_exists("pid"));
     ::kill(std::stoi(file_bytes("pid")), SIGKILL);
 }
 

@@ -76,7 +76,7 @@ TEST(JsonScreen, RowsAttributesAndFieldsParseBack) {
     painting.cells[0][1] = {'A', 0x07};
     painting.cells[22][79] = {0x01, 0x70};   // ☺ on the last painted cell
     painting.cells[23][0] = {'X', 0x07};     // below the painting: not written
-    const auto document = nlohmann::json::parse(format_json_screen(painting, two_fields));
+    const auto document = nlohmann::json::parse(format_json_screen({painting, two_fields}, {}));
     EXPECT_EQ(document["version"], 1);
     EXPECT_EQ(document["columns"], 80);
     ASSERT_EQ(document["rows"].size(), 23u);

@@ -27,7 +27,7 @@ TEST_F(FormatsTest, EveryFormatIsFoundByItsOwnName) {
 TEST_F(FormatsTest, TheTextFitsItsFixedBufferAndAShortBufferIsNeverOverrun) {
     for (int r = 0; r <= 22; ++r) paint(r, 0, std::string(80, static_cast<char>('A' + r)));
     const Painting painting = read_painting();
-    const std::string text = format_cp437_text(painting, "");
+    const std::string text = format_cp437_text({painting, {}}, {});
     EXPECT_EQ(text.size(), CP437_TEXT_MAX_BYTES);
     EXPECT_EQ(text.substr(0, 84), std::string(80, 'A') + "\r\n" + "BB");
 
@@ -78,28 +78,32 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
 
 // Each C file is its drawing code alone without fields, and the drawing
 // code with the fields' declarations after it, in its own line ends, once
-// there are some.
-TEST_F(FormatsTest, TheCFilesGainTheFieldsOnlyWhenThereAreSome) {
-    Painting painting{};
-    for (auto& row : painting.cells)
+// the screen has some; the painter's own fields play no part.
+TEST_F(FormatsTest, TheCFilesGainTheScreensFieldsOnlyWhenThereAreSome) {
+    Screen screen{};
+    for (auto& row : screen.cells.cells)
         for (auto& cell : row) cell = {' ', 0x07};
-    painting.cells[0][0] = {'A', 0x07};
+    screen.cells.cells[0][0] = {'A', 0x07};
     const struct {
         const char* name;
-        Formatter alone;
         const char* line_end;
+        const char* drawing_ends;   // the last line of the drawing code alone
     } c_files[] = {
-        {"c-conio", format_c_conio, "\r\n"},
-        {"c-curses", format_c_curses, "\n"},
-        {"c-ansi", format_c_ansi, "\n"},
+        {"c-conio", "\r\n", "}\r\n\r\n\r\n"},
+        {"c-curses", "\n", "}\n"},
+        {"c-ansi", "\n", "}\n"},
     };
+    data_fields = {{"painter", 0, 0, 1, 1}};
+    const std::vector<DataField> fields = {{"customer", 3, 10, 10, 1}};
     for (const auto& c : c_files) {
         SCOPED_TRACE(c.name);
         const Formatter format = find_export_format(c.name)->format;
-        data_fields.clear();
-        EXPECT_EQ(format(painting, "menu"), c.alone(painting, "menu"));
-        data_fields = {{"customer", 3, 10, 10, 1}};
-        EXPECT_EQ(format(painting, "menu"), c.alone(painting, "menu") + format_c_fields(data_fields, "menu", c.line_end));
+        const std::string alone = format(screen, {.procedure = "menu"});
+        EXPECT_TRUE(alone.ends_with(c.drawing_ends)) << alone;
+        EXPECT_EQ(alone.find("painter"), std::string::npos);
+        Screen with_fields = screen;
+        with_fields.fields = fields;
+        EXPECT_EQ(format(with_fields, {.procedure = "menu"}), alone + format_c_fields(fields, "menu", c.line_end));
     }
     data_fields.clear();
 }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -58,7 +59,27 @@ FileSizeLimit::~FileSizeLimit() {
 }
 
 namespace {
+
 constexpr uid_t NOBODY = 65534;
+
+std::deque<std::function<void()>> wait_steps;
+
+void run_wait_step() {
+    if (wait_steps.empty()) {
+        // Nothing more planned: the read fails as an exhausted script.
+        idle_hook = nullptr;
+        return;
+    }
+    std::function<void()> step = std::move(wait_steps.front());
+    wait_steps.pop_front();
+    step();
+}
+
+}  // namespace
+
+void at_next_wait(std::function<void()> step) {
+    wait_steps.push_back(std::move(step));
+    idle_hook = run_wait_step;
 }
 
 Unprivileged::Unprivileged() {
@@ -92,9 +113,10 @@ void ScreenfileTest::SetUp() {
     boot();
 }
 
-void ScreenfileTest::boot() {
+void ScreenfileTest::boot(const MachineConfig& config) {
+    wait_steps.clear();
     program_reset();
-    headless_boot();
+    headless_boot(config);
     init_display();
     clear_screen();
     current_window = &main_window;

@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,6 +25,12 @@ bool file_exists(const std::string& name);
 mode_t file_mode(const std::string& name);
 // Names in the current directory other than . and ..
 std::vector<std::string> directory_names();
+
+// Runs `step` the next time the program waits for a key and none is queued;
+// steps run in the order they were given (a test's steps are dropped when
+// the next one boots). A step usually does what another program would do
+// meanwhile, looks at the screen and queues the next keys.
+void at_next_wait(std::function<void()> step);
 
 // Writes beyond `bytes` fail with EFBIG for as long as the guard lives.
 class FileSizeLimit {
@@ -58,7 +65,7 @@ protected:
     // A fresh machine, set up as the editor leaves it for its commands:
     // current_window is main_window with blank filling off, the status line
     // open at the bottom and the cursor at (0, 0).
-    void boot();
+    void boot(const MachineConfig& config = {});
 
     // Characters written in the window attribute at (row, col) of main_window;
     // the cells around them stay.
@@ -77,6 +84,10 @@ protected:
         }
     }
     void expect_no_keys_left();
+    // F7 as the painter runs it: the export of c-conio through its dialogs
+    // (the file name, what to do with it, the procedure's name), then the
+    // file written.
+    static void save_as_c() { export_with_dialogs(*find_export_format("c-conio")); }
     // F9 of `name` through the dialog with `choice` (1 creates or appends,
     // 2 replaces), run to its end.
     void save(const std::string& name, char choice) {

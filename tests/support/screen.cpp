@@ -65,6 +65,16 @@ void Snapshot::set(int row, int col, uint8_t character, uint8_t attribute) {
     return failure;
 }
 
+::testing::AssertionResult status_line_attrs(int row, uint8_t line_attr, uint8_t pen_attr) {
+    for (int col = 0; col < SCREEN_COLS; ++col) {
+        const uint8_t want = col == STATUS_CHAR_COL ? pen_attr : line_attr;
+        if (screen_attr(row, col) != want)
+            return ::testing::AssertionFailure() << "row " << row << ", column " << col << ": attribute "
+                                                 << hex(screen_attr(row, col)) << ", want " << hex(want);
+    }
+    return ::testing::AssertionSuccess();
+}
+
 std::string cells_text(int row, int col, int count) {
     std::string text;
     for (int c = col; c < col + count; ++c) text += static_cast<char>(screen_char(row, c));

@@ -39,6 +39,13 @@ private:
 ::testing::AssertionResult same_screen(const Snapshot& expected, const Snapshot& actual, int first_row = 0,
                                        int last_row = SCREEN_ROWS - 1);
 
+// The status line's column that shows the character after "CHAR:", drawn
+// in the pen's attribute.
+constexpr int STATUS_CHAR_COL = 72;
+// Success when every cell of the visible `row` has `line_attr` but the one
+// after "CHAR:", which has `pen_attr`; otherwise names the first that differs.
+::testing::AssertionResult status_line_attrs(int row, uint8_t line_attr, uint8_t pen_attr);
+
 // `count` characters of a visible row from `col` on.
 std::string cells_text(int row, int col, int count);
 

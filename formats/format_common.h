@@ -1,11 +1,12 @@
-// Pieces the text, art, picture and page formats share.
+// Pieces the formats share: the PC's colours, the attribute's parts, glyphs
+// as UTF-8 and XML text. For the formats' own files.
 #pragma once
 
 #include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "canvas/canvas.h"
+#include "formats/screen.h"
 #include "machine/cp437.h"
 
 namespace format {
@@ -45,9 +46,5 @@ Decoded decode_utf8(std::string_view text);
 // '?' for every byte that is not part of a valid sequence or that XML does
 // not allow (the control characters).
 void append_xml_text(std::string& out, std::string_view text);
-
-// The last component of the path `name` without its extension (from its last
-// '.', unless that is its first character).
-std::string_view title_of(std::string_view name);
 
 }  // namespace format

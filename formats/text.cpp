@@ -1,10 +1,11 @@
 // The painting as UTF-8 text: what cat shows as painted.
 #include <string>
 
-#include "screenfile/format_internal.h"
-#include "screenfile/screenfile.h"
+#include "formats/format_common.h"
+#include "formats/formats.h"
 
-std::string format_utf8_text(const Painting& painting, std::string_view) {
+std::string format_utf8_text(const Screen& screen, const FormatNames&) {
+    const Painting& painting = screen.cells;
     std::string out;
     const int16_t last = last_used_row(painting);
     for (int16_t row = 0; row <= last; ++row) {

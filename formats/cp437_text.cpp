@@ -1,7 +1,7 @@
 // The text file F9 writes: code page 437 lines with CR LF.
 #include <cstring>
 
-#include "screenfile/screenfile.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -34,9 +34,9 @@ std::size_t format_cp437_text_into(const Painting& painting, char* buffer, std::
     return used;
 }
 
-std::string format_cp437_text(const Painting& painting, std::string_view) {
+std::string format_cp437_text(const Screen& screen, const FormatNames&) {
     char bytes[CP437_TEXT_MAX_BYTES];
-    return std::string(bytes, format_cp437_text_into(painting, bytes, sizeof bytes));
+    return std::string(bytes, format_cp437_text_into(screen.cells, bytes, sizeof bytes));
 }
 
 int16_t count_line_feed_cells(const Painting& painting) {

@@ -1,5 +1,5 @@
 // The C procedure F7 writes: one cprintf of the console library per row.
-#include "screenfile/screenfile.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -40,14 +40,15 @@ std::string c_string(const PaintedCell* row) {
 
 }  // namespace
 
-std::string format_c_conio(const Painting& painting, std::string_view name) {
+std::string format_c_conio(const Screen& screen, const FormatNames& names) {
+    const Painting& painting = screen.cells;
     // The return type makes the procedure one that C99 and C++ compilers
     // take: an implicit int is gone from both, and `return;` needs void.
     std::string out = "void ";
-    out += name;
+    out += names.procedure;
     out += " ()\r\n{\r\n";
     const int16_t last = last_used_row(painting);
     for (int16_t r = 0; r <= last; ++r) out += "cprintf(\"" + c_string(painting.cells[r]) + "\");\r\n";
     out += "return;\r\n}\r\n\r\n\r\n";
-    return out;
+    return out + format_c_fields(screen.fields, names.procedure, "\r\n");
 }

@@ -1,11 +1,10 @@
-// The data fields' sidecar file: JSON beside the text file F9 writes.
-#include <nlohmann/json.hpp>
-
-#include "screenfile/fields_json.h"
+// The data fields' sidecar as JSON text: its writer and its parser.
+#include "formats/fields_sidecar.h"
 
 #include <set>
 
-#include "screenfile/screenfile.h"
+#include "formats/fields_json.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -36,8 +35,7 @@ bool fields_sidecar_has_version(std::string_view bytes) {
     return document.is_object() && document.contains("version");
 }
 
-std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes,
-                                                           std::string* fault) {
+std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view bytes, std::string* fault) {
     auto fail = [fault](std::string why) -> std::optional<std::vector<DataField>> {
         if (fault != nullptr) *fault = std::move(why);
         return std::nullopt;
@@ -60,7 +58,7 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
         auto name = entry.find("name");
         if (name == entry.end() || !name->is_string()) return fail(number + " has no name");
         const std::string text = name->get<std::string>();
-        if (procedure_name_fault(text.c_str()) != nullptr)
+        if (c_name_fault(text) != nullptr)
             return fail(number + "'s name is not a C name");
         if (!names.insert(text).second) return fail("the name " + text + " is given twice");
         const auto row = coordinate(entry, "row", 0, LAST_DATA_FIELD_ROW);

@@ -1,7 +1,8 @@
-// The C outputs for programs of today: c-curses draws with ncursesw's
+// The C formats for programs of today: c-curses draws with ncursesw's
 // wide-character calls, c-ansi writes UTF-8 and cursor-position sequences.
+// Both are LF text.
+#include "formats/formats.h"
 #include "machine/cp437.h"
-#include "screenfile/screenfile.h"
 
 namespace {
 
@@ -41,7 +42,9 @@ std::string row_table(const Painting& painting, int16_t last, std::string_view n
 
 }  // namespace
 
-std::string format_c_curses(const Painting& painting, std::string_view name) {
+std::string format_c_curses(const Screen& screen, const FormatNames& names) {
+    const Painting& painting = screen.cells;
+    const std::string_view name = names.procedure;
     const int16_t last = last_used_row(painting);
     const std::string n(name);
     std::string out = opening(
@@ -65,10 +68,12 @@ std::string format_c_curses(const Painting& painting, std::string_view name) {
         out += "    int row;\n    for (row = 0; row < " + n + "_ROWS; ++row)\n        mvwaddnwstr(win, y + row, x, rows[row], " +
                n + "_COLS);\n";
     }
-    return out + "}\n";
+    return out + "}\n" + format_c_fields(screen.fields, name, "\n");
 }
 
-std::string format_c_ansi(const Painting& painting, std::string_view name) {
+std::string format_c_ansi(const Screen& screen, const FormatNames& names) {
+    const Painting& painting = screen.cells;
+    const std::string_view name = names.procedure;
     const int16_t last = last_used_row(painting);
     const std::string n(name);
     std::string out = opening(
@@ -92,5 +97,5 @@ std::string format_c_ansi(const Painting& painting, std::string_view name) {
         out += row_table(painting, last, name, "char", "");
         out += "    int i;\n    for (i = 0; i < " + n + "_ROWS; ++i)\n        fprintf(out, \"\\033[%d;%dH%s\", row + i, col, rows[i]);\n";
     }
-    return out + "}\n";
+    return out + "}\n" + format_c_fields(screen.fields, name, "\n");
 }

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <string>
 
-#include "screenfile/format_internal.h"
-#include "screenfile/screenfile.h"
+#include "formats/format_common.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -264,6 +264,6 @@ std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::s
     return out;
 }
 
-std::string format_svg(const Painting& painting, std::string_view name) {
-    return svg_picture(painting.cells, format::title_of(name));
+std::string format_svg(const Screen& screen, const FormatNames& names) {
+    return svg_picture(screen.cells.cells, names.title);
 }

@@ -1,11 +1,5 @@
-// The data fields in the outputs: C declarations after a C file's drawing
-// code, and the JSON screen that other tools read.
-#include <nlohmann/json.hpp>
-
-#include "screenfile/fields_json.h"
-
-#include "machine/cp437.h"
-#include "screenfile/screenfile.h"
+// The data fields as C declarations after a C file's drawing code.
+#include "formats/formats.h"
 
 std::string format_c_fields(const std::vector<DataField>& fields, std::string_view name,
                             std::string_view line_end) {
@@ -45,27 +39,4 @@ std::string format_c_fields(const std::vector<DataField>& fields, std::string_vi
     }
     line("};");
     return out;
-}
-
-std::string format_json_screen(const Painting& painting, const std::vector<DataField>& fields) {
-    using nlohmann::ordered_json;
-    ordered_json rows = ordered_json::array();
-    ordered_json attributes = ordered_json::array();
-    for (int16_t r = 0; r <= LAST_PAINT_ROW; ++r) {
-        std::string text;
-        ordered_json row_attributes = ordered_json::array();
-        for (const PaintedCell& cell : painting.cells[r]) {
-            text += cp437_utf8[cell.character].view();
-            row_attributes.push_back(cell.attribute);
-        }
-        rows.push_back(text);
-        attributes.push_back(row_attributes);
-    }
-    const ordered_json list = fields_json(fields);
-    const ordered_json document = {{"version", 1},
-                                   {"columns", PAINTING_COLS},
-                                   {"rows", rows},
-                                   {"attributes", attributes},
-                                   {"fields", list}};
-    return document.dump() + "\n";
 }

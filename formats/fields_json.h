@@ -1,11 +1,12 @@
-// The fields as the JSON list the sidecar and the json format share.
+// The fields as the JSON list the sidecar and the json format share. Only
+// the formats' own files include it: the JSON library is theirs.
 #pragma once
 
 #include <nlohmann/json.hpp>
 
 #include <vector>
 
-#include "canvas/canvas.h"
+#include "formats/screen.h"
 
 // [{"name": …, "row": …, "col": …, "width": …, "height": …}, …] in the
 // fields' order.

@@ -1,5 +1,7 @@
-// Pieces the text, art, picture and page formats share.
-#include "screenfile/format_internal.h"
+// Pieces the formats share.
+#include "formats/format_common.h"
+
+#include "formats/formats.h"
 
 namespace format {
 
@@ -71,12 +73,12 @@ void append_xml_text(std::string& out, std::string_view text) {
     }
 }
 
-std::string_view title_of(std::string_view name) {
-    const std::size_t slash = name.rfind('/');
-    if (slash != std::string_view::npos) name.remove_prefix(slash + 1);
-    const std::size_t dot = name.rfind('.');
-    if (dot != std::string_view::npos && dot > 0) name = name.substr(0, dot);
-    return name;
-}
-
 }  // namespace format
+
+std::string_view format_title(std::string_view file_name) {
+    const std::size_t slash = file_name.rfind('/');
+    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+    const std::size_t dot = file_name.rfind('.');
+    if (dot != std::string_view::npos && dot > 0) file_name = file_name.substr(0, dot);
+    return file_name;
+}

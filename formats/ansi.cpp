@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "screenfile/format_internal.h"
-#include "screenfile/screenfile.h"
+#include "formats/format_common.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -68,8 +68,7 @@ void append_field(std::string& out, std::string_view text, std::size_t width, ch
 // The title, read as UTF-8, in code page 437: '?' for each character the
 // code page lacks or shows only as a control-range symbol, and for each byte
 // of no valid sequence.
-std::string sauce_title(std::string_view name) {
-    std::string_view rest = format::title_of(name);
+std::string sauce_title(std::string_view rest) {
     std::string title;
     while (!rest.empty()) {
         const format::Decoded d = format::decode_utf8(rest);
@@ -84,9 +83,9 @@ std::string sauce_title(std::string_view name) {
 // The 128-byte SAUCE record for `content_size` bytes of ANSI text, 80
 // columns by `rows`. The date is left blank, so that the same painting always
 // gives the same bytes.
-std::string sauce(std::string_view name, std::size_t content_size, int rows) {
+std::string sauce(std::string_view title, std::size_t content_size, int rows) {
     std::string record = "SAUCE00";
-    append_field(record, sauce_title(name), 35, ' ');
+    append_field(record, sauce_title(title), 35, ' ');
     append_field(record, "", 20, ' ');  // author
     append_field(record, "", 20, ' ');  // group
     append_field(record, "", 8, ' ');   // date
@@ -104,7 +103,8 @@ std::string sauce(std::string_view name, std::size_t content_size, int rows) {
 
 }  // namespace
 
-std::string format_ansi(const Painting& painting, std::string_view name) {
+std::string format_ansi(const Screen& screen, const FormatNames& names) {
+    const Painting& painting = screen.cells;
     int rows = PAINTING_ROWS;
     while (rows > 0 && kept_length(painting.cells[rows - 1]) == 0) --rows;
     std::string out = "\x1b[0m";
@@ -128,6 +128,6 @@ std::string format_ansi(const Painting& painting, std::string_view name) {
     }
     const std::size_t content_size = out.size();
     out += '\x1a';
-    out += sauce(name, content_size, rows);
+    out += sauce(names.title, content_size, rows);
     return out;
 }

@@ -2,8 +2,8 @@
 // one <span>, the glyphs as UTF-8 text in the PC's colours.
 #include <string>
 
-#include "screenfile/format_internal.h"
-#include "screenfile/screenfile.h"
+#include "formats/format_common.h"
+#include "formats/formats.h"
 
 namespace {
 
@@ -44,12 +44,12 @@ void append_row(std::string& out, const PaintedCell (&cells)[PAINTING_COLS]) {
 
 }  // namespace
 
-std::string format_html(const Painting& painting, std::string_view name) {
+std::string format_html(const Screen& screen, const FormatNames& names) {
     std::string out = "<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>";
-    format::append_xml_text(out, format::title_of(name));
+    format::append_xml_text(out, names.title);
     out += "</title>\n<style>\n" + style_sheet() + "</style>\n</head>\n<body>\n<pre>\n";
     // The line end after <pre> is dropped by every reader: an empty first row stays.
-    for (const auto& row : painting.cells) append_row(out, row);
+    for (const auto& row : screen.cells.cells) append_row(out, row);
     out += "</pre>\n</body>\n</html>\n";
     return out;
 }

@@ -1,0 +1,143 @@
+// The output formats: each a pure function from a Screen and the names it is
+// given to the bytes of the whole file, and the table that lists them for
+// the menu, the command line and --help. Nothing here reads a global or
+// reaches the screen, the dialogs or the files.
+//
+// Adding a format is one function and one row of the table
+// (formats/table.cpp): write `std::string format_NAME(const Screen&, const
+// FormatNames&)` in a file of its own in formats/, declare it below, and add
+// its row. The shared pieces (colours, glyphs, UTF-8, XML text, titles) are
+// in formats/format_common.h; a format whose procedure names must follow the
+// rules of its language gives its own NameFault in the row.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "formats/screen.h"
+
+// The names a format may put into its file, each given by the caller.
+struct FormatNames {
+    // The procedure's name, for the formats that take one (checked with the
+    // row's name_fault); empty otherwise.
+    std::string_view procedure = {};
+    // The art's, picture's or page's title: see format_title.
+    std::string_view title = {};
+};
+
+// The title the formats are given for a file: the last component of the
+// path `file_name` without its extension (from its last '.', unless that is
+// its first character).
+std::string_view format_title(std::string_view file_name);
+
+// The bytes of the whole file for `screen`.
+using Formatter = std::string (*)(const Screen& screen, const FormatNames& names);
+// Null when `name` can name a procedure of the format's language; otherwise
+// why not, in one line of at most 69 characters.
+using NameFault = const char* (*)(std::string_view name);
+
+struct ExportFormat {
+    const char* name = "";         // as the command line and the menu give it
+    const char* extension = "";    // of the file name offered first, with its dot
+    bool appendable = false;       // whether one file may hold several screens
+    // Set for the formats that take a procedure name: the dialogs and the
+    // command line ask for one and check it with this rule.
+    NameFault name_fault = nullptr;
+    // The key that writes the format on its own ("F7"), for those that have
+    // one: the Shift-F7 menu leaves them out. Null for the others.
+    const char* own_key = nullptr;
+    Formatter format = nullptr;
+    const char* description = "";  // one line for the menu and --help
+};
+
+// Every format, in the order the menu and --help list them.
+std::span<const ExportFormat> export_formats();
+// The format of that name, or null.
+const ExportFormat* find_export_format(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// Names
+
+// The most characters of a C procedure's name.
+constexpr std::size_t C_NAME_MAX = 30;
+// Null when `name` can name a C procedure: a C identifier of at most
+// C_NAME_MAX characters that is not a keyword of C99 or C++17, nor main.
+// Otherwise why not, in one line. The data fields' names follow it too.
+const char* c_name_fault(std::string_view name);
+
+// ---------------------------------------------------------------------------
+// The formats
+
+// "c-conio", F7's file: the procedure `void NAME ()` with one cprintf of
+// the console library per row from 0 to the last used row, then the fields'
+// declarations (format_c_fields), CR LF line ends.
+std::string format_c_conio(const Screen& screen, const FormatNames& names);
+// "c-curses": a C file in UTF-8 defining NAME_ROWS, NAME_COLS and
+// `void NAME(WINDOW *win, int y, int x)`, which draws rows 0 to the last used
+// row, every cell, at (y, x) of win with ncursesw's wide-character calls,
+// then the fields' declarations. It compiles as C99 and C++17, on its own or
+// #included.
+std::string format_c_curses(const Screen& screen, const FormatNames& names);
+// "c-ansi": the same with `void NAME(FILE *out, int row, int col)`, which
+// writes the rows as UTF-8, each placed with a cursor-position sequence at
+// the 1-based terminal position (row + i, col); only the C library needed.
+std::string format_c_ansi(const Screen& screen, const FormatNames& names);
+// "cp437-text", F9's file: rows 0 to the last used row as code page 437
+// lines, trailing blanks cut, CR LF; a row ends at its first cell holding 0
+// and a cell holding 10 is written as a blank. No name is used.
+std::string format_cp437_text(const Screen& screen, const FormatNames& names);
+// "text": rows 0 to the last used row, each cell's glyph in UTF-8 (0xFF as
+// the no-break space, 0x00 as a blank), trailing blanks cut, each row ended
+// by LF. No name is used.
+std::string format_utf8_text(const Screen& screen, const FormatNames& names);
+// "ansi", ANSI art: rows 0 to the last holding a cell other than a blank in
+// light grey on black, each as code page 437 bytes with SGR colours up to
+// its last such cell, ended by CR LF; then 0x1A and a SAUCE record (80
+// columns by that many rows, the title). Bell, backspace, tab, line feed,
+// carriage return, 0x1A and escape cells are written as '?', NUL cells as
+// blanks.
+std::string format_ansi(const Screen& screen, const FormatNames& names);
+// "svg": a picture of all 24 rows in the PC's colours (see svg_picture),
+// titled.
+std::string format_svg(const Screen& screen, const FormatNames& names);
+// "html": a web page of all 24 rows in the PC's colours, titled: one <pre>,
+// a <span> for each run of one look, each row up to its last cell that shows
+// more than black.
+std::string format_html(const Screen& screen, const FormatNames& names);
+// "json": rows 0 to 22 as 80-character UTF-8 strings, their attribute bytes,
+// and the fields, as {"version": 1, "columns": 80, "rows": [...],
+// "attributes": [[...]], "fields": [...]}. No name is used.
+std::string format_json_screen(const Screen& screen, const FormatNames& names);
+
+// ---------------------------------------------------------------------------
+// Pieces of the formats that others use on their own
+
+// The most bytes format_cp437_text makes: 23 lines of 80 characters and CR LF.
+constexpr std::size_t CP437_TEXT_MAX_BYTES = 23 * (80 + 2);
+// format_cp437_text's bytes into `buffer`, at most `size` of them
+// (CP437_TEXT_MAX_BYTES always suffice); returns how many. Allocates
+// nothing and calls nothing but its own code: safe in a signal handler.
+std::size_t format_cp437_text_into(const Painting& painting, char* buffer, std::size_t size);
+// The cells holding character 10 that format_cp437_text writes as blanks.
+int16_t count_line_feed_cells(const Painting& painting);
+
+// The C declarations of the fields that the C formats write after their
+// drawing code, each line ending in `line_end`: for each field
+// NAME_FIELD_<field>_ROW, _COL, _WIDTH and _HEIGHT, then NAME_FIELD_COUNT,
+// struct NAME_field and the table NAME_fields[]. Nothing when there are no
+// fields, so that the file stays as it was.
+std::string format_c_fields(const std::vector<DataField>& fields, std::string_view name,
+                            std::string_view line_end);
+
+// `rows` of 80 cells as an SVG picture, 10 x 20 pixels a cell, titled
+// `title`, with the PC's underline cursor at (cursor_row, cursor_col) when
+// that is one of the cells. Every row's characters up to its last non-blank
+// one are the text of its <text> elements, one for each run of one colour,
+// box and block glyphs included (transparent, as they are drawn as shapes).
+std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::string_view title,
+                        int cursor_row = -1, int cursor_col = -1);

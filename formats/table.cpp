@@ -1,0 +1,60 @@
+// The table of export formats.
+#include "formats/formats.h"
+
+namespace {
+
+// One row per format; the menu, the command line and --help list the rows
+// in this order. Text lines follow each other, and so do C procedures; art
+// ends in its SAUCE record, a picture, a page and a JSON screen are one
+// document each: those are never appended to.
+const ExportFormat format_table[] = {
+    {.name = "c-conio",
+     .extension = ".c",
+     .appendable = true,
+     .name_fault = c_name_fault,
+     .own_key = "F7",
+     .format = format_c_conio,
+     .description = "C procedure, one cprintf per row (F7)"},
+    {.name = "c-curses",
+     .extension = ".c",
+     .appendable = true,
+     .name_fault = c_name_fault,
+     .format = format_c_curses,
+     .description = "C for ncursesw: void NAME(WINDOW *win, int y, int x)"},
+    {.name = "c-ansi",
+     .extension = ".c",
+     .appendable = true,
+     .name_fault = c_name_fault,
+     .format = format_c_ansi,
+     .description = "C for the C library: void NAME(FILE *out, int row, int col)"},
+    {.name = "cp437-text",
+     .extension = ".txt",
+     .appendable = true,
+     .own_key = "F9",
+     .format = format_cp437_text,
+     .description = "code page 437 text, CR LF (F9)"},
+    {.name = "text",
+     .extension = ".utf8.txt",
+     .appendable = true,
+     .format = format_utf8_text,
+     .description = "UTF-8 text, LF, as cat shows the painting"},
+    {.name = "ansi", .extension = ".ans", .format = format_ansi, .description = "ANSI art: colours and a SAUCE record"},
+    {.name = "svg", .extension = ".svg", .format = format_svg, .description = "SVG picture in the PC's colours"},
+    {.name = "html", .extension = ".html", .format = format_html, .description = "web page in the PC's colours"},
+    {.name = "json",
+     .extension = ".json",
+     .format = format_json_screen,
+     .description = "the screen, its attributes and its fields as JSON"},
+};
+
+}  // namespace
+
+std::span<const ExportFormat> export_formats() {
+    return format_table;
+}
+
+const ExportFormat* find_export_format(std::string_view name) {
+    for (const ExportFormat& format : format_table)
+        if (name == format.name) return &format;
+    return nullptr;
+}
