@@ -1,16 +1,14 @@
 // A screen file's lines as the rows a load lays over the screen, read as
 // code page 437 bytes or, for a file in UTF-8, as the characters it holds.
-#include <iconv.h>
-
 #include <algorithm>
 #include <bitset>
-#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
 
 #include "machine/cp437.h"
+#include "machine/utf8.h"
 #include "screenfile/screenfile.h"
 
 namespace {
@@ -23,40 +21,21 @@ constexpr std::size_t KEPT_BYTES = 64 * 1024;
 // Checks that bytes fed one piece after another are UTF-8, and decodes them.
 class Utf8Check {
 public:
-    Utf8Check() : convert_(iconv_open("UTF-32LE", "UTF-8")) { valid_ = convert_ != reinterpret_cast<iconv_t>(-1); }
-    ~Utf8Check() {
-        if (convert_ != reinterpret_cast<iconv_t>(-1)) iconv_close(convert_);
-    }
-    Utf8Check(const Utf8Check&) = delete;
-    Utf8Check& operator=(const Utf8Check&) = delete;
-
     // The code points of `bytes` (after what an earlier piece left
     // incomplete) are appended to `out` when it is not null.
     void feed(std::string_view bytes, std::u32string* out) {
-        if (!valid_) return;
-        pending_.append(bytes);
-        char32_t decoded[1024];
-        char* in = pending_.data();
-        std::size_t in_left = pending_.size();
-        while (in_left > 0) {
-            char* to = reinterpret_cast<char*>(decoded);
-            std::size_t to_left = sizeof decoded;
-            const std::size_t result = iconv(convert_, &in, &in_left, &to, &to_left);
-            if (out != nullptr) out->append(decoded, (sizeof decoded - to_left) / sizeof(char32_t));
-            if (result != static_cast<std::size_t>(-1)) break;
-            if (errno == E2BIG) continue;
-            if (errno != EINVAL) valid_ = false;   // EILSEQ: not UTF-8
-            break;                                // EINVAL: a sequence goes on in the next piece
+        for (std::size_t i = 0; valid_ && i < bytes.size(); ++i) {
+            const Utf8Step step = utf8_feed(decoder_, static_cast<uint8_t>(bytes[i]));
+            if (step == Utf8Step::invalid) valid_ = false;
+            else if (step == Utf8Step::complete && out != nullptr) *out += decoder_.code_point;
         }
-        pending_.erase(0, pending_.size() - in_left);
     }
     // True when everything fed was UTF-8, with nothing left incomplete.
-    bool valid_at_end() const { return valid_ && pending_.empty(); }
+    bool valid_at_end() const { return valid_ && decoder_.left == 0; }
 
 private:
-    iconv_t convert_;
-    bool valid_;
-    std::string pending_;
+    Utf8Decoder decoder_;
+    bool valid_ = true;
 };
 
 // The characters a file's rows are made from: each a cell's code page 437

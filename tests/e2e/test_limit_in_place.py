@@ -5,7 +5,9 @@ temporary file, no backup NAME~ can be made there), under a file-size limit
 over in place; a larger one is refused before it is touched, so that a
 failed write can never leave it cut short. Run as an ordinary user: as root
 the painter is started as nobody, for whom a root-owned directory of mode
-0755 is not writable."""
+0755 is not writable. A copy of the painter is what nobody runs: the build
+tree may lie in a directory only its owner can enter (a home of mode 0700,
+a checkout under mktemp -d)."""
 
 import os
 import shutil
@@ -34,7 +36,20 @@ def as_user(argv):
     return ["setpriv", f"--reuid={NOBODY}", f"--regid={NOBODY}", "--clear-groups", *limited]
 
 
-def run(name, old, refused):
+def reachable_painter(scratch):
+    """The painter's command, as the user of as_user can run it: as root a
+    copy in `scratch`, a directory every user can enter."""
+    argv = harness.painter()
+    if os.geteuid() != 0:
+        return argv
+    os.chmod(scratch, 0o755)
+    copy = os.path.join(scratch, os.path.basename(argv[0]))
+    shutil.copyfile(argv[0], copy)
+    os.chmod(copy, 0o755)
+    return [copy, *argv[1:]]
+
+
+def run(painter, name, old, refused):
     work = tempfile.mkdtemp(prefix="sw-limit-")
     try:
         path = os.path.join(work, "f.txt")
@@ -46,7 +61,7 @@ def run(name, old, refused):
         else:
             os.chmod(work, stat.S_IRUSR | stat.S_IXUSR)
         inode = os.stat(path).st_ino
-        with Session(as_user(harness.painter()), env={"LANG": "C.UTF-8"}, cwd=work) as s:
+        with Session(as_user(painter), env={"LANG": "C.UTF-8"}, cwd=work) as s:
             s.wait_row(24, "F1 FOR HELP")
             s.type("new")
             s.give_file_name("F9", "f.txt")
@@ -74,8 +89,13 @@ def run(name, old, refused):
 
 
 def main() -> int:
-    for name, old, refused in CASES:
-        run(name, old, refused)
+    scratch = tempfile.mkdtemp(prefix="sw-limit-painter-")
+    try:
+        painter = reachable_painter(scratch)
+        for name, old, refused in CASES:
+            run(painter, name, old, refused)
+    finally:
+        shutil.rmtree(scratch)
     return 0
 
 
