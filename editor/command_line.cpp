@@ -25,7 +25,7 @@ constexpr char usage_head[] =
     "\n"
     "      --export FORMAT FILE     write FILE's screen in FORMAT to standard output\n"
     "      --name NAME              the C procedure's name (C formats; default: FILE's\n"
-    "                               name without its extension), else the title\n"
+    "                               name up to its first dot), else the title\n"
     "      --output OUT             write to OUT, as a save does, in place of\n"
     "                               standard output\n"
     "      --c-procedure NAME FILE  the same as --export c-conio --name NAME FILE:\n"
@@ -35,7 +35,15 @@ constexpr char usage_head[] =
     "\n"
     "Formats:\n";
 
-constexpr char usage_tail[] = "\nIn the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
+constexpr char usage_tail[] =
+    "\n"
+    "Exit status: 0 when the painter leaves with F10 or an option wrote what it\n"
+    "writes; 1 when FILE, OUT, the procedure name or the terminal cannot be used\n"
+    "(said on standard error); 2 for a usage error (one line and a hint): an\n"
+    "unknown option or FORMAT, a missing argument, an extra operand, --name or\n"
+    "--output without --export, --export or --c-procedure without FILE or with ''.\n"
+    "\n"
+    "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
 
 std::string usage_text() {
     std::string text = usage_head;
