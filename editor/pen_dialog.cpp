@@ -208,7 +208,10 @@ void choose_pen() {
     d.window.save_under = 1;
     d.window.title = " Pen colour ";
     d.window.options |= OPT_NO_FILL;
-    if (!try_open_window(&d.window)) {
+    // define_window cuts a window to the screen: on a narrower screen (40
+    // columns) the swatches would be written past its edges.
+    const bool fits = window_width(&d.window) == TEXT_WIDTH + 4 && window_height(&d.window) == TEXT_HEIGHT + 2;
+    if (!fits || !try_open_window(&d.window)) {
         show_message(NO_ROOM);
         return;
     }
