@@ -71,7 +71,7 @@ void append_field(std::string& out, std::string_view text, std::size_t width, ch
 std::string sauce_title(std::string_view rest) {
     std::string title;
     while (!rest.empty()) {
-        const format::Decoded d = format::decode_utf8(rest);
+        const Utf8Char d = utf8_decode(rest);
         const std::optional<uint8_t> byte =
             d.length == 0 || d.code_point < 0x20 ? std::nullopt : cp437_from_unicode(d.code_point);
         title += byte && *byte >= 0x20 && *byte != 0x7F ? static_cast<char>(*byte) : '?';

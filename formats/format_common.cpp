@@ -20,31 +20,6 @@ void append_glyph_xml(std::string& out, uint8_t character) {
     }
 }
 
-Decoded decode_utf8(std::string_view text) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-    const unsigned char first = byte(0);
-    if (first < 0x80) return {first, 1};
-    std::size_t length;
-    char32_t c;
-    char32_t least;
-    if ((first & 0xE0) == 0xC0) {
-        length = 2, c = first & 0x1F, least = 0x80;
-    } else if ((first & 0xF0) == 0xE0) {
-        length = 3, c = first & 0x0F, least = 0x800;
-    } else if ((first & 0xF8) == 0xF0) {
-        length = 4, c = first & 0x07, least = 0x10000;
-    } else {
-        return {0, 0};
-    }
-    if (text.size() < length) return {0, 0};
-    for (std::size_t i = 1; i < length; ++i) {
-        if ((byte(i) & 0xC0) != 0x80) return {0, 0};
-        c = c << 6 | (byte(i) & 0x3F);
-    }
-    if (c < least || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return {0, 0};
-    return {c, length};
-}
-
 namespace {
 
 // Whether XML 1.0 allows `c` in character data.
@@ -57,7 +32,7 @@ bool xml_char(char32_t c) {
 
 void append_xml_text(std::string& out, std::string_view text) {
     while (!text.empty()) {
-        const Decoded d = decode_utf8(text);
+        const Utf8Char d = utf8_decode(text);
         if (d.length == 0 || !xml_char(d.code_point)) {
             out += '?';
             text.remove_prefix(d.length == 0 ? 1 : d.length);

@@ -8,6 +8,7 @@
 
 #include "formats/screen.h"
 #include "machine/cp437.h"
+#include "machine/utf8.h"
 
 namespace format {
 
@@ -33,14 +34,6 @@ int shown_length(const PaintedCell (&row)[PAINTING_COLS]);
 
 // The glyph of `character` as UTF-8, with &, < and > as the XML entities.
 void append_glyph_xml(std::string& out, uint8_t character);
-
-// The code point of the UTF-8 sequence at the start of `text` (not empty)
-// and its length; length 0 when the bytes there are no valid sequence.
-struct Decoded {
-    char32_t code_point;
-    std::size_t length;
-};
-Decoded decode_utf8(std::string_view text);
 
 // `text`, read as UTF-8, as XML character data: the entities as above, and
 // '?' for every byte that is not part of a valid sequence or that XML does

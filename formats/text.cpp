@@ -12,7 +12,7 @@ std::string format_utf8_text(const Screen& screen, const FormatNames&) {
         const std::size_t start = out.size();
         // 0xFF is the no-break space: written as such, it loads back as 0xFF.
         for (const PaintedCell& cell : painting.cells[row])
-            out += cell.character == 0xFF ? utf8_of(U'\u00A0').view() : cp437_utf8[cell.character].view();
+            out += cell.character == 0xFF ? utf8_encode(U'\u00A0').view() : cp437_utf8[cell.character].view();
         std::size_t end = out.size();
         while (end > start && out[end - 1] == ' ') --end;
         out.resize(end);

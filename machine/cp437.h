@@ -10,6 +10,8 @@
 #include <string_view>
 #include <utility>
 
+#include "machine/utf8.h"
+
 // The glyph of every byte as a Unicode code point. 0x00 and 0xFF show as
 // blanks; 0x01..0x1F and 0x7F are the PC's symbols, not control codes (add_wch
 // would print a control code as ^X or act on it).
@@ -80,25 +82,9 @@ constexpr std::optional<uint8_t> cp437_from_unicode(char32_t code_point) {
     return it->second;
 }
 
-// A glyph in UTF-8: one to three bytes (every glyph lies below U+10000).
-struct Utf8Glyph {
-    char bytes[3];
-    uint8_t size;
-    constexpr std::string_view view() const { return {bytes, size}; }
-};
-
-constexpr Utf8Glyph utf8_of(char32_t code_point) {
-    if (code_point < 0x80) return {{static_cast<char>(code_point), 0, 0}, 1};
-    if (code_point < 0x800)
-        return {{static_cast<char>(0xC0 | (code_point >> 6)), static_cast<char>(0x80 | (code_point & 0x3F)), 0}, 2};
-    return {{static_cast<char>(0xE0 | (code_point >> 12)), static_cast<char>(0x80 | ((code_point >> 6) & 0x3F)),
-             static_cast<char>(0x80 | (code_point & 0x3F))},
-            3};
-}
-
 // The glyph of every byte in UTF-8.
-inline constexpr std::array<Utf8Glyph, 256> cp437_utf8 = [] {
-    std::array<Utf8Glyph, 256> table{};
-    for (std::size_t b = 0; b < 256; ++b) table[b] = utf8_of(cp437_glyphs[b]);
+inline constexpr std::array<Utf8Bytes, 256> cp437_utf8 = [] {
+    std::array<Utf8Bytes, 256> table{};
+    for (std::size_t b = 0; b < 256; ++b) table[b] = utf8_encode(cp437_glyphs[b]);
     return table;
 }();

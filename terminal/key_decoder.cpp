@@ -230,36 +230,6 @@ void sgr_mouse(std::string_view body, std::vector<Event>& out) {
     emit_mouse(mouse_report(p->value[0], p->value[1], p->value[2], body.back() == 'm'), out);
 }
 
-// The character that a UTF-8 sequence at the start of `s` encodes, and its
-// length; nothing when it is not whole and well-formed.
-std::optional<std::pair<char32_t, std::size_t>> utf8_at(std::string_view s) {
-    const auto b = static_cast<uint8_t>(s[0]);
-    std::size_t length = 0;
-    char32_t cp = 0;
-    uint8_t low = 0x80, high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        length = 2, cp = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        length = 3, cp = b & 0x0Fu;
-        if (b == 0xE0) low = 0xA0;
-        if (b == 0xED) high = 0x9F;
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        length = 4, cp = b & 0x07u;
-        if (b == 0xF0) low = 0x90;
-        if (b == 0xF4) high = 0x8F;
-    } else {
-        return std::nullopt;
-    }
-    if (s.size() < length) return std::nullopt;
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto c = static_cast<uint8_t>(s[i]);
-        if (c < low || c > high) return std::nullopt;
-        low = 0x80, high = 0xBF;
-        cp = cp << 6 | (c & 0x3Fu);
-    }
-    return std::pair{cp, length};
-}
-
 // The key words of a paste's bytes: characters as typing them gives them,
 // one Enter for CR, LF or CR LF, Tab for a tab; other control bytes and
 // characters outside the code page are left out.
@@ -279,9 +249,9 @@ std::vector<uint16_t> paste_words(const DecoderConfig& config, std::string_view 
         } else if (b < 0x80) {
             words.push_back(pc_char_word(b));
             ++i;
-        } else if (auto utf8 = utf8_at(raw.substr(i))) {
-            if (auto byte = cp437_from_unicode(utf8->first)) words.push_back(key_word(0, *byte));
-            i += utf8->second;
+        } else if (const Utf8Char utf8 = utf8_decode(raw.substr(i)); utf8.length > 0) {
+            if (auto byte = cp437_from_unicode(utf8.code_point)) words.push_back(key_word(0, *byte));
+            i += utf8.length;
         } else {
             if (config.eight_bit) {
                 const char32_t cp = config.high_bytes[b - 0x80u];
@@ -366,45 +336,26 @@ void flush_eight_bit(KeyDecoder& d, std::vector<Event>& out) {
 }
 
 void start_utf8(KeyDecoder& d, uint8_t b) {
-    d.next_low = 0x80;
-    d.next_high = 0xBF;
-    if (b >= 0xC2 && b <= 0xDF) {
-        d.continuation_left = 1;
-        d.code_point = b & 0x1Fu;
-    } else if (b >= 0xE0 && b <= 0xEF) {
-        d.continuation_left = 2;
-        d.code_point = b & 0x0Fu;
-        if (b == 0xE0) d.next_low = 0xA0;   // overlong
-        if (b == 0xED) d.next_high = 0x9F;  // surrogates
-    } else if (b >= 0xF0 && b <= 0xF4) {
-        d.continuation_left = 3;
-        d.code_point = b & 0x07u;
-        if (b == 0xF0) d.next_low = 0x90;
-        if (b == 0xF4) d.next_high = 0x8F;
-    } else {
-        return;   // not a lead byte: ignored
-    }
+    d.utf8 = {};
+    if (utf8_feed(d.utf8, b) != Utf8Step::pending) return;   // not a lead byte: ignored
     d.state = DecoderState::utf8;
     if (d.config.eight_bit) d.sequence.assign(1, static_cast<char>(b));
 }
 
-bool utf8_lead(uint8_t b) { return b >= 0xC2 && b <= 0xF4; }
-
 void utf8_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {
-    if (b < d.next_low || b > d.next_high) {
+    const Utf8Step step = utf8_feed(d.utf8, b);
+    if (step == Utf8Step::invalid) {
         if (d.config.eight_bit) flush_eight_bit(d, out);
         abort_sequence(d, b, out);
         return;
     }
     if (d.config.eight_bit) d.sequence.push_back(static_cast<char>(b));
-    d.code_point = d.code_point << 6 | (b & 0x3Fu);
-    d.next_low = 0x80;
-    d.next_high = 0xBF;
-    if (--d.continuation_left > 0) return;
+    if (step == Utf8Step::pending) return;
+    const char32_t code_point = d.utf8.code_point;
     reset(d);
     // A character of the code page arrives as the PC's Alt-and-keypad entry
     // gives it: scan code 0 with the byte.
-    if (auto byte = cp437_from_unicode(d.code_point)) out.push_back(key_event(key_word(0, *byte)));
+    if (auto byte = cp437_from_unicode(code_point)) out.push_back(key_event(key_word(0, *byte)));
 }
 
 void ground_byte(KeyDecoder& d, uint8_t b, std::vector<Event>& out) {

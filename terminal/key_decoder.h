@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "machine/frontend.h"
+#include "machine/utf8.h"
 #include "terminal/pc_keys.h"
 
 // A key string of the terminal's terminfo entry. Only strings that start with
@@ -60,10 +61,7 @@ struct KeyDecoder {
     DecoderState state = DecoderState::ground;
     std::string sequence;     // bytes after the ESC of the pending sequence
     bool overlong = false;    // the pending sequence outgrew `sequence`: drop it
-    char32_t code_point = 0;  // UTF-8 character being assembled
-    int continuation_left = 0;
-    uint8_t next_low = 0x80;  // allowed range of the next continuation byte
-    uint8_t next_high = 0xBF;
+    Utf8Decoder utf8;         // the UTF-8 character being assembled
     uint8_t x10[3] = {0, 0, 0};
     int x10_count = 0;
     std::string paste;        // raw bytes of the paste so far, up to MAX_PASTE

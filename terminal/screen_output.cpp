@@ -16,6 +16,7 @@
 #include <cerrno>
 
 #include "machine/frontend.h"
+#include "machine/utf8.h"
 #include "terminal/cp437.h"
 #include "terminal/frame_writer.h"
 #include "terminal/restore.h"
@@ -78,22 +79,6 @@ attr_t video_attrs(const CellLook& look) {
 
 short look_pair(const CellLook& look) {
     return state.depth == ColourDepth::mono ? 0 : pair_for(look.fg, look.bg);
-}
-
-void encode_utf8(char32_t cp, char* out) {
-    if (cp < 0x80) {
-        out[0] = static_cast<char>(cp);
-        out[1] = '\0';
-    } else if (cp < 0x800) {
-        out[0] = static_cast<char>(0xC0 | cp >> 6);
-        out[1] = static_cast<char>(0x80 | (cp & 0x3F));
-        out[2] = '\0';
-    } else {
-        out[0] = static_cast<char>(0xE0 | cp >> 12);
-        out[1] = static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-        out[2] = static_cast<char>(0x80 | (cp & 0x3F));
-        out[3] = '\0';
-    }
 }
 
 const char* capability(const char* name) {
@@ -326,7 +311,9 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
         const auto glyph = static_cast<wchar_t>(cp437_glyphs[static_cast<std::size_t>(b)]);
         // A glyph the locale cannot show in one cell would shift the row.
         state.wide_glyph[b] = wcwidth(glyph) == 1 ? glyph : static_cast<wchar_t>(plain.ascii);
-        encode_utf8(static_cast<char32_t>(state.wide_glyph[b]), state.utf8_glyph[b]);
+        const Utf8Bytes utf8 = utf8_encode(static_cast<char32_t>(state.wide_glyph[b]));
+        std::memcpy(state.utf8_glyph[b], utf8.bytes, utf8.size);
+        state.utf8_glyph[b][utf8.size] = '\0';
     }
     const char* cup = capability("cup");
     state.direct = unicode && cup != nullptr;

@@ -45,7 +45,7 @@ def main() -> int:
         # The keys named as they are on this keyboard.
         assert "CTRL-C       CLEARS SCREEN" in s.row(11), s.dump()
         assert "S-F10 START AGAIN" in s.row(12), s.dump()
-        assert s.row(17).startswith("║CTRL-P OPENS THE MENU OF EVERY COMMAND"), s.dump()
+        assert s.row(19).startswith("║CTRL-P OPENS THE MENU OF EVERY COMMAND"), s.dump()
         assert s.row(16).startswith("║Type a character to get it: any of code page 437, arrows and ░▒▓ included."), s.dump()
         s.type("x")
         # F1 has no character: the status line now shows a blank after CHAR:;

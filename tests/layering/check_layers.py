@@ -49,7 +49,7 @@ LAYERS = {
 # Single headers a folder may include beside its layers: tables of constants
 # that belong to a layer it may not otherwise reach.
 HEADERS = {
-    "formats": ["machine/cp437.h"],
+    "formats": ["machine/cp437.h", "machine/utf8.h"],
 }
 
 # Files whose layer is not the folder they lie in.

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <ostream>
+#include <string>
 
 std::ostream& operator<<(std::ostream& os, const CellLook& l) {
     os << "fg " << int(l.fg) << " bg " << int(l.bg) << (l.bold ? " bold" : "") << (l.blink ? " blink" : "")
@@ -89,6 +90,37 @@ TEST(CellLook, MonochromeAttributes) {
         {0x88, with(normal, &CellLook::concealed)},
         {0x71, normal},                                    // underline only on black
     });
+}
+
+TEST(CellLook, NoColorAsksForNoColourWhenSetAndNotEmpty) {
+    struct NoColorCase {
+        const char* value;
+        bool asked;
+    };
+    for (const NoColorCase c : {NoColorCase{nullptr, false}, {"", false}, {"1", true}, {"0", true},
+                                {"no", true}, {" ", true}}) {
+        SCOPED_TRACE(c.value == nullptr ? "unset" : std::string("\"") + c.value + "\"");
+        EXPECT_EQ(no_colour_asked(c.value), c.asked);
+    }
+}
+
+TEST(CellLook, DepthFollowsTheTerminalsColoursAndPairs) {
+    struct DepthCase {
+        int colours;
+        int pairs;
+        ColourDepth depth;
+    };
+    const DepthCase cases[] = {
+        {0, 0, ColourDepth::mono},         {2, 2, ColourDepth::mono},
+        {7, 64, ColourDepth::mono},        {8, 64, ColourDepth::eight},
+        {16, 64, ColourDepth::eight},      {16, 120, ColourDepth::eight},
+        {16, 121, ColourDepth::sixteen},   {256, 32767, ColourDepth::sixteen},
+        {256, 64, ColourDepth::eight},
+    };
+    for (const DepthCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.colours << " colours, " << c.pairs << " pairs");
+        EXPECT_EQ(colour_depth(c.colours, c.pairs), c.depth);
+    }
 }
 
 }  // namespace
