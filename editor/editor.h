@@ -8,6 +8,7 @@
 
 #include "canvas/canvas.h"
 #include "host/host.h"
+#include "screenfile/screenfile.h"
 #include "window/window.h"
 
 // The help screen's 20 rows of 80 characters (code page 437).
@@ -74,9 +75,11 @@ void choose_pen();
 void copy_out();
 
 // The program: start the display, clear the screen, lay `start_file` (open
-// for reading from `start_path`, or null) over it as F8 does, run the editor
-// until F10. Ends through machine_exit and never returns.
-[[noreturn]] void program_main(DosFile* start_file = nullptr, const std::string& start_path = {});
+// for reading from `start_path`, or null) over it as F8 does, read as
+// `encoding` says, run the editor until F10. Ends through machine_exit and
+// never returns.
+[[noreturn]] void program_main(DosFile* start_file = nullptr, const std::string& start_path = {},
+                               TextEncoding encoding = TextEncoding::by_rule);
 
 // Registers the writer that keeps the painting when a termination signal or
 // the window layer's fatal error ends the program: the text F9 would write,
@@ -100,7 +103,7 @@ void tell_of_rescue_file(const std::string& file);
 // does, with the options the editor gives main_window, and closes it; the
 // fields come from the sidecar beside `path`, whatever name the file-name
 // dialog would take.
-void load_at_start(DosFile* file, const std::string& path);
+void load_at_start(DosFile* file, const std::string& path, TextEncoding encoding = TextEncoding::by_rule);
 
 // Puts every program variable of the canvas, the screen-file commands and
 // the window layer back to its start value. For harnesses that run the

@@ -1,6 +1,9 @@
 // ASCII save, ASCII load and print screen.
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 #include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
@@ -114,8 +117,59 @@ bool holds_file(const Painting& file, const std::vector<DataField>& fields) {
 
 }  // namespace
 
-void load_screen_file(const char* text_file) {
-    const ScreenRead read = read_screen_rows(screen_file, screen_text);
+namespace {
+
+// The status line opened for the progress of a load that found it closed
+// (the command line's FILE loads before the editor opens it).
+bool opened_for_progress = false;
+
+// The progress of a load. Until READ_PROGRESS_AFTER_MS only a look at the
+// terminal, which acts on a termination signal and takes no key; then
+// "Reading NAME: N MB; Esc stops." on the status line, and true when Esc was
+// pressed (other keys pressed meanwhile are dropped).
+bool show_read_progress(const char* name, uint64_t bytes_read, int64_t elapsed_ms) {
+    if (elapsed_ms < READ_PROGRESS_AFTER_MS) {
+        poll_key();
+        return false;
+    }
+    if (!status_line_open() && !opened_for_progress) {
+        open_status_line(0);
+        opened_for_progress = status_line_open();
+    }
+    if (status_line_open()) {
+        char size[32];
+        std::snprintf(size, sizeof size, ": %" PRIu64 " MB; Esc stops.", bytes_read / 1000000);
+        const auto width = static_cast<std::size_t>(window_width(&status_window));
+        constexpr std::string_view before = "Reading ";
+        const std::size_t used = before.size() + std::strlen(size);
+        const std::string text = std::string(before) + name_to_show(name, width > used + 3 ? width - used : 3) + size;
+        char line[81];
+        std::snprintf(line, sizeof line, "%-*.*s", static_cast<int>(width), static_cast<int>(width), text.c_str());
+        write_at(0, 0, line, &status_window);
+        move_hardware_cursor(current_window);
+    }
+    return poll_key() != 0 && read_key() == KEY_ESC;
+}
+
+}  // namespace
+
+void load_screen_file(const char* text_file, TextEncoding encoding) {
+    ReadOptions options;
+    options.encoding = encoding;
+    const std::string name = *text_file != '\0' ? text_file : file_name;
+    options.progress = [&name](uint64_t bytes_read, int64_t elapsed_ms) {
+        return show_read_progress(name.c_str(), bytes_read, elapsed_ms);
+    };
+    const ScreenRead read = read_screen_rows(screen_file, screen_text, options);
+    if (opened_for_progress) close_status_line();
+    opened_for_progress = false;
+    if (read.stopped) {
+        // Nothing of the file reached the screen: the painting is as it was.
+        close_screen_file("read", true);
+        const std::string said = "Stopped reading " + name_to_show(name.c_str(), 40) + " on Esc; nothing was loaded.";
+        show_message(said.c_str());
+        return;
+    }
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row < read.rows; ++row) load_row(row, read.cells_of_10[row]);
     // The cursor stays where the last line left it, but in the painted area,
