@@ -4,6 +4,7 @@
 #include <getopt.h>
 
 #include <cerrno>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +31,9 @@ constexpr char usage_head[] =
     "                               standard output\n"
     "      --c-procedure NAME FILE  the same as --export c-conio --name NAME FILE:\n"
     "                               the C procedure that F7 writes\n"
+    "      --encoding ENCODING      read FILE as cp437 or utf-8 (default: cp437 when\n"
+    "                               every line ends in CR LF, else utf-8 when it is\n"
+    "                               valid UTF-8 beyond ASCII, else cp437)\n"
     "  -h, --help                   show this help and exit\n"
     "  -V, --version                show the version and exit\n"
     "\n"
@@ -65,10 +69,11 @@ std::string format_names() {
     return names;
 }
 
-enum : int { OPT_C_PROCEDURE = 256, OPT_EXPORT, OPT_NAME, OPT_OUTPUT };
+enum : int { OPT_C_PROCEDURE = 256, OPT_ENCODING, OPT_EXPORT, OPT_NAME, OPT_OUTPUT };
 
 constexpr option long_options[] = {
     {"c-procedure", required_argument, nullptr, OPT_C_PROCEDURE},
+    {"encoding", required_argument, nullptr, OPT_ENCODING},
     {"export", required_argument, nullptr, OPT_EXPORT},
     {"name", required_argument, nullptr, OPT_NAME},
     {"output", required_argument, nullptr, OPT_OUTPUT},
@@ -109,7 +114,7 @@ void print_error(const std::string& subject, const char* reason) {
 // FILE's screen as the painter shows it once it has loaded FILE at start:
 // its text and the colours of its sidecar, or its art. False, with one line
 // on standard error, when FILE cannot be read.
-bool load_painting(const std::string& file, Painting& painting) {
+bool load_painting(const std::string& file, TextEncoding encoding, Painting& painting) {
     DosFile* const source = dos_fopen(file.c_str(), "r");
     if (source == nullptr) {
         print_error(file, dos_error());
@@ -130,14 +135,16 @@ bool load_painting(const std::string& file, Painting& painting) {
         return true;
     }
     char rows[23][82];
-    const ScreenRead read = read_screen_rows(source, rows);
+    ReadOptions options;
+    options.encoding = encoding;
+    const ScreenRead read = read_screen_rows(source, rows, options);
     if (dos_fclose(source) != 0) {
         print_error(file, dos_error());
         return false;
     }
     painting = painting_of_rows(rows, read);
     if (read.lines_not_loaded > 0)
-        std::fprintf(stderr, "%s: %s: %d line%s not loaded\n", PROGRAM, file.c_str(), static_cast<int>(read.lines_not_loaded),
+        std::fprintf(stderr, "%s: %s: %" PRIu64 " line%s not loaded\n", PROGRAM, file.c_str(), read.lines_not_loaded,
                      read.lines_not_loaded == 1 ? " was" : "s were");
     // A bad sidecar is said, and the screen goes out without its colours.
     std::optional<ColourRows> colours;
@@ -188,7 +195,7 @@ int export_screen(const CommandLine& line) {
         name = base_name(line.output.empty() ? line.file : line.output);
     }
     Screen screen;
-    if (!load_painting(line.file, screen.cells)) return 1;
+    if (!load_painting(line.file, line.encoding, screen.cells)) return 1;
     // FILE's fields, as the painter loads them with FILE; a bad sidecar is
     // said and the screen goes out without fields.
     std::string fault;
@@ -231,6 +238,11 @@ CommandLine parse_command_line(int argc, char** argv) {
             procedure = true;
             line.format = "c-conio";
             line.procedure = optarg;
+            break;
+        case OPT_ENCODING:
+            if (std::strcmp(optarg, "cp437") == 0) line.encoding = TextEncoding::cp437;
+            else if (std::strcmp(optarg, "utf-8") == 0) line.encoding = TextEncoding::utf8;
+            else return usage_error(std::string("unknown encoding '") + optarg + "' (encodings: cp437, utf-8)");
             break;
         case OPT_EXPORT:
             exporting = true;

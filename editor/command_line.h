@@ -5,6 +5,7 @@
 #include <string>
 
 #include "host/host.h"
+#include "screenfile/screenfile.h"
 
 enum class CommandAction {
     paint,         // start the painter, with FILE laid over the screen when given
@@ -21,6 +22,8 @@ struct CommandLine {
     std::string format;      // FORMAT of --export; "c-conio" for --c-procedure
     std::string procedure;   // NAME of --name or --c-procedure; empty when not given
     std::string output;      // OUT of --output; empty for standard output
+    // --encoding: how FILE is read, for the painter and the exports alike.
+    TextEncoding encoding = TextEncoding::by_rule;
     std::string error;       // usage_error: what is wrong, without the program's name
 };
 

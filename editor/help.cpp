@@ -1,6 +1,9 @@
 // The F1 help screen.
+#include <cstdio>
 #include <cstring>
 
+#include "canvas/canvas.h"
+#include "drawing/box_chars.h"
 #include "editor/editor.h"
 
 namespace {
@@ -35,6 +38,21 @@ void join_row_to_frame(Window* window, int16_t text_row) {
     set_edge_mode(1, window);
 }
 
+// A blank row of the help text that says what F5 draws now: the pen's box
+// style, with its characters, and whether it joins.
+constexpr int16_t PEN_ROW = 15;
+
+void write_pen_row(Window* window) {
+    const Pen& pen = current_pen();
+    const BoxStyle& box = box_style(pen.box_style);
+    char text[2 * HELP_TEXT_WIDTH];
+    std::snprintf(text, sizeof text, "F5 draws box style %d %c%c%c %c %c%c, joining %s. F12: S steps the style, J joining",
+                  pen.box_style, box.upper_left, box.horizontal, box.upper_right, box.vertical, box.lower_left,
+                  box.lower_right, pen.joining ? "on" : "off");
+    text[HELP_TEXT_WIDTH] = '\0';
+    write_at(PEN_ROW, 0, text, window);
+}
+
 }  // namespace
 
 void show_help() {
@@ -46,6 +64,7 @@ void show_help() {
     const bool open = try_open_window(&window);
     if (open) {
         for (int16_t i = 0; i < 20; ++i) write_help_row(&window, i, i == 16 ? -1 : 0);
+        write_pen_row(&window);
         for (int row : SEPARATOR_ROWS) join_row_to_frame(&window, static_cast<int16_t>(row));
     }
     // Any key or a click closes the help; a paste is ignored on purpose.

@@ -14,5 +14,5 @@ int main(int argc, char** argv) {
     keep_painting_on_abrupt_end(line.file);
     leave_from_any_state();
     if (!line.file.empty()) tell_of_rescue_file(line.file);
-    program_main(start_file, line.file);
+    program_main(start_file, line.file, line.encoding);
 }

@@ -1,14 +1,17 @@
-// F12: the pen dialog, where the pen's attribute is chosen from swatches.
+// F12: the pen dialog, where the pen's attribute is chosen from swatches,
+// and its box style and joining with S and J.
 #include <cstdio>
 #include <cstring>
 
+#include "drawing/box_chars.h"
 #include "editor/editor.h"
 
 namespace {
 
 // The window's text area: a heading row of foreground digits, the eight
 // background rows of sixteen swatches, then the blink line, the chosen
-// attribute and the keys.
+// attribute, the box style and joining, and the keys; a sample box of the
+// style at the right of the last three.
 constexpr int16_t TOP = 3;
 constexpr int16_t LEFT = 12;
 constexpr int16_t TEXT_WIDTH = 52;
@@ -19,6 +22,9 @@ constexpr int16_t FIRST_SWATCH_COL = 3;
 constexpr int16_t SWATCH_WIDTH = 3;   // a mark, the sample, a mark
 constexpr int16_t BLINK_ROW = 10;
 constexpr int16_t CHOSEN_ROW = 11;
+constexpr int16_t BOX_ROW = 12;
+constexpr int16_t SAMPLE_BOX_LEFT = 46;
+constexpr int16_t SAMPLE_BOX_RIGHT = TEXT_WIDTH - 1;
 constexpr int16_t KEYS_ROW = 13;
 
 constexpr uint8_t SAMPLE = 'A';
@@ -42,6 +48,8 @@ struct PenDialog {
     uint8_t chosen = 0;       // the attribute the cursor is on, blink included
     uint8_t cursor_cell = 0;  // the attribute of the cell under the editor's cursor
     int pending_digit = -1;   // the first of two hex digits, or -1
+    int16_t box_style = 1;    // the style and joining Enter gives the pen
+    bool joining = true;
 };
 
 int16_t swatch_row(uint8_t bg) { return static_cast<int16_t>(FIRST_SWATCH_ROW + bg); }
@@ -90,10 +98,30 @@ void draw_state(PenDialog& d) {
     }
 }
 
+// The box style and joining, and a box of the style in the chosen attribute
+// over the rows from the blink line to this one.
+void draw_box_state(PenDialog& d) {
+    char line[TEXT_WIDTH + 1];
+    std::snprintf(line, sizeof line, "S box style %d      J joining %s", d.box_style, d.joining ? "on" : "off");
+    write_text(d, BOX_ROW, line);
+    const BoxStyle& box = box_style(d.box_style);
+    const uint8_t frame = screen_attribute(d.window.attr, &d.window);
+    for (int16_t col = SAMPLE_BOX_LEFT; col <= SAMPLE_BOX_RIGHT; ++col) {
+        const bool left = col == SAMPLE_BOX_LEFT;
+        const bool right = col == SAMPLE_BOX_RIGHT;
+        const bool side = left || right;
+        put_at(d, BLINK_ROW, col, left ? box.upper_left : right ? box.upper_right : box.horizontal, d.chosen);
+        for (int16_t row = BLINK_ROW + 1; row < BOX_ROW; ++row)
+            put_at(d, row, col, side ? box.vertical : ' ', side ? d.chosen : frame);
+        put_at(d, BOX_ROW, col, left ? box.lower_left : right ? box.lower_right : box.horizontal, d.chosen);
+    }
+}
+
 void draw(PenDialog& d) {
     for (uint8_t bg = 0; bg < 8; ++bg)
         for (uint8_t fg = 0; fg < 16; ++fg) draw_swatch(d, fg, bg);
     draw_state(d);
+    draw_box_state(d);
     place_cursor(swatch_row(background(d.chosen)), static_cast<int16_t>(swatch_col(foreground(d.chosen)) + 1),
                  &d.window);
 }
@@ -141,6 +169,8 @@ void act(PenDialog& d, KeyCode key) {
     const uint8_t c = typed_character(key);
     if (c == 'K' || c == 'k') d.chosen ^= BLINK_BIT;
     if (c == 'P' || c == 'p') d.chosen = d.cursor_cell;
+    if (c == 'S' || c == 's') d.box_style = static_cast<int16_t>(d.box_style % BOX_STYLE_COUNT + 1);
+    if (c == 'J' || c == 'j') d.joining = !d.joining;
     if (key == KEY_LEFT && fg > 0) move_to(d, static_cast<uint8_t>(fg - 1), bg);
     if (key == KEY_RIGHT && fg < 15) move_to(d, static_cast<uint8_t>(fg + 1), bg);
     if (key == KEY_UP && bg > 0) move_to(d, fg, static_cast<uint8_t>(bg - 1));
@@ -172,11 +202,16 @@ void choose_pen() {
     d.pen = current_pen().attribute;
     d.chosen = d.pen;
     d.cursor_cell = attribute_under_cursor();
+    d.box_style = current_pen().box_style;
+    d.joining = current_pen().joining;
     define_window(&d.window, TOP, LEFT, TEXT_HEIGHT + 2, TEXT_WIDTH + 4, &frame_double);
     d.window.save_under = 1;
     d.window.title = " Pen colour ";
     d.window.options |= OPT_NO_FILL;
-    if (!try_open_window(&d.window)) {
+    // define_window cuts a window to the screen: on a narrower screen (40
+    // columns) the swatches would be written past its edges.
+    const bool fits = window_width(&d.window) == TEXT_WIDTH + 4 && window_height(&d.window) == TEXT_HEIGHT + 2;
+    if (!fits || !try_open_window(&d.window)) {
         show_message(NO_ROOM);
         return;
     }
@@ -191,6 +226,8 @@ void choose_pen() {
         const KeyCode key = event_key(event);
         if (key == KEY_ENTER) {
             current_pen().attribute = d.chosen;
+            current_pen().box_style = d.box_style;
+            current_pen().joining = d.joining;
             break;
         }
         if (key == KEY_ESC) break;

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -308,6 +309,28 @@ char* dos_fgets(char* buffer, int size, DosFile* file) {
     if (n == 0 && size > 1) return nullptr;
     buffer[n] = '\0';
     return buffer;
+}
+
+std::size_t host_read_bytes(DosFile* file, char* buffer, std::size_t size) {
+    if (file == nullptr || buffer == nullptr || file->kind != DosKind::reader) return 0;
+    std::size_t n = 0;
+    while (n < size) {
+        if (file->start == file->end && !fill(file)) break;
+        // A run up to the next 0x1A is copied whole; the 0x1A itself goes
+        // through next_byte, which knows whether it ends the file.
+        const char* const from = file->buffer + file->start;
+        const std::size_t available = std::min(file->end - file->start, size - n);
+        const void* const mark = std::memchr(from, EOF_MARK, available);
+        const std::size_t run = mark == nullptr ? available : static_cast<std::size_t>(static_cast<const char*>(mark) - from);
+        std::memcpy(buffer + n, from, run);
+        n += run;
+        file->start += run;
+        if (mark == nullptr || n == size) continue;
+        const int c = next_byte(file);
+        if (c < 0) break;
+        buffer[n++] = static_cast<char>(c);
+    }
+    return n;
 }
 
 int dos_fclose(DosFile* file) {

@@ -89,6 +89,11 @@ int dos_fwrite(const char* bytes, std::size_t size, DosFile* file);
 // ends the file only when nothing but 0x1A follows it (or more than 64 KiB
 // of it); any other 0x1A is an ordinary character.
 char* dos_fgets(char* buffer, int size, DosFile* file);
+// Reads up to `size` bytes of a stream opened for reading into `buffer` as
+// they stand in the file (a CR before LF is kept), ending at the 0x1A
+// padding as dos_fgets does. How many were read: 0 at the end of the file
+// and after a read error, which dos_fclose then reports.
+std::size_t host_read_bytes(DosFile* file, char* buffer, std::size_t size);
 // Completes the file (the new contents take the old ones' place only now)
 // and releases the stream. EOF when anything written did not reach the
 // file, or when reading failed; a file written is then put back as it was.

@@ -59,7 +59,8 @@ struct DosFile {
     volatile sig_atomic_t phase = phase_none;
 
     // Reading.
-    char buffer[4096];
+    // Large enough that a long file is read in few calls.
+    char buffer[64 * 1024];
     std::size_t start = 0;
     std::size_t end = 0;
     off_t read_offset = 0;      // file offset just past the buffer's contents

@@ -1,9 +1,11 @@
 // ASCII save, ASCII load and print screen.
 #include <algorithm>
+#include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "canvas/canvas.h"
@@ -135,12 +137,59 @@ void refuse_load(const std::string& reason) {
     report_failure(headline.c_str(), reason.c_str());
 }
 
+// The status line opened for the progress of a load that found it closed
+// (the command line's FILE loads before the editor opens it).
+bool opened_for_progress = false;
+
+// The progress of a load. Until READ_PROGRESS_AFTER_MS only a look at the
+// terminal, which acts on a termination signal and takes no key; then
+// "Reading NAME: N MB; Esc stops." on the status line, and true when Esc was
+// pressed (other keys pressed meanwhile are dropped).
+bool show_read_progress(const char* name, uint64_t bytes_read, int64_t elapsed_ms) {
+    if (elapsed_ms < READ_PROGRESS_AFTER_MS) {
+        poll_key();
+        return false;
+    }
+    if (!status_line_open() && !opened_for_progress) {
+        open_status_line(0);
+        opened_for_progress = status_line_open();
+    }
+    if (status_line_open()) {
+        char size[32];
+        std::snprintf(size, sizeof size, ": %" PRIu64 " MB; Esc stops.", bytes_read / 1000000);
+        const auto width = static_cast<std::size_t>(window_width(&status_window));
+        constexpr std::string_view before = "Reading ";
+        const std::size_t used = before.size() + std::strlen(size);
+        const std::string text = std::string(before) + name_to_show(name, width > used + 3 ? width - used : 3) + size;
+        char line[81];
+        std::snprintf(line, sizeof line, "%-*.*s", static_cast<int>(width), static_cast<int>(width), text.c_str());
+        write_at(0, 0, line, &status_window);
+        move_hardware_cursor(current_window);
+    }
+    return poll_key() != 0 && read_key() == KEY_ESC;
+}
+
 // The lines of a text file over rows 0 to 22, as the text loader lays them,
 // then the colours of its sidecar: what the file holds on an empty screen,
-// or nullopt when reading it failed (the user has been told). `notes` gets
+// or nullopt when nothing was loaded (the user has been told). `notes` gets
 // what the load has to say.
-std::optional<Painting> load_text(const char* text_file, std::vector<std::string>& notes) {
-    const ScreenRead read = read_screen_rows(screen_file, screen_text);
+std::optional<Painting> load_text(const char* text_file, TextEncoding encoding, std::vector<std::string>& notes) {
+    ReadOptions options;
+    options.encoding = encoding;
+    const std::string name = *text_file != '\0' ? text_file : file_name;
+    options.progress = [&name](uint64_t bytes_read, int64_t elapsed_ms) {
+        return show_read_progress(name.c_str(), bytes_read, elapsed_ms);
+    };
+    const ScreenRead read = read_screen_rows(screen_file, screen_text, options);
+    if (opened_for_progress) close_status_line();
+    opened_for_progress = false;
+    if (read.stopped) {
+        // Nothing of the file reached the screen: the painting is as it was.
+        close_screen_file("read", true);
+        const std::string said = "Stopped reading " + name_to_show(name.c_str(), 40) + " on Esc; nothing was loaded.";
+        show_message(said.c_str());
+        return std::nullopt;
+    }
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row < read.rows; ++row) load_row(row, read.cells_of_10[row]);
     // The cursor stays where the last line left it, but in the painted area,
@@ -190,11 +239,11 @@ std::string join_notes(std::initializer_list<std::string> notes) {
     return text;
 }
 
-void load_screen_file(const char* text_file) {
+void load_screen_file(const char* text_file, TextEncoding encoding) {
     std::vector<std::string> notes;
-    const ScreenFileKind kind = kind_of_screen_file(screen_file, text_file);
+    const ScreenFileKind kind = kind_of_screen_file(screen_file, *text_file != '\0' ? text_file : file_name);
     const std::optional<Painting> held =
-        kind == ScreenFileKind::text ? load_text(text_file, notes) : load_art(kind, notes);
+        kind == ScreenFileKind::text ? load_text(text_file, encoding, notes) : load_art(kind, notes);
     if (!held) return;
     std::string fault;
     const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file, &fault) : std::vector<DataField>{};

@@ -8,6 +8,7 @@
 #include <initializer_list>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -109,32 +110,54 @@ void ascii_save();
 // Asks for a file name to read, then writes its lines over rows 0 to 22 of
 // current_window; rows after the file's last line are left as they are.
 void ascii_load();
+// How a screen file's bytes are read.
+enum class TextEncoding : uint8_t {
+    // Code page 437 when every line ends in CR LF (as F9 writes) and the file
+    // does not open with a UTF-8 byte-order mark; otherwise UTF-8 when it is
+    // valid UTF-8 holding a byte above 127 (the mark is one); otherwise code
+    // page 437. Looked at in the file's first 23 lines.
+    by_rule,
+    cp437,   // byte for byte; CR LF and LF end a line
+    utf8,    // each character its code page 437 byte; LF and CR LF end a line
+};
 // The reading half of ascii_load: lays the lines of screen_file, open for
 // reading, over rows 0 to 22 of current_window and closes it, reporting a
 // read error in a message as F8 does; then takes the fields of the sidecar
 // beside `text_file`, the path screen_file was opened from (none when it is
-// empty).
-void load_screen_file(const char* text_file = file_name);
+// empty). The file is read as `encoding` says. A read that runs longer than
+// READ_PROGRESS_AFTER_MS shows "Reading NAME: N MB; Esc stops." on the status
+// line; Esc stops it, and the painting stays as it was. A termination signal
+// ends the program within about 50 ms, however long the read.
+void load_screen_file(const char* text_file = file_name, TextEncoding encoding = TextEncoding::by_rule);
+constexpr int READ_PROGRESS_AFTER_MS = 500;
 // What reading a screen file found.
 struct ScreenRead {
     int16_t rows;                // rows read, 0 to 23
     bool utf8;                   // the file was read as UTF-8
-    int32_t unknown_characters;  // UTF-8 characters code page 437 lacks, read as '?'
-    int32_t lines_not_loaded;    // lines after the rows read, the one cut by the last row among them
+    int32_t unknown_characters;  // UTF-8 characters code page 437 lacks (and broken bytes), read as '?'
+    uint64_t lines_not_loaded;   // lines after the rows read, the one cut by the last row among them
     // The columns of each row read where byte 10 is a cell, a character of a
     // UTF-8 file, and not the row's line end.
     std::array<std::bitset<80>, 23> cells_of_10{};
+    bool stopped = false;        // the progress asked to stop: nothing was read into the rows
+};
+struct ReadOptions {
+    TextEncoding encoding = TextEncoding::by_rule;
+    // Called about every 50 ms while the read runs, with the bytes read so
+    // far and the milliseconds it has run; true stops the read. Empty: the
+    // read runs to its end.
+    std::function<bool(uint64_t bytes_read, int64_t elapsed_ms)> progress;
 };
 // Reads the lines of `file`, open for reading, into rows 0 to 22 of `rows` as
 // a load lays them over the screen: each a line's characters and its line
 // end, or the first 80 characters of a longer line, whose rest is read as
-// the next line; the rows after the last one read are untouched. A file
-// that is valid UTF-8 and holds a character of more than one byte is read
-// as UTF-8, each character becoming its code page 437 byte ('?' when there
-// is none; control characters keep their codes; only U+000A ends a line,
-// so a character that becomes byte 10 is a cell, marked in cells_of_10);
-// any other is read byte for byte. The whole file is read, so that the lines not loaded are counted.
-ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82]);
+// the next line; the rows after the last one read are untouched. The
+// encoding is as `options` says; read as UTF-8, each character becomes its
+// code page 437 byte ('?' when there is none; control characters keep their
+// codes; a character that becomes byte 10 is a cell, marked in cells_of_10)
+// and an opening byte-order mark is dropped. Only the file's first 64 KiB
+// can become rows; the rest of it is read only to count its lines.
+ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82], const ReadOptions& options = {});
 // What a load says about a read, in one line: that it was read as UTF-8 and
 // how many characters became '?', how many lines were not loaded; empty
 // when there is nothing to say.

@@ -577,3 +577,5 @@ bool decoder_quiet_wait(const KeyDecoder& d) {
     return d.state == DecoderState::string || d.state == DecoderState::string_escape ||
            d.state == DecoderState::paste;
 }
+
+bool decoder_in_paste(const KeyDecoder& d) { return d.state == DecoderState::paste; }

@@ -88,3 +88,6 @@ bool decoder_waiting(const KeyDecoder& decoder);
 // in one go but a slow line may cut into pieces: the caller then waits the
 // longer quiet delay instead of the Esc delay before the timeout.
 bool decoder_quiet_wait(const KeyDecoder& decoder);
+// Whether a paste is pending: every byte up to its closing bracket is text,
+// however long the terminal pauses, so the caller waits longest of all.
+bool decoder_in_paste(const KeyDecoder& decoder);

@@ -25,7 +25,9 @@ KeyInput input;
 // Milliseconds left of the delay the pending bytes wait; 0 when it has passed.
 int delay_left() {
     const auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - input.last_byte);
-    const int delay = decoder_quiet_wait(input.decoder) ? QUIET_DELAY_MS : ESC_DELAY_MS;
+    const int delay = decoder_in_paste(input.decoder)     ? PASTE_QUIET_MS
+                      : decoder_quiet_wait(input.decoder) ? QUIET_DELAY_MS
+                                                          : ESC_DELAY_MS;
     const auto left = delay - waited.count();
     return left > 0 ? static_cast<int>(left) : 0;
 }

@@ -9,9 +9,12 @@
 // How long a lone ESC waits for the rest of a sequence before it counts as
 // the Esc key.
 constexpr int ESC_DELAY_MS = 40;
-// How long a string or a paste the terminal is sending may pause before what
-// has come of it counts as all of it.
+// How long a string the terminal is sending may pause before what has come
+// of it counts as all of it.
 constexpr int QUIET_DELAY_MS = 500;
+// The same for a paste, which a slow line, a terminal multiplexer or a
+// paste tool may hold up for a while: its bytes must never turn into keys.
+constexpr int PASTE_QUIET_MS = 5000;
 
 // Pre: `fd` is the terminal, opened for reading.
 void key_input_start(int fd, DecoderConfig config);

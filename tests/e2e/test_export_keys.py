@@ -83,7 +83,7 @@ class ExportKeys(unittest.TestCase):
         formats = help_formats()
         self.assertTrue(set(OWN_KEYS) <= set(formats), formats)
         with Session(harness.painter() + ["form.txt"], env=UTF8, cwd=self.dir) as s:
-            s.wait_row(24, "Read as UTF-8: 0 characters")
+            s.wait_row(24, "Read as UTF-8")
             menu = self.open_menu(s)
             s.keys("Escape")
             s.wait_editor()

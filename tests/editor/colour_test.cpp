@@ -211,6 +211,26 @@ TEST_F(EditorTest, PenDialogPTakesTheAttributeUnderTheCursorAndAClickMovesToASwa
     EXPECT_EQ(current_pen().attribute, 0x4B);
 }
 
+// A 40-column screen has no room for the dialog: it says so and changes nothing.
+TEST_F(EditorTest, PenDialogOnANarrowScreenSaysItDoesNotFit) {
+    program_reset();
+    MachineConfig config;
+    config.video_mode = 1;
+    config.adapter = Adapter::ega_active;
+    headless_boot(config);
+    init_display();
+    clear_screen();
+    const Snapshot before = paint_pattern();
+    at_next_wait([] { headless_push_key(keys::f12); });
+    at_next_wait([&] {
+        EXPECT_NE(screen_row(24).find("does not fit"), std::string::npos) << screen_row(24);
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23));
+        headless_push_key(END_EDITOR);
+    });
+    overtype_editor();
+    EXPECT_EQ(current_pen().attribute, 0x07);
+}
+
 // Choosing a pen is no step: Ctrl-Z after it takes back the typing before.
 TEST_F(EditorTest, ChoosingAPenIsNoUndoStep) {
     start_at({1, 1}, {keys::ch('a'), keys::f12, keys::ch('4'), keys::ch('F'), keys::enter, keys::ctrl('z'),

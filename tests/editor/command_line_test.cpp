@@ -100,6 +100,29 @@ TEST(CommandLineTest, AnUnknownFormatIsAUsageErrorNamingEveryFormat) {
         EXPECT_NE(line.error.find(std::string(" ") + format.name), std::string::npos) << format.name;
 }
 
+TEST(CommandLineTest, EncodingIsCp437OrUtf8) {
+    const struct {
+        std::vector<std::string> words;
+        TextEncoding encoding;
+        const char* error;
+    } cases[] = {
+        {{"menu.txt"}, TextEncoding::by_rule, ""},
+        {{"--encoding", "cp437", "menu.txt"}, TextEncoding::cp437, ""},
+        {{"--encoding=utf-8", "--export", "text", "menu.txt"}, TextEncoding::utf8, ""},
+        {{"--encoding", "latin1", "menu.txt"}, TextEncoding::by_rule,
+         "unknown encoding 'latin1' (encodings: cp437, utf-8)"},
+        {{"--encoding"}, TextEncoding::by_rule, "option '--encoding' requires an argument"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        const CommandLine line = parse(c.words);
+        EXPECT_EQ(line.error, c.error);
+        if (*c.error == '\0') {
+            EXPECT_EQ(line.encoding, c.encoding);
+        }
+    }
+}
+
 TEST(CommandLineTest, TheDialogsTakeNamesBelowOrBesideTheCurrentDirectory) {
     const struct {
         const char* name;
@@ -157,6 +180,27 @@ TEST_F(StartFileTest, AReadableFileBecomesTheDialogsNameWhenTheyTakeIt) {
         ASSERT_NE(file, nullptr);
         EXPECT_EQ(std::string(file_name), c.dialog_name);
         dos_fclose(file);
+    }
+}
+
+// --export reads FILE by the rule, or as --encoding says.
+TEST_F(StartFileTest, TheExportReadsFileInTheEncodingAsked) {
+    std::ofstream("crlf.txt", std::ios::binary) << "A\xC3\xB4" "B\r\n";
+    std::ofstream("lf.txt", std::ios::binary) << "\xC3\xA9\n";
+    const struct {
+        std::vector<std::string> words;
+        const char* text;
+    } cases[] = {
+        {{"--export", "text", "crlf.txt"}, "A\u251C\u2524B\n"},
+        {{"--encoding", "utf-8", "--export", "text", "crlf.txt"}, "A\u00F4B\n"},
+        {{"--export", "text", "lf.txt"}, "\u00E9\n"},
+        {{"--encoding", "cp437", "--export", "text", "lf.txt"}, "\u251C\u2310\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.words));
+        ::testing::internal::CaptureStdout();
+        EXPECT_EQ(run_without_terminal(parse(c.words)), 0);
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.text);
     }
 }
 

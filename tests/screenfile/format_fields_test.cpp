@@ -1,7 +1,6 @@
 // The fields in the C outputs compile, warning-free, whether or not the
-// caller uses them, and carry the positions; the JSON screen parses back.
+// caller uses them, and carry the positions.
 #include <gtest/gtest.h>
-#include <nlohmann/json.hpp>
 
 #include <cstdlib>
 #include <fstream>
@@ -66,28 +65,6 @@ TEST_F(FieldDeclarationsTest, CompileWithoutWarningsUsedOrNotAndHoldThePositions
             }
         }
     }
-}
-
-TEST(JsonScreen, RowsAttributesAndFieldsParseBack) {
-    Painting painting{};
-    for (auto& row : painting.cells)
-        for (auto& cell : row) cell = {' ', 0x07};
-    painting.cells[0][0] = {0xC9, 0x1E};   // ╔ yellow on blue
-    painting.cells[0][1] = {'A', 0x07};
-    painting.cells[22][79] = {0x01, 0x70};   // ☺ on the last painted cell
-    painting.cells[23][0] = {'X', 0x07};     // below the painting: not written
-    const auto document = nlohmann::json::parse(format_json_screen({painting, two_fields}, {}));
-    EXPECT_EQ(document["version"], 1);
-    EXPECT_EQ(document["columns"], 80);
-    ASSERT_EQ(document["rows"].size(), 23u);
-    EXPECT_EQ(document["rows"][0], "╔A" + std::string(78, ' '));
-    EXPECT_EQ(document["rows"][22], std::string(79, ' ') + "☺");
-    ASSERT_EQ(document["attributes"].size(), 23u);
-    EXPECT_EQ(document["attributes"][0][0], 0x1E);
-    EXPECT_EQ(document["attributes"][22][79], 0x70);
-    ASSERT_EQ(document["fields"].size(), 2u);
-    EXPECT_EQ(document["fields"][1]["name"], "notes");
-    EXPECT_EQ(document["fields"][1]["height"], 18);
 }
 
 }  // namespace

@@ -1,5 +1,10 @@
 // A screen file read into the rows a load lays over the screen: code page
 // 437 bytes or UTF-8, and the lines that did not fit.
+#include <algorithm>
+#include <chrono>
+#include <cstring>
+#include <thread>
+
 #include "screenfile_fixture.h"
 
 namespace {
@@ -12,7 +17,7 @@ struct ReadCase {
     std::vector<std::string> rows;   // each row's characters, without its line end
     bool utf8;
     int32_t unknown;
-    int32_t not_loaded;
+    uint64_t not_loaded;
 };
 
 std::ostream& operator<<(std::ostream& out, const ReadCase& c) {
@@ -60,6 +65,17 @@ const ReadCase read_cases[] = {
          return rows;
      }(), false, 0, 1},
     {"0x1A padding ends the file", lines(23) + "\x1A\x1A\x1A", line_rows(23), false, 0, 0},
+    // F9 ends every line with CR LF: its bytes are code page 437 cells even
+    // where they happen to spell UTF-8.
+    {"CR LF lines are code page 437 though they spell UTF-8", "x\xCD\xBB\r\nA\xC3\xB4" "B\r\nTotal \xC4\xBF\r\n",
+     {"x\xCD\xBB", "A\xC3\xB4" "B", "Total \xC4\xBF"}, false, 0, 0},
+    {"a CR LF box at columns 78 and 79", std::string(78, ' ') + "\xC9\xBB\r\n" + std::string(78, ' ') + "\xC8\xBC\r\n",
+     {std::string(78, ' ') + "\xC9\xBB", std::string(78, ' ') + "\xC8\xBC"}, false, 0, 0},
+    {"CR LF lines of UTF-8 after a byte-order mark are UTF-8", "\xEF\xBB\xBF╔═╗\r\n╚═╝\r\n",
+     {"\xC9\xCD\xBB", "\xC8\xCD\xBC"}, true, 0, 0},
+    {"a lone CR is a character, CR CR LF a CR and a line end", "a\rb\r\r\n", {"a\rb\r"}, false, 0, 0},
+    {"one LF line among CR LF lines makes UTF-8", "A\xC3\xB4" "B\r\nok\n", {"A\x93" "B", "ok"}, true, 0, 0},
+    {"LF lines of valid UTF-8 without a byte above 127 are bytes", "plain\nascii\n", {"plain", "ascii"}, false, 0, 0},
 };
 
 class ScreenRows : public ScreenfileTest, public ::testing::WithParamInterface<ReadCase> {};
@@ -88,12 +104,60 @@ TEST_P(ScreenRows, RowsAndWhatTheReadSays) {
 
 INSTANTIATE_TEST_SUITE_P(Files, ScreenRows, ::testing::ValuesIn(read_cases));
 
+// Past the start that becomes rows the file is only counted, line ends and
+// a last line without one alike.
+TEST_F(ScreenfileTest, LinesFarBeyondTheRowsAreCounted) {
+    std::string bytes = lines(23);
+    for (int i = 0; i < 100000; ++i) bytes += "x\n";
+    make_file("long.txt", bytes + "tail");
+    DosFile* const file = dos_fopen("long.txt", "r");
+    ASSERT_NE(file, nullptr);
+    char rows[23][82];
+    const ScreenRead read = read_screen_rows(file, rows);
+    EXPECT_EQ(dos_fclose(file), 0);
+    EXPECT_EQ(read.rows, 23);
+    EXPECT_EQ(read.lines_not_loaded, 100001u);
+    EXPECT_FALSE(read.stopped);
+}
+
+// The progress sees the bytes grow; the one that asks to stop leaves every
+// row as it was.
+TEST_F(ScreenfileTest, AProgressThatStopsTheReadLeavesTheRowsAsTheyWere) {
+    make_file("big.txt", lines(23) + std::string(4 << 20, 'y'));
+    for (const int stop_at_call : {1, 3}) {
+        SCOPED_TRACE(testing::Message() << "stopped at call " << stop_at_call);
+        DosFile* const file = dos_fopen("big.txt", "r");
+        ASSERT_NE(file, nullptr);
+        char rows[23][82];
+        std::memset(rows, '#', sizeof rows);
+        std::vector<uint64_t> seen;
+        ReadOptions options;
+        options.progress = [&](uint64_t bytes_read, int64_t elapsed_ms) {
+            EXPECT_GE(elapsed_ms, 0);
+            seen.push_back(bytes_read);
+            // Slow enough that the next chunk comes after the next call is due.
+            std::this_thread::sleep_for(std::chrono::milliseconds(60));
+            return static_cast<int>(seen.size()) == stop_at_call;
+        };
+        const ScreenRead read = read_screen_rows(file, rows, options);
+        EXPECT_EQ(dos_fclose(file), 0);
+        EXPECT_TRUE(read.stopped);
+        EXPECT_EQ(read.rows, 0);
+        ASSERT_EQ(seen.size(), static_cast<std::size_t>(stop_at_call));
+        EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+        EXPECT_LT(seen.back(), uint64_t{4} << 20) << "stopped before the end";
+        for (const auto& row : rows) EXPECT_EQ(std::string(row, sizeof row), std::string(sizeof row, '#'));
+    }
+}
+
 TEST(ScreenReadText, SaysWhatTheReadDid) {
     EXPECT_EQ(describe_screen_read({}), "");
     EXPECT_EQ(describe_screen_read({23, false, 0, 7}), "7 lines were not loaded");
+    EXPECT_EQ(describe_screen_read({3, true, 0, 0}), "Read as UTF-8");
     EXPECT_EQ(describe_screen_read({3, true, 1, 0}), "Read as UTF-8: 1 character not in code page 437 became ?");
-    EXPECT_EQ(describe_screen_read({23, true, 0, 1}),
-              "Read as UTF-8: 0 characters not in code page 437 became ?; 1 line was not loaded");
+    EXPECT_EQ(describe_screen_read({23, true, 0, 1}), "Read as UTF-8; 1 line was not loaded");
+    // The count is 64 bits wide: a file of 2.2 G line ends.
+    EXPECT_EQ(describe_screen_read({23, false, 0, 2'200'000'000ULL}), "2200000000 lines were not loaded");
 }
 
 }  // namespace

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 
 #include "machine/headless.h"
 
@@ -44,6 +46,21 @@ TEST_F(PipeInput, ReportsAndPastesSplitOverReadsStayWhole) {
     ASSERT_TRUE(event_available());
     EXPECT_EQ(event_front().kind, InputKind::paste);
     EXPECT_EQ(event_front().text, (std::vector<uint16_t>{key_word(30, 'a'), keys::enter}));
+    event_pop();
+    EXPECT_FALSE(event_available());
+}
+
+// A paste that pauses longer than any key's delay is still one paste: the
+// Ctrl-C and Ctrl-Z after the pause are its text, not keys.
+TEST_F(PipeInput, APasteThatPausesStaysText) {
+    send("\x1b[200~ab");
+    std::this_thread::sleep_for(std::chrono::milliseconds(QUIET_DELAY_MS + 200));
+    ASSERT_TRUE(key_read_ready());
+    EXPECT_FALSE(event_available()) << "the pause ended the paste";
+    send("\x03" "c\x1a\x1b[201~");
+    ASSERT_TRUE(event_available());
+    EXPECT_EQ(event_front().kind, InputKind::paste);
+    EXPECT_EQ(event_front().text, (std::vector<uint16_t>{key_word(30, 'a'), key_word(48, 'b'), key_word(46, 'c')}));
     event_pop();
     EXPECT_FALSE(event_available());
 }

@@ -1,7 +1,7 @@
 // The data fields' sidecar: what F9 writes beside the text file and F8 reads.
 #include <gtest/gtest.h>
 
-#include "screenfile/screenfile.h"
+#include "formats/fields_sidecar.h"
 
 namespace {
 
