@@ -49,6 +49,7 @@ void ascii_save() {
     report_line_feed_cells();
     report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                         file_name);
+    note_named_file(file_name);
     // What the sidecar has to say, when anything, takes the message's place.
     // Fields that could not be kept leave the painting unsaved, so that
     // leaving still asks.
@@ -176,6 +177,7 @@ void load_screen_file(const char* text_file, TextEncoding encoding) {
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
     if (!close_screen_file("read", true)) return;
+    if (*text_file != '\0') note_named_file(text_file);
     const std::string said = describe_screen_read(read);
     if (!said.empty()) show_message(said.c_str());
     const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file) : std::vector<DataField>{};
