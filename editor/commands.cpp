@@ -2,6 +2,7 @@
 // have no subsystem of their own.
 #include <array>
 #include <cstring>
+#include <string>
 
 #include "drawing/drawing.h"
 #include "editor/editor.h"
@@ -51,18 +52,18 @@ void save_c_procedure() {
     machine_exit(0);
 }
 
-// The keys as the help screen writes them. F11 and F12 are scan codes 133
-// and 134, Shift-F11 and Shift-F12 135 and 136.
+// The keys as the help screen writes them. F11 is scan code 133, Shift-F11
+// 135.
 struct KeyLabel {
     KeyCode key;
     const char* label;
 };
 constexpr KeyLabel key_labels[] = {
     {KEY_F1, "F1"}, {KEY_F2, "F2"}, {KEY_F3, "F3"}, {KEY_F4, "F4"}, {KEY_F5, "F5"}, {KEY_F6, "F6"},
-    {KEY_F7, "F7"}, {KEY_F8, "F8"}, {KEY_F9, "F9"}, {KEY_F10, "F10"}, {-133, "F11"}, {-134, "F12"},
+    {KEY_F7, "F7"}, {KEY_F8, "F8"}, {KEY_F9, "F9"}, {KEY_F10, "F10"}, {-133, "F11"}, {KEY_F12, "F12"},
     {KEY_SHIFT_F1, "S-F1"}, {KEY_SHIFT_F2, "S-F2"}, {KEY_SHIFT_F3, "S-F3"}, {KEY_SHIFT_F4, "S-F4"},
     {KEY_SHIFT_F5, "S-F5"}, {KEY_SHIFT_F6, "S-F6"}, {KEY_SHIFT_F7, "S-F7"}, {KEY_SHIFT_F8, "S-F8"},
-    {KEY_SHIFT_F9, "S-F9"}, {KEY_SHIFT_F10, "S-F10"}, {-135, "S-F11"}, {-136, "S-F12"},
+    {KEY_SHIFT_F9, "S-F9"}, {KEY_SHIFT_F10, "S-F10"}, {-135, "S-F11"}, {KEY_SHIFT_F12, "S-F12"},
     {KEY_INS, "INS"}, {KEY_DEL, "DEL"},
     // Ctrl-Break is Ctrl-C on a terminal, and the help says so.
     {KEY_CTRL_BREAK, "CTRL-C"},
@@ -103,17 +104,17 @@ constexpr EditorCommand table[] = {
     {.key = KEY_F1, .name = "Help", .note = "the list of keys; any key closes it", .run = show_help},
     {.key = KEY_F2,
      .name = "Mark data field",
-     .note = "mark its two corners, then name it; in a field: rename or delete",
+     .note = "two corners, then a name; in a field: rename, delete",
      .run = mark_data_field,
      .traits = CHANGES_CELLS},
     {.key = KEY_F3,
      .name = "Line insert",
-     .note = "a blank row at the cursor's row; the rows below move down",
+     .note = "a blank row at the cursor's; the rows below go down",
      .run = insert_row,
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_F4,
      .name = "Char draw",
-     .note = "the arrows draw with the last character typed; F4 ends",
+     .note = "the arrows draw with the character typed; F4 ends",
      .run = char_draw,
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_F5,
@@ -173,7 +174,7 @@ constexpr EditorCommand table[] = {
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_SHIFT_F7,
      .name = "Export",
-     .note = "write the screen in another format: a menu of formats",
+     .note = "the screen in another format: a menu of formats",
      .run = export_menu},
     {.key = KEY_SHIFT_F8,
      .name = "Copy out",
@@ -189,7 +190,7 @@ constexpr EditorCommand table[] = {
      .traits = ENDS_EDITOR | HOMES_CURSOR},
     {.key = KEY_SHIFT_F12,
      .name = "Colour block",
-     .note = "mark a block's two corners; it takes the pen's colours",
+     .note = "mark a block's corners; it takes the pen's colours",
      .run = colour_block,
      .traits = CHANGES_CELLS | BACK_TO_OVERTYPE},
     {.key = KEY_DEL,
@@ -224,12 +225,16 @@ constexpr const EditorCommand& row_at(std::size_t row) {
 }
 
 // Not a constant expression, so a command without a name, a note or a key
-// that key_label names stops the compilation.
+// that key_label names, or with a name or note wider than the menu's
+// columns, stops the compilation.
 constexpr bool rows_are_named() {
     for (const EditorCommand& command : table) {
         if (command.name == nullptr || *command.name == '\0' || command.note == nullptr || *command.note == '\0' ||
             label_of(command.key) == nullptr)
             throw "a command needs a name, a note and a labelled key";
+        if (std::char_traits<char>::length(command.name) > COMMAND_NAME_WIDTH ||
+            std::char_traits<char>::length(command.note) > COMMAND_NOTE_WIDTH)
+            throw "the command menu has no room for a name or note this long";
     }
     return true;
 }

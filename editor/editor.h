@@ -33,6 +33,10 @@ constexpr uint8_t HOMES_CURSOR = 8;       // with ENDS_EDITOR: the editor starts
 // but Y stays in the editor and does nothing else.
 constexpr uint8_t ASKS_TO_LEAVE = 16;
 
+// The widths the command menu gives a command's name and note.
+constexpr int COMMAND_NAME_WIDTH = 16;
+constexpr int COMMAND_NOTE_WIDTH = 52;
+
 struct EditorCommand {
     KeyCode key = 0;
     const char* name = nullptr;   // what the command menu lists, "Box draw"
@@ -51,6 +55,18 @@ const EditorCommand* find_command(KeyCode key);
 // null for a key that is none of the function, Shift-function, Ins, Del and
 // Ctrl-letter keys.
 const char* key_label(KeyCode key);
+// The key that opens the command menu in the editor.
+constexpr KeyCode KEY_CTRL_P = 16;
+
+// The command menu over rows 1 to 23: every command of editor_commands with
+// its key, the first highlighted. The arrows, PgUp, PgDn, Home, End and the
+// wheel move the highlight; letters, digits and blanks typed keep only the
+// commands whose names hold them (case ignored), Backspace takes one back.
+// Returns the key of the command chosen with Enter, a click or its function
+// key, for the editor to act on as if it had been pressed; 0 for Esc or
+// Ctrl-P. Either way the screen and the cursor are as before.
+KeyCode command_menu();
+
 // Sets mode_text to `text`, cut to its 8 characters.
 void set_mode_text(const char* text);
 

@@ -20,7 +20,7 @@ const char help_text[20][81] = {
     "Type a character to get it: any of code page 437, arrows and \xB0\xB1\xB2 included.      ",
     "                                                                                ",
     "F1 will give somewhat context-sensitive help.                                   ",
-    "                                                                                ",
+    "CTRL-P OPENS THE MENU OF EVERY COMMAND: TYPE PART OF A NAME, ENTER RUNS IT.     ",
     "SAVE OPTIONS :   SAVE/ABORT   FILE NAME   PROCEDURE NAME                        ",
-    "DRAWING FUNCTIONS: INITIATING KEY IS MARKING KEY  AND/OR  EXIT KEY              ",
+    "DRAWING FUNCTIONS: INITIATING KEY (OR ENTER) IS MARKING KEY  AND/OR  EXIT KEY   ",
 };

@@ -14,6 +14,9 @@ void load_at_start(DosFile* file, const std::string& path, TextEncoding encoding
     init_display();
     clear_screen();
     if (start_file != nullptr) load_at_start(start_file, start_path, encoding);
+    // Until the first key, unless the start has more to say (a kept
+    // painting, what the file's load found).
+    if (!message_showing()) show_message("Ctrl-P: every command");
     // The editor returns a key that ends it; its command (F10's ends the
     // program) runs before the editor starts again, where the user left the
     // cursor unless the command homes it.

@@ -117,6 +117,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
     show_field_overlay();
 
     KeyCode key = 0;
+    int16_t status_character = 32;   // what the status line shows after CHAR:
     for (bool ends = false; !ends;) {
         // A click places the cursor and a paste types; a drag or a release
         // only ends a typing run.
@@ -126,12 +127,24 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             if (event.kind == InputKind::paste) paste(event.text);
             if (event.kind == InputKind::mouse) click(event.mouse);
             note_history();
-            show_status(mode_text, instruction(), 32);
+            show_status(mode_text, instruction(), status_character = 32);
             move_hardware_cursor(current_window);
             show_field_overlay();
             continue;
         }
         key = event_key(event);
+        // The menu stands for the key of the command chosen there; closed with
+        // nothing chosen it leaves the painting, the history and the status
+        // line as they were.
+        if (key == KEY_CTRL_P) {
+            hide_field_overlay();
+            key = command_menu();
+            if (key == 0) {
+                show_status(mode_text, instruction(), status_character);
+                show_field_overlay();
+                continue;
+            }
+        }
         const EditorCommand* const command = find_command(key);
         ends = command != nullptr && (command->traits & ENDS_EDITOR) != 0;
         // Any key but typing ends a typing run.
@@ -159,7 +172,7 @@ KeyCode overtype_editor(int16_t row, int16_t col) {
             move_hardware_cursor(current_window);
         }
         note_history();
-        show_status(mode_text, instruction(), key);
+        show_status(mode_text, instruction(), status_character = key);
         move_hardware_cursor(current_window);
         if (!ends) show_field_overlay();
     }

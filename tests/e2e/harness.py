@@ -67,6 +67,7 @@ from typing import Callable, List, Optional, Sequence, Tuple
 
 POLL = 0.02          # seconds between two looks at the pane
 TIMEOUT = 15.0       # default limit of every wait
+STARTED = "Ctrl-P: every command"   # the status line's message until the first key
 # Longer than the painter waits after a lone ESC for the rest of a sequence
 # (40 ms), with room to spare.
 ESC_QUIET = 0.1
@@ -398,6 +399,11 @@ exec sleep 86400
         self.wait_row(16, "Enter File Name:")
         self.type(name)
         self.keys("Enter")
+
+    def wait_started(self, row: int = 24) -> None:
+        """Waits for the painter's first screen: the status line's message that
+        names the command menu, which stands until the first key."""
+        self.wait_row(row, STARTED)
 
     def wait_editor(self) -> None:
         """Waits until the dialogs are gone from rows 14 to 23 and row 24 shows

@@ -206,20 +206,20 @@ STYLES = ["",
 
 def main() -> int:
     with Session(harness.painter()) as s:
-        wait_overtype(s)
+        s.wait_started()
         the_form(s, JOINED)
         s.leave()
         assert s.wait_exit() == 0
 
     with Session(harness.painter()) as s:
-        wait_overtype(s)
+        s.wait_started()
         pen(s, toggle_joining=True)
         the_form(s, OVERWRITTEN)
         s.leave()
         assert s.wait_exit() == 0
 
     with Session(harness.painter()) as s:
-        wait_overtype(s)
+        s.wait_started()
         for style in range(4):
             if style:
                 pen(s, steps=1)

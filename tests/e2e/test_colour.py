@@ -51,7 +51,7 @@ def choose_pen(s: Session, digits: str) -> None:
 
 
 def paint_hello_and_box(s: Session) -> None:
-    s.wait_row(24, "F1 FOR HELP")
+    s.wait_started()
     choose_pen(s, "1E")
     go(s, HELLO[0], HELLO[1])
     s.type(HELLO[2])

@@ -123,7 +123,7 @@ def file_at_start(work: str) -> None:
         f.write(b"FORM\r\n")
 
     with Session([*harness.painter(), "menu.txt"], cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         assert s.screen()[:4] == ["  MAIN MENU".ljust(80), " " * 80, "╔═╗ 1. Start".ljust(80), " " * 80], s.dump()
         # F9 offers FILE; F7 its name with the C extension, never FILE itself.
         for key, offered, choices, give_up in (("F9", "menu.txt", "File exists.", "4"),
@@ -143,7 +143,7 @@ def file_at_start(work: str) -> None:
     for given, offered in (("sub/form.txt", "sub/form.txt"),
                            (os.path.join(work, "sub", "form.txt"), "")):
         with Session([*harness.painter(), given], cwd=work) as s:
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.wait_row(0, "FORM")
             s.keys("F9")
             s.wait_row(16, "Enter File Name:")
@@ -174,7 +174,7 @@ def c_procedure_as_f7(work: str) -> None:
         f.write(FORM)
 
     with Session(harness.painter(), cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.give_file_name("F8", "form.txt")
         # The lines after row 22 are counted (the 0x1A with text after it is
         # a character); the message stands until the next key, F7 here.

@@ -47,7 +47,11 @@ def main() -> int:
     with Session([*harness.painter(), "start.txt"], env=env, cwd=work) as s:
         # A file of 23 lines at start: the cursor and the status line at 0, 0.
         s.wait_row(22, "start 22")
-        # The cursor is placed after the cells of a frame: waited for.
+        # The cursor is placed after the cells of a frame: waited for. The
+        # start's message stands in the status line's place until a key.
+        s.wait_until(lambda: harness.STARTED in s.row(24) and s.cursor()[:2] == (0, 0),
+                     "the start's message, and the cursor at 0, 0")
+        s.keys("Home")
         s.wait_until(lambda: "F1 FOR HELP" in s.row(24) and s.cursor()[:2] == (0, 0),
                      "the status text, and the cursor at 0, 0")
         assert status_position(s) == (0, 0), s.dump()

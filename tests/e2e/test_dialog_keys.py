@@ -28,7 +28,7 @@ def give_up(s: Session) -> None:
 
 def main() -> int:
     with Session(harness.painter()) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         for key in ("F8", "F9", "F7"):
             s.keys(key)
             wait_prompt(s, 16, "Enter File Name:", "ENTER ESC TAB", 26)

@@ -33,7 +33,7 @@ def main() -> int:
         os.mkdir(os.path.join(s.workdir, "subdir"))
         os.symlink("menu.txt", os.path.join(s.workdir, "link"))
 
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("painted")
         s.wait_row(24, "COL:  7")
         before = s.screen()

@@ -44,7 +44,7 @@ def wait_block(s: Session, row: int, col: int, lines, what: str) -> None:
 
 def main() -> int:
     with Session(harness.painter()) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
 
         # Box from (2, 3) to (5, 10), then text inside it.
         start_and_mark(s, "F5", 2, 3)

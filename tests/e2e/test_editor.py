@@ -17,6 +17,10 @@ def painted_rows(s: Session):
 
 def main() -> int:
     with Session(harness.painter()) as s:
+        s.wait_started()
+        assert s.row(24).strip() == harness.STARTED, s.dump()
+        # The first key acts as usual, and the status text takes the line.
+        s.keys("Home")
         s.wait_row(24, "F1 FOR HELP")
         assert s.row(24).startswith(" MODE:   OVERTYPE  INSTRUCT:    F1 FOR HELP   ROW:  0   COL:  0"), s.dump()
 
@@ -34,13 +38,14 @@ def main() -> int:
         s.keys("F1")
         s.wait_row(3, "F1  HELP")
         # The help's last row comes after the rows checked here in its frame.
-        s.wait_for("DRAWING FUNCTIONS: INITIATING KEY IS MARKING KEY")
+        s.wait_for("DRAWING FUNCTIONS: INITIATING KEY (OR ENTER) IS MARKING KEY")
         assert s.row(1) == "╔" + "═" * 78 + "╗", s.dump()
         assert s.row(3).rstrip().endswith("ALT 3  ║ ║"), s.dump()
         assert s.row(0) == before_help[0] and s.row(24) == status, s.dump()
         # The keys named as they are on this keyboard.
         assert "CTRL-C       CLEARS SCREEN" in s.row(11), s.dump()
         assert "S-F10 START AGAIN" in s.row(12), s.dump()
+        assert s.row(19).startswith("║CTRL-P OPENS THE MENU OF EVERY COMMAND"), s.dump()
         assert s.row(16).startswith("║Type a character to get it: any of code page 437, arrows and ░▒▓ included."), s.dump()
         s.type("x")
         # F1 has no character: the status line now shows a blank after CHAR:;
@@ -50,7 +55,7 @@ def main() -> int:
 
         # Character draw: the typed character is the pen, arrows draw it.
         s.keys("F4")
-        s.wait_row(24, "MODE:  CHAR DRAW  INSTRUCT:     F4 TO EXIT")
+        s.wait_row(24, "MODE:  CHAR DRAW  INSTRUCT: F4/ENTER: EXIT")
         s.keys("F1")
         s.wait_row(22, "Alt with keypad digits types digits; type the character itself.")
         s.keys("Escape")
@@ -84,7 +89,7 @@ def main() -> int:
 
     # With nothing changed F10 leaves at once, asking nothing.
     with Session(harness.painter()) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.keys("Down", "Right")
         s.wait_row(24, "ROW:  1   COL:  1")
         assert s.row(24).endswith(" " * 8), s.dump()

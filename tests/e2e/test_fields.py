@@ -126,7 +126,7 @@ def mark(s: Session, name: str, row: int, col: int, width: int) -> None:
 
 def painter_round_trip(work: str) -> None:
     with Session(harness.painter(), env=UTF8, cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         for text in FORM_ROWS:
             s.type(text)
             s.keys("Enter")
@@ -247,7 +247,7 @@ def sidecars_in_the_painter(work: str) -> None:
         argv = harness.painter() + ([form] if how.startswith("start") else [])
         with Session(argv, env=env, cwd=work) as s:
             if how == "F8":
-                s.wait_row(24, "F1 FOR HELP")
+                s.wait_started()
                 s.give_file_name("F8", "form.txt")
             s.wait_until(lambda: [r.rstrip() for r in s.screen()[:3]] == text, f"{what}: the text loaded")
             if message is not None:

@@ -26,7 +26,7 @@ def make_huge(path: str) -> None:
 def esc_stops_f8() -> None:
     with Session(harness.painter()) as s:
         make_huge(os.path.join(s.workdir, "huge.txt"))
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("kept")
         s.wait_row(24, "COL:  4")
         s.give_file_name("F8", "huge.txt")

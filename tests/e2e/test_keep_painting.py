@@ -23,7 +23,7 @@ def read(path):
 
 
 class KeepPainting(unittest.TestCase):
-    def start(self, argv=None, cwd=None, status="F1 FOR HELP") -> Session:
+    def start(self, argv=None, cwd=None, status=harness.STARTED) -> Session:
         s = Session(argv or harness.painter(), env=UTF8, cwd=cwd)
         self.addCleanup(s.close)
         s.wait_row(24, status)

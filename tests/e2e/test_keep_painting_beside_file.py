@@ -33,7 +33,7 @@ def main() -> int:
         # Hung up: the painting is kept beside the absolute FILE.
         with Session([*harness.painter(), menu], env=UTF8) as s:
             s.wait_row(0, "menu")
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.type("M")
             s.wait_row(24, "*MOD*")
             s.kill(signal.SIGHUP)

@@ -62,7 +62,7 @@ def run(painter, name, old, refused):
             os.chmod(work, stat.S_IRUSR | stat.S_IXUSR)
         inode = os.stat(path).st_ino
         with Session(as_user(painter), env={"LANG": "C.UTF-8"}, cwd=work) as s:
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.type("new")
             s.give_file_name("F9", "f.txt")
             s.wait_row(17, "File exists.")

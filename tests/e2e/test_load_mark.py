@@ -20,7 +20,7 @@ class LoadMark(unittest.TestCase):
                 f.write("".join("%02d %s\r\n" % (row, "x" * 70) for row in range(23)))
             with open(os.path.join(s.workdir, "short.txt"), "w") as f:
                 f.write("one\r\ntwo\r\nthree\r\n")
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
 
             s.give_file_name("F8", "full.txt")
             s.wait_row(22, "22 xxx")

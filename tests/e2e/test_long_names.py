@@ -38,7 +38,7 @@ def main() -> int:
     with Session(harness.painter(), env={"LANG": "C.UTF-8"}) as s:
         work = s.workdir
         os.mkdir(os.path.join(work, "screens"))
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
 
         s.type("CUSTOMER FORM")
         save_new(s, "customer-form_v2.txt")

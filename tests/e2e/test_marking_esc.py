@@ -34,7 +34,7 @@ def painting(s: Session):
 
 def main() -> int:
     with Session(harness.painter(), env=UTF8) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("abcdef")
         s.keys("Enter")
         s.type("ghijkl")

@@ -32,7 +32,7 @@ class Mouse(unittest.TestCase):
     def start(self) -> Session:
         s = Session(harness.painter(), env=UTF8)
         self.addCleanup(s.close)
-        s.wait_for("F1 FOR HELP")
+        s.wait_started()
         return s
 
     def finish(self, s: Session) -> None:

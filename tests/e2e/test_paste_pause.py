@@ -14,7 +14,7 @@ UTF8 = {"LANG": "C.UTF-8"}
 
 def main() -> int:
     with Session(harness.painter(), env=UTF8) as s:
-        s.wait_for("F1 FOR HELP")
+        s.wait_started()
         s.keys("Down", "Down")
         s.type("painted")
         s.keys("PPage", "Home")

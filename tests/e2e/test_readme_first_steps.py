@@ -100,8 +100,10 @@ class Walk:
                      f"{line!r} to start the painter or end")
         self.last_command = line
         if self.painter_in_front():
-            # Keys go to the painter once it reads them: its status line is up.
-            s.wait_until(lambda: "MODE:" in s.row(24), "the painter's status line")
+            # Keys go to the painter once it reads them: its status line is up,
+            # or the start's message in its place.
+            s.wait_until(lambda: "MODE:" in s.row(24) or harness.STARTED in s.row(24),
+                         "the painter's status line")
 
     def last_row(self, screen: list) -> int:
         return max((i for i, row in enumerate(screen) if row.strip()), default=-1)

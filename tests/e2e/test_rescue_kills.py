@@ -28,7 +28,7 @@ def run(work, shim_env):
            "SW_SHIM_PROGRAM": os.path.basename(harness.painter()[0]), **shim_env}
     with Session([*harness.painter(), "menu.txt"], env=env, cwd=work) as s:
         s.wait_row(0, "old line")
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type(PAINTED)
         s.wait_row(24, "*MOD*")
         s.kill(signal.SIGTERM)

@@ -38,7 +38,7 @@ class Races(unittest.TestCase):
         for run in range(50):
             with self.subTest(run=run):
                 s = self.start()
-                s.wait_row(24, "F1 FOR HELP")
+                s.wait_started()
                 s.type("painted")
                 s.wait_row(0, "painted")
                 pid = s.pid
@@ -55,7 +55,7 @@ class Races(unittest.TestCase):
         # The harness starts the painter from a shell without job control,
         # in a session of its own: nobody could continue a stopped painter.
         s = self.start()
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("kept")
         s.wait_row(0, "kept")
         before = s.screen()
@@ -75,7 +75,7 @@ class Races(unittest.TestCase):
         script = ('set -m; "$0"; echo "e2e: job stopped $?"; stty -g > stopped.stty; '
                   'while [ ! -e go ]; do sleep 0.05; done; fg')
         s = self.start(["bash", "--norc", "--noprofile", "-c", script, *harness.painter()])
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("painting")
         s.wait_row(0, "painting")
         # The session's process is the shell; the painter is its child.

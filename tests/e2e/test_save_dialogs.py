@@ -82,7 +82,7 @@ def check(command: str, kind: str, prompt: str, ending: str) -> None:
         work = s.workdir
         make_target(work, kind)
         before = directory_state(work)
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("painted text")
         s.wait_row(24, "COL: 12")
         for name, prompt_steps in steps(command, kind):
@@ -120,7 +120,7 @@ def column_79_round_trip() -> None:
         lines = [b"top", b"", b"x" * 78 + b"yZ", b" " * 79 + b"Z"]
         with open(os.path.join(work, "in.txt"), "wb") as f:
             f.write(b"".join(line + b"\r\n" for line in lines))
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.give_file_name("F8", "in.txt")
         wait_editor(s)
         s.wait_until(lambda: s.row(3) == " " * 79 + "Z", "the column-79 character on row 3")
@@ -159,7 +159,7 @@ def arrow_and_padding_round_trip() -> None:
         text = b"".join(line + b"\r\n" for line in lines)
         with open(os.path.join(work, "old.txt"), "wb") as f:
             f.write(text + b"\x1a" * 3)
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.give_file_name("F8", "old.txt")
         wait_editor(s)
         s.wait_until(lambda: s.screen()[:4] == ["a→b".ljust(80), "→".ljust(80), "end→".ljust(80), " " * 80],
@@ -196,7 +196,7 @@ def create_with_a_file_appearing_meanwhile() -> None:
     for command in ("F9", "F7"):
         with Session(harness.painter()) as s:
             work = s.workdir
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.type("painted")
             s.give_file_name(command, "notes.txt")
             s.wait_row(17, "File not found.")

@@ -69,7 +69,7 @@ class Lease(unittest.TestCase):
                         if e.errno in (errno.EINVAL, errno.ENOLCK):
                             self.skipTest(f"no leases on this file system: {e}")
                         raise
-                    s.wait_row(24, "F1 FOR HELP")
+                    s.wait_started()
                     s.type("painted")
                     s.wait_row(24, "COL:  7")
                     s.give_file_name("F9", target)
@@ -112,7 +112,7 @@ class LongCopy(unittest.TestCase):
                 for _ in range(128):
                     f.write(line * (1024 * 1024 // len(line)) + b"-" * (1024 * 1024 % len(line)))
             before = digest(path)
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.type("painted")
             s.wait_row(24, "COL:  7")
             s.give_file_name("F9", "big.txt")

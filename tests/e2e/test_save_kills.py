@@ -100,7 +100,7 @@ def save(way, work, shim_env, expect_end, restored=True):
     if way.limit is not None:
         argv = ["sh", "-c", f'ulimit -f {way.limit} && exec "$0"', *argv]
     with Session(argv, env=env, cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         for i, row in enumerate(PAINTED):
             if i:
                 s.keys("Enter")

@@ -47,7 +47,7 @@ def save_load_print(work: str) -> None:
 
     env = {"PATH": f"{bin_dir}:/usr/bin:/bin"}
     with Session(harness.painter(), env=env, cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         paint(s)
         painted = painted_rows(s)
         assert painted[3] == "╔═╗".ljust(80), s.dump()
@@ -88,7 +88,7 @@ def save_load_print(work: str) -> None:
 
 def c_procedure(work: str) -> None:
     with Session(harness.painter(), cwd=work) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         paint(s)
         painted = painted_rows(s)
         # The cursor is placed after the frame's cells.

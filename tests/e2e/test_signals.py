@@ -43,7 +43,7 @@ class Signals(unittest.TestCase):
     def start(self, argv=None, **kw) -> Session:
         s = Session(argv or harness.painter(), env=kw.pop("env", UTF8), **kw)
         self.addCleanup(s.close)
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         return s
 
     def test_every_terminating_signal_restores_the_terminal(self):
@@ -81,7 +81,7 @@ class Signals(unittest.TestCase):
         old = b"the old file\r\n"
         with open(os.path.join(work, "old.txt"), "wb") as f:
             f.write(old)
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.give_file_name("F8", "big.txt")
         s.wait_row(22, "22 xxx")
         s.give_file_name("F9", "old.txt")

@@ -23,7 +23,7 @@ def main() -> int:
             f.seek(2 * GiB - len(TAIL))
             f.write(TAIL)
         before = os.stat(name).st_blocks * 512
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("painted")
         s.wait_row(24, "COL:  7")
         s.give_file_name("F9", "big.txt")

@@ -31,7 +31,7 @@ def status_position(line):
 class TwentyFourRows(unittest.TestCase):
     def test_painting_status_line_help_dialog_and_resizing(self):
         with Session(harness.painter(), env=UTF8, rows=24) as s:
-            s.wait_row(23, "F1 FOR HELP")
+            s.wait_started(23)
             s.type("hello")
             s.keys("Enter", "Down")
             s.type("abc")
@@ -108,12 +108,13 @@ class TooSmall(unittest.TestCase):
             # The keys must reach the painter while the notice still shows.
             s.wait_keys_taken()
             s.resize(80, 25)
-            s.wait_row(24, "F1 FOR HELP")
+            # No key reached the editor: the start's message still stands.
+            s.wait_started()
             # The cursor is placed after the frame's cells.
             s.wait_until(lambda: s.cursor() == (0, 0, True), "the cursor at 0, 0")
             screen = s.screen()
             self.assertEqual(screen[:23], [" " * 80] * 23, s.dump())
-            self.assertEqual(status_position(screen[24]), (0, 0))
+            self.assertEqual(screen[24].strip(), harness.STARTED)
             # Keys act again once the painting shows.
             s.type("ok")
             s.wait_row(0, "ok")
@@ -150,7 +151,7 @@ STATES = [
     ("F2 field name", ["F2", "F2", "Right", "F2"], "Enter Field Name:"),
     ("F5 marking prompt", ["F5"], "F5 MARK UL"),
     ("Shift-F8 marking prompt", ["S-F8"], "SF8 MARK UL"),
-    ("F4 character draw", ["F4"], "F4 TO EXIT"),
+    ("F4 character draw", ["F4"], "F4/ENTER: EXIT"),
     ("F1 help", ["F1"], "F10 EXIT NO SAVE"),
 ]
 
@@ -177,7 +178,7 @@ class TooSmallInAnyState(unittest.TestCase):
         question = "Leave without saving? Y leaves, any other key stays"
         for name, keys, shown in STATES:
             with self.subTest(name), Session(harness.painter(), env=UTF8) as s:
-                s.wait_row(24, "F1 FOR HELP")
+                s.wait_started()
                 s.type("ab")
                 s.wait_row(0, "ab")
                 press(s, keys)
@@ -202,7 +203,7 @@ class TooSmallInAnyState(unittest.TestCase):
     def test_f10_leaves_at_once_without_unsaved_changes(self):
         for name, keys, shown in [STATES[0], STATES[4], STATES[8]]:
             with self.subTest(name), Session(harness.painter(), env=UTF8) as s:
-                s.wait_row(24, "F1 FOR HELP")
+                s.wait_started()
                 press(s, keys)
                 s.wait_for(shown)
                 self.shrink(s)
@@ -213,7 +214,7 @@ class TooSmallInAnyState(unittest.TestCase):
     def test_f10_leaves_while_a_save_waits_for_its_reader(self):
         with Session(harness.painter(), env=UTF8) as s:
             harness.full_fifo(self, s.workdir)
-            s.wait_row(24, "F1 FOR HELP")
+            s.wait_started()
             s.type("painted")
             s.give_file_name("F9", "fifo")
             s.wait_row(17, "File exists.")
@@ -245,7 +246,7 @@ class EightBitLocale(unittest.TestCase):
                             "localedef failed: %s" % done.stdout.decode(errors="replace"))
             env = {"LOCPATH": locales, "LANG": "fr_FR.ISO-8859-1", "LC_ALL": "fr_FR.ISO-8859-1"}
             with Session(harness.painter(), env=env) as s:
-                s.wait_row(24, "F1 FOR HELP")
+                s.wait_started()
                 s.send_bytes(b"\xe9")          # e acute in ISO-8859-1
                 s.send_bytes(b"t\xe9")
                 s.send_bytes("ü".encode())     # UTF-8 from the terminal still counts

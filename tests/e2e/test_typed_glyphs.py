@@ -17,7 +17,7 @@ CTRL_Z = b"\x1a"
 
 def main() -> int:
     with Session(harness.painter(), env=UTF8) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
 
         # A box, then the glyphs typed after it: the box stays, the glyphs
         # are cells and the cursor walked over them.

@@ -149,7 +149,7 @@ def test_each_step_is_undone_and_redone_exactly():
     with Session(harness.painter()) as s:
         with open(os.path.join(s.workdir, "pic.txt"), "wb") as f:
             f.write(b"LOADED ROW ONE\r\n\xc9\xcd\xcd\xbb loaded\r\n")
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         paint_something(s)
         for name, start, keys, cursor in STEPS:
             go_to(s, start)
@@ -178,7 +178,7 @@ def cell_of(i):
 
 def test_a_thousand_steps_are_undone_one_by_one_to_the_first():
     with Session(harness.painter()) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         data = b""
         for i in range(1000):
             data += bytes([ord("A") + i % 26]) + (b"\r" if i % 78 == 77 else CTRL_A)
@@ -206,7 +206,7 @@ def test_a_thousand_steps_are_undone_one_by_one_to_the_first():
 
 def test_a_new_change_drops_redo_and_keys_without_a_command_write_nothing():
     with Session(harness.painter()) as s:
-        s.wait_row(24, "F1 FOR HELP")
+        s.wait_started()
         s.type("a")
         s.keys("C-z")
         s.wait_until(lambda: status_at(s, (0, 0)), "a undone")

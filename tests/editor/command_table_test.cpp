@@ -86,12 +86,16 @@ std::string help_screen_text() {
     return text;
 }
 
-TEST(CommandTableTest, EveryCommandsKeyIsNamedByTheHelpTheReadmeAndTheManPage) {
+TEST(CommandTableTest, EveryCommandsKeyAndTheMenusAreNamedByTheHelpTheReadmeAndTheManPage) {
     const std::string help = help_screen_text();
     const std::string readme = readme_key_column();
     const std::string man_page = man_page_key_tags();
     ASSERT_TRUE(names_key(readme, "F5")) << "the README's key table was not found:\n" << readme;
     ASSERT_TRUE(names_key(man_page, "Shift-F5")) << "the man page's key tags were not found:\n" << man_page;
+    // The key of the menu that lists them all, too.
+    EXPECT_TRUE(names_key(help, key_label(KEY_CTRL_P)));
+    EXPECT_TRUE(names_key(readme, "Ctrl-P"));
+    EXPECT_TRUE(names_key(man_page, "Ctrl-P"));
     for (const EditorCommand& command : editor_commands()) {
         const std::string label = key_label(command.key);
         SCOPED_TRACE(std::string(command.name) + ", " + label);

@@ -66,7 +66,7 @@ def status_shows(session, row, col, char):
 class PasteFlood(unittest.TestCase):
     def test_every_key_lands_in_order_and_memory_stays_flat(self):
         with harness.Session(harness.painter(), env=ENV) as s:
-            s.wait_for("F1 FOR HELP")
+            s.wait_started()
             pid = s.pid
 
             small, row0 = floods.one_row(SMALL)

@@ -38,7 +38,7 @@ class ResizeStorm(unittest.TestCase):
 
     def test_screen_is_whole_after_a_burst_of_resizes(self):
         with harness.Session(harness.painter(), env=ENV) as s:
-            s.wait_for("F1 FOR HELP")
+            s.wait_started()
             self.paint(s)
             before = s.screen()
             before_styles = [s.styled_row(r) for r in range(25)]

@@ -52,7 +52,9 @@ constexpr uint16_t special_keys[64] = {
     key_word(30, 0) /* Alt-A */, key_word(21, 0x19) /* Ctrl-Y */, keys::ch('\n'), key_word(44, 0x1A) /* Ctrl-Z */,
 };
 
+// Byte 0x7F is Ctrl-P, the command menu, rather than the glyph 127 typed.
 uint16_t key_for_byte(uint8_t b) {
+    if (b == 0x7F) return keys::ctrl('p');
     return b < 64 ? special_keys[b] : key_word(0, b);
 }
 
