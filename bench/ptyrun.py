@@ -23,9 +23,10 @@ def _set_size(fd, rows, cols):
 class KeyAnswer:
     """What one key brought back from the program."""
 
-    def __init__(self, latency, data):
+    def __init__(self, latency, data, done=None):
         self.latency = latency   # seconds to the first byte, None when nothing came
         self.data = data         # every byte until the output went quiet
+        self.done = done         # seconds to the last byte before the quiet, or None
 
 
 class PtyProgram:
@@ -91,8 +92,8 @@ class PtyProgram:
         if not data:
             return KeyAnswer(None, b"")
         latency = time.monotonic() - sent
-        self.settle(quiet)
-        return KeyAnswer(latency, bytes(self.output[start:]))
+        done = self.settle(quiet) - sent
+        return KeyAnswer(latency, bytes(self.output[start:]), max(done, latency))
 
     def send(self, data):
         os.write(self.fd, data)

@@ -7,8 +7,9 @@
 
 namespace {
 
-// The only way out of character draw.
-constexpr const char* INSTRUCTION = "F4 TO EXIT";
+// The ways out of character draw: F4, or Enter where a session started from
+// the command menu has no F4.
+constexpr const char* INSTRUCTION = "F4/ENTER: EXIT";
 
 bool status_line_on_top() {
     return status_window.top == 0;
@@ -134,6 +135,7 @@ void char_draw() {
         }
         KeyCode key = event_key(event);
         if (const uint8_t character = alt_key_character(key)) key = character;
+        if (key == KEY_ENTER) key = KEY_F4;
         act(d, key);
         if (key == KEY_F4) break;
     }

@@ -111,13 +111,28 @@ void print_error(const std::string& subject, const char* reason) {
     std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, subject.c_str(), reason);
 }
 
-// FILE's screen as the painter shows it once it has loaded FILE at start.
-// False, with one line on standard error, when FILE cannot be read.
+// FILE's screen as the painter shows it once it has loaded FILE at start:
+// its text and the colours of its sidecar, or its art. False, with one line
+// on standard error, when FILE cannot be read.
 bool load_painting(const std::string& file, TextEncoding encoding, Painting& painting) {
     DosFile* const source = dos_fopen(file.c_str(), "r");
     if (source == nullptr) {
         print_error(file, dos_error());
         return false;
+    }
+    const ScreenFileKind kind = kind_of_screen_file(source, file.c_str());
+    if (kind != ScreenFileKind::text) {
+        std::string refusal;
+        const std::optional<ArtRead> art = read_art_file(source, kind, refusal);
+        dos_fclose(source);
+        if (!art) {
+            print_error(file, refusal.c_str());
+            return false;
+        }
+        painting = art->cells;
+        const std::string said = describe_art_read(*art);
+        if (!said.empty()) print_error(file, said.c_str());
+        return true;
     }
     char rows[23][82];
     ReadOptions options;
@@ -131,6 +146,11 @@ bool load_painting(const std::string& file, TextEncoding encoding, Painting& pai
     if (read.lines_not_loaded > 0)
         std::fprintf(stderr, "%s: %s: %" PRIu64 " line%s not loaded\n", PROGRAM, file.c_str(), read.lines_not_loaded,
                      read.lines_not_loaded == 1 ? " was" : "s were");
+    // A bad sidecar is said, and the screen goes out without its colours.
+    std::optional<ColourRows> colours;
+    std::string fault;
+    if (!read_colours_sidecar(file.c_str(), colours, fault)) std::fprintf(stderr, "%s: %s\n", PROGRAM, fault.c_str());
+    if (colours) apply_colours(painting, *colours);
     return true;
 }
 

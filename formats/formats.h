@@ -102,6 +102,14 @@ std::string format_utf8_text(const Screen& screen, const FormatNames& names);
 // carriage return, 0x1A and escape cells are written as '?', NUL cells as
 // blanks.
 std::string format_ansi(const Screen& screen, const FormatNames& names);
+// "xbin": an XBin file of rows 0 to last_shown_row: its 11-byte header (80
+// columns, font height 16, no palette, no font, no compression, bit 7
+// blinking), then each cell's character and attribute. No name is used.
+std::string format_xbin(const Screen& screen, const FormatNames& names);
+// "bin": rows 0 to 24 as PC screen memory holds them, 80 character and
+// attribute pairs each (4,000 bytes), rows 23 and 24 blanks in
+// PLAIN_ATTRIBUTE. No name is used.
+std::string format_bin(const Screen& screen, const FormatNames& names);
 // "svg": a picture of all 24 rows in the PC's colours (see svg_picture),
 // titled.
 std::string format_svg(const Screen& screen, const FormatNames& names);

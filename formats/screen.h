@@ -28,6 +28,17 @@ struct Painting {
 // last row the text save writes. -1 when there is none.
 int16_t last_used_row(const Painting& painting);
 
+// The attribute of the empty screen and of text without colours: light grey
+// on black.
+constexpr uint8_t PLAIN_ATTRIBUTE = 0x07;
+// Whether a cell of rows 0 to 22 has an attribute other than PLAIN_ATTRIBUTE:
+// the painting has colours that text alone does not keep.
+bool painting_has_colours(const Painting& painting);
+// The last row of 0 to 22 holding a cell other than a blank (32) in
+// PLAIN_ATTRIBUTE, -1 when there is none: the last row whose colours or
+// characters show.
+int16_t last_shown_row(const Painting& painting);
+
 // A data field: a named rectangle of the painting where a program puts its
 // data. Rows and columns are screen positions from 0.
 struct DataField {

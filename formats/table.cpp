@@ -5,8 +5,8 @@ namespace {
 
 // One row per format; the menu, the command line and --help list the rows
 // in this order. Text lines follow each other, and so do C procedures; art
-// ends in its SAUCE record, a picture, a page and a JSON screen are one
-// document each: those are never appended to.
+// ends in its SAUCE record, XBin and BIN hold one screen, a picture, a page
+// and a JSON screen are one document each: those are never appended to.
 const ExportFormat format_table[] = {
     {.name = "c-conio",
      .extension = ".c",
@@ -32,13 +32,15 @@ const ExportFormat format_table[] = {
      .appendable = true,
      .own_key = "F9",
      .format = format_cp437_text,
-     .description = "code page 437 text, CR LF (F9)"},
+     .description = "code page 437 text, CR LF; keeps no colours (F9)"},
     {.name = "text",
      .extension = ".utf8.txt",
      .appendable = true,
      .format = format_utf8_text,
-     .description = "UTF-8 text, LF, as cat shows the painting"},
+     .description = "UTF-8 text, LF, as cat shows it; keeps no colours"},
     {.name = "ansi", .extension = ".ans", .format = format_ansi, .description = "ANSI art: colours and a SAUCE record"},
+    {.name = "xbin", .extension = ".xb", .format = format_xbin, .description = "XBin art: every cell and its colours"},
+    {.name = "bin", .extension = ".bin", .format = format_bin, .description = "PC screen memory: 25 rows of cells"},
     {.name = "svg", .extension = ".svg", .format = format_svg, .description = "SVG picture in the PC's colours"},
     {.name = "html", .extension = ".html", .format = format_html, .description = "web page in the PC's colours"},
     {.name = "json",

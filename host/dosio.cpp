@@ -235,6 +235,38 @@ int host_probe_read(DosFile* file) {
     return EOF;
 }
 
+int64_t host_read_raw(DosFile* file, char* buffer, std::size_t size, uint64_t offset) {
+    if (file == nullptr || file->kind != DosKind::reader || (buffer == nullptr && size > 0)) {
+        dos_set_error(EBADF);
+        return -1;
+    }
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t n = ::pread(file->fd, buffer + done, size - done, static_cast<off_t>(offset + done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            dos_set_error(errno);
+            return -1;
+        }
+        if (n == 0) break;
+        done += static_cast<std::size_t>(n);
+    }
+    return static_cast<int64_t>(done);
+}
+
+int64_t host_file_size(DosFile* file) {
+    struct stat st;
+    if (file == nullptr || file->kind != DosKind::reader) {
+        dos_set_error(EBADF);
+        return -1;
+    }
+    if (::fstat(file->fd, &st) != 0) {
+        dos_set_error(errno);
+        return -1;
+    }
+    return static_cast<int64_t>(st.st_size);
+}
+
 int dos_fputs(const char* text, DosFile* file) {
     if (file == nullptr || text == nullptr) return EOF;
     std::string bytes;

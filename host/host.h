@@ -71,6 +71,14 @@ bool host_changed_meanwhile();
 // For a stream opened for reading: tries its first bytes without moving it.
 // 0, or EOF when that read fails (dos_error says why).
 int host_probe_read(DosFile* file);
+// For a stream opened for reading: up to `size` bytes of the file exactly
+// as they stand (no CR or 0x1A dropped) from byte `offset` on, into
+// `buffer`, without moving the stream. The count (short only at the end of
+// the file), or -1 when the read fails (dos_error says why).
+int64_t host_read_raw(DosFile* file, char* buffer, std::size_t size, uint64_t offset);
+// For a stream opened for reading: the file's size in bytes, or -1
+// (dos_error says why).
+int64_t host_file_size(DosFile* file);
 // EOF (-1) on failure, otherwise a non-negative value.
 int dos_fputs(const char* text, DosFile* file);
 // Writes `size` bytes exactly as they stand (no line end is translated: the

@@ -1,9 +1,12 @@
 // ASCII save, ASCII load and print screen.
+#include <algorithm>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "canvas/canvas.h"
 #include "screenfile/screenfile.h"
@@ -47,12 +50,21 @@ void ascii_save() {
     const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
     if (!close_screen_file("write", ok)) return;
     report_line_feed_cells();
-    report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
-                        file_name);
-    // What the sidecar has to say, when anything, takes the message's place.
-    // Fields that could not be kept leave the painting unsaved, so that
-    // leaving still asks.
-    if (save_fields_sidecar(file_name, chosen_mode == WriteMode::append)) note_painting_saved();
+    const bool appended = chosen_mode == WriteMode::append;
+    report_rows_written(appended ? "Appended" : "Saved", last_used_row(screen.cells) + 1, file_name);
+    // What the sidecars have to say, when anything, takes the message's
+    // place. Fields or colours that could not be kept leave the painting
+    // unsaved, so that leaving still asks.
+    std::string fields_note;
+    std::string colours_note;
+    const bool fields_kept = save_fields_sidecar(file_name, appended, &fields_note);
+    const bool colours_kept = save_colours_sidecar(file_name, screen.cells, appended, &colours_note);
+    // Both would not fit the status line.
+    const std::string note = !fields_note.empty() && !colours_note.empty()
+                                 ? "Fields and colours not saved: an append leaves their sidecars as they were"
+                                 : fields_note + colours_note;
+    if (!note.empty()) show_message(note.c_str());
+    if (fields_kept && colours_kept) note_painting_saved();
 }
 
 void print_screen() {
@@ -102,22 +114,28 @@ void load_row(int16_t row, const std::bitset<80>& cells_of_10) {
     set_cursor(end_row, end_col, current_window);
 }
 
-// Whether the painting is what a file holds: `file`'s characters in rows 0
-// to 22, as the file loads on an empty screen, and its fields. A text file
-// holds no attributes, and a save counts a painting saved whatever they
-// are, so they are not compared.
+// Whether the painting is what a file holds: `file`'s cells in rows 0 to
+// 22, as the file loads on an empty screen, and its fields.
 bool holds_file(const Painting& file, const std::vector<DataField>& fields) {
     if (data_fields != fields) return false;
     const Painting shown = read_painting();
     for (int16_t row = 0; row <= LAST_ROW; ++row)
-        for (int16_t col = 0; col < PAINTING_COLS; ++col)
-            if (shown.cells[row][col].character != file.cells[row][col].character) return false;
+        for (int16_t col = 0; col < PAINTING_COLS; ++col) {
+            const PaintedCell a = shown.cells[row][col];
+            const PaintedCell b = file.cells[row][col];
+            if (a.character != b.character || a.attribute != b.attribute) return false;
+        }
     return true;
 }
 
-}  // namespace
-
-namespace {
+// Closes screen_file after a load that cannot go on, and says why.
+void refuse_load(const std::string& reason) {
+    DosFile* const file = screen_file;
+    screen_file = nullptr;
+    dos_fclose(file);
+    const std::string headline = "Could not load \"" + name_to_show(file_name, 69 - 17) + "\".";
+    report_failure(headline.c_str(), reason.c_str());
+}
 
 // The status line opened for the progress of a load that found it closed
 // (the command line's FILE loads before the editor opens it).
@@ -151,9 +169,11 @@ bool show_read_progress(const char* name, uint64_t bytes_read, int64_t elapsed_m
     return poll_key() != 0 && read_key() == KEY_ESC;
 }
 
-}  // namespace
-
-void load_screen_file(const char* text_file, TextEncoding encoding) {
+// The lines of a text file over rows 0 to 22, as the text loader lays them,
+// then the colours of its sidecar: what the file holds on an empty screen,
+// or nullopt when nothing was loaded (the user has been told). `notes` gets
+// what the load has to say.
+std::optional<Painting> load_text(const char* text_file, TextEncoding encoding, std::vector<std::string>& notes) {
     ReadOptions options;
     options.encoding = encoding;
     const std::string name = *text_file != '\0' ? text_file : file_name;
@@ -168,16 +188,68 @@ void load_screen_file(const char* text_file, TextEncoding encoding) {
         close_screen_file("read", true);
         const std::string said = "Stopped reading " + name_to_show(name.c_str(), 40) + " on Esc; nothing was loaded.";
         show_message(said.c_str());
-        return;
+        return std::nullopt;
     }
     // Rows after the file's last line keep what the screen shows.
     for (int16_t row = 0; row < read.rows; ++row) load_row(row, read.cells_of_10[row]);
     // The cursor stays where the last line left it, but in the painted area,
     // where what is typed is seen and saved.
     if (current_window->row > LAST_ROW) place_cursor(LAST_ROW, current_window->col, current_window);
-    if (!close_screen_file("read", true)) return;
-    const std::string said = describe_screen_read(read);
+    if (!close_screen_file("read", true)) return std::nullopt;
+    notes.push_back(describe_screen_read(read));
+    Painting held = painting_of_rows(screen_text, read);
+    std::optional<ColourRows> colours;
+    std::string fault;
+    if (*text_file != '\0' && !read_colours_sidecar(text_file, colours, fault)) notes.push_back(fault);
+    if (colours) {
+        // The colours are the painting's, rows 0 to 22 whole, wherever the
+        // text left a cell as it was.
+        Painting shown = read_painting();
+        apply_colours(shown, *colours);
+        write_painting_rows(shown, 0, LAST_ROW);
+        apply_colours(held, *colours);
+    }
+    return held;
+}
+
+// An art file replaces rows 0 to 22 whole; the cursor goes to the start of
+// the row after the art's last one, in the painted area.
+std::optional<Painting> load_art(ScreenFileKind kind, std::vector<std::string>& notes) {
+    std::string refusal;
+    const std::optional<ArtRead> art = read_art_file(screen_file, kind, refusal);
+    if (!art) {
+        refuse_load(refusal);
+        return std::nullopt;
+    }
+    if (!close_screen_file("read", true)) return std::nullopt;
+    write_painting_rows(art->cells, 0, LAST_ROW);
+    place_cursor(std::min<int16_t>(art->rows_given, LAST_ROW), 0, current_window);
+    notes.push_back(describe_art_read(*art));
+    return art->cells;
+}
+
+}  // namespace
+
+std::string join_notes(std::initializer_list<std::string> notes) {
+    std::string text;
+    for (const std::string& note : notes) {
+        if (note.empty()) continue;
+        text += text.empty() ? note : "; " + note;
+    }
+    return text;
+}
+
+void load_screen_file(const char* text_file, TextEncoding encoding) {
+    std::vector<std::string> notes;
+    const ScreenFileKind kind = kind_of_screen_file(screen_file, *text_file != '\0' ? text_file : file_name);
+    const std::optional<Painting> held =
+        kind == ScreenFileKind::text ? load_text(text_file, encoding, notes) : load_art(kind, notes);
+    if (!held) return;
+    std::string fault;
+    const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file, &fault) : std::vector<DataField>{};
+    std::string said;
+    for (const std::string& note : notes) said = join_notes({said, note});
+    said = join_notes({said, fault});
     if (!said.empty()) show_message(said.c_str());
-    const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file) : std::vector<DataField>{};
-    note_painting_loaded(holds_file(painting_of_rows(screen_text, read), fields));
+    note_painting_loaded(holds_file(*held, fields));
 }

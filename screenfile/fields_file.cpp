@@ -23,25 +23,25 @@ std::optional<std::string> read_whole(const std::string& name) {
     return bytes;
 }
 
-void tell(const std::string& text) {
-    show_message(text.c_str());
+// `text` for the user: into `note` when given, else in the status line.
+void tell(const std::string& text, std::string* note) {
+    if (note != nullptr) *note = text;
+    else show_message(text.c_str());
 }
 
-// "Could not VERB "NAME"." in one row of the failure box: a long name is
-// shown by its end.
+}  // namespace
+
 void report_sidecar_failure(const char* verb, const std::string& name) {
     const std::string head = std::string("Could not ") + verb + " \"";
     const std::string headline = head + name_to_show(name.c_str(), 69 - head.size() - 2) + "\".";
     report_failure(headline.c_str(), dos_error());
 }
 
-}  // namespace
-
-bool save_fields_sidecar(const char* text_file, bool appended) {
+bool save_fields_sidecar(const char* text_file, bool appended, std::string* note) {
     const std::string name = sidecar_name(text_file);
     if (appended) {
         // One sidecar cannot describe several screens in one file.
-        if (!data_fields.empty()) tell("Fields not saved: an append leaves " + name + " as it was");
+        if (!data_fields.empty()) tell("Fields not saved: an append leaves " + name + " as it was", note);
         return true;
     }
     if (data_fields.empty()) {
@@ -79,13 +79,13 @@ std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file,
     return fields;
 }
 
-std::vector<DataField> load_fields_sidecar(const char* text_file) {
+std::vector<DataField> load_fields_sidecar(const char* text_file, std::string* note) {
     const std::string name = sidecar_name(text_file);
     if (dos_access(name.c_str(), 0) != 0) return {};
     std::string fault;
     auto fields = read_fields_sidecar(text_file, fault);
     if (!fields) {
-        tell(fault);
+        tell(fault, note);
         return {};
     }
     data_fields = *fields;

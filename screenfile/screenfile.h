@@ -5,6 +5,7 @@
 
 #include <array>
 #include <bitset>
+#include <initializer_list>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "canvas/canvas.h"
+#include "formats/art.h"
+#include "formats/colours_sidecar.h"
 #include "formats/fields_sidecar.h"
 #include "formats/formats.h"
 #include "host/host.h"
@@ -265,13 +268,43 @@ DataFieldChoice data_field_choice_dialog(const DataField& field);
 // program wrote when there are none, and leaves it alone after an append
 // (saying so when there are fields). A failure is reported as saves are;
 // false then: the fields are not where the text file says.
-bool save_fields_sidecar(const char* text_file, bool appended);
+// What it has to say after an append goes into `note` when given, else into
+// the status line.
+bool save_fields_sidecar(const char* text_file, bool appended, std::string* note = nullptr);
 // After a load of `text_file`: the fields of its sidecar, when there is one,
 // replace data_fields; a sidecar that cannot be read, does not parse or
 // does not fit the screen is ignored whole and named in a message. Returns
-// the fields taken: none when there was no sidecar or it was ignored.
-std::vector<DataField> load_fields_sidecar(const char* text_file);
+// the fields taken: none when there was no sidecar or it was ignored. The
+// message goes into `note` when given.
+std::vector<DataField> load_fields_sidecar(const char* text_file, std::string* note = nullptr);
 // The fields of `text_file`'s sidecar, none when it has none; nullopt when
 // the sidecar cannot be read, does not parse or does not fit the screen,
 // with `fault` naming it and saying why ("menu.txt.fields ignored: ...").
 std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault);
+
+// ---------------------------------------------------------------------------
+// Colours: the sidecar beside a text file (its JSON:
+// formats/colours_sidecar.h) and the art files that carry their own.
+
+// After a save of the text file `text_file` from `painting`: writes the
+// attributes of rows 0 to 22 to TEXT_FILE.colours when any is not
+// PLAIN_ATTRIBUTE, removes a sidecar this program wrote when none is, and
+// leaves it alone after an append (saying so in `note`, when given, when
+// there are colours). A failure is reported as saves are; false then: the
+// colours are not where the text file says.
+bool save_colours_sidecar(const char* text_file, const Painting& painting, bool appended, std::string* note);
+// The colours of `text_file`'s sidecar into `colours` (reset when there is
+// none). False when there is one that cannot be used: not a regular file,
+// unreadable or not a sidecar of 23 rows, with `fault` naming it and saying
+// why ("menu.txt.colours ignored: ...").
+bool read_colours_sidecar(const char* text_file, std::optional<ColourRows>& colours, std::string& fault);
+// What `file` (open for reading from `name`) holds, from its name, its size
+// and its first and last bytes, the stream not moved: text when they cannot
+// be read.
+ScreenFileKind kind_of_screen_file(DosFile* file, const char* name);
+// Reads the art file `file` of `kind` (not text) whole and parses it;
+// nullopt with `refusal` saying why in a sentence when it is too large,
+// cannot be read or is no file of its kind.
+std::optional<ArtRead> read_art_file(DosFile* file, ScreenFileKind kind, std::string& refusal);
+// The notes that are not empty, joined by "; ".
+std::string join_notes(std::initializer_list<std::string> notes);

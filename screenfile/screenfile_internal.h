@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 // dialog_window over rows top to top + height - 1, all 80 columns with a
@@ -26,6 +27,15 @@ private:
 
 // `name` as it fits in `room` columns: whole, or "..." and its end.
 std::string name_to_show(const char* name, std::size_t room);
+
+// "Could not VERB "NAME"." for a sidecar in the failure box, with
+// dos_error() as the reason: a long name is shown by its end.
+void report_sidecar_failure(const char* verb, const std::string& name);
+
+// The bytes of the regular file `name` exactly as they stand, when it has
+// at most `most` of them; nullopt with `fault` saying why when it cannot be
+// opened (a FIFO, a directory ...), read, or is larger.
+std::optional<std::string> read_small_file(const char* name, std::size_t most, std::string& fault);
 
 // A framed message over rows 14 to 23: the headline, the reason below it and
 // a request for a key. Waits for the key, then gives the screen beneath back.

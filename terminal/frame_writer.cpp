@@ -14,31 +14,20 @@ bool usable(const char* cap) {
     return cap != nullptr && cap != reinterpret_cast<const char*>(-1) && *cap != '\0';
 }
 
-// Terminfo padding ($<5>, $<2*/>) is for real serial lines; nothing here runs
-// at a speed that needs it.
-void append_unpadded(std::string& out, const char* s) {
-    for (const char* p = s; *p != '\0'; ++p) {
-        if (p[0] == '$' && p[1] == '<') {
-            const char* close = std::strchr(p, '>');
-            if (close != nullptr) {
-                p = close;
-                continue;
-            }
-        }
-        out.push_back(*p);
+// One colour string, formatted once.
+const std::string& colour_string(const char* cap, const char*& source, uint16_t& made, std::string* strings,
+                                 uint8_t colour) {
+    if (source != cap) {
+        source = cap;
+        made = 0;
     }
-}
-
-std::string formatted(const char* cap, int a) {
-    std::string s;
-    append_unpadded(s, tiparm(cap, a));
-    return s;
-}
-
-std::string formatted(const char* cap, int a, int b) {
-    std::string s;
-    append_unpadded(s, tiparm(cap, a, b));
-    return s;
+    const unsigned n = colour & 15u;
+    if ((made & 1u << n) == 0) {
+        strings[n].clear();
+        if (const char* s = tiparm(cap, static_cast<int>(n))) append_unpadded(strings[n], s);
+        made = static_cast<uint16_t>(made | 1u << n);
+    }
+    return strings[n];
 }
 
 // The parameters of an ECMA-48 SGR sequence ("\e[1;34m" → "1;34"), or false
@@ -104,10 +93,11 @@ void set_look(FrameWriter& w, const CellLook& look) {
     add(look.underline, was.underline, c.smul);
     add(look.reverse, was.reverse, c.rev);
     if (w.depth != ColourDepth::mono) {
+        WriterStrings& s = w.strings;
         if ((reset || look.fg != was.fg) && usable(c.setaf))
-            pieces[n++] = formatted(c.setaf, look.fg);
+            pieces[n++] = colour_string(c.setaf, s.setaf_source, s.setaf_made, s.setaf, look.fg);
         if ((reset || look.bg != was.bg) && usable(c.setab))
-            pieces[n++] = formatted(c.setab, look.bg);
+            pieces[n++] = colour_string(c.setab, s.setab_source, s.setab_made, s.setab, look.bg);
     }
     append_attributes(w.out, pieces, n);
     w.look = look;
@@ -117,20 +107,23 @@ void set_look(FrameWriter& w, const CellLook& look) {
 void move_to(FrameWriter& w, int row, int col) {
     if (w.cursor_row == row && w.cursor_col == col) return;
     const TerminalCaps& c = w.caps;
-    std::string best = formatted(c.cup, row, col);
+    WriterStrings& s = w.strings;
+    std::string best;
+    append_cap(best, s.cup, c.cup, row, col);
     if (w.cursor_row == row && w.cursor_col >= 0) {
+        std::string other;
         if (usable(c.hpa)) {
-            std::string hpa = formatted(c.hpa, col);
-            if (hpa.size() < best.size()) best = hpa;
+            append_cap(other, s.hpa, c.hpa, col);
+            if (other.size() < best.size()) best.swap(other);
         }
         const int right = col - w.cursor_col;
+        other.clear();
         if (right == 1 && usable(c.cuf1)) {
-            std::string cuf1;
-            append_unpadded(cuf1, c.cuf1);
-            if (cuf1.size() < best.size()) best = cuf1;
+            append_unpadded(other, c.cuf1);
+            if (other.size() < best.size()) best.swap(other);
         } else if (right > 0 && usable(c.cuf)) {
-            std::string cuf = formatted(c.cuf, right);
-            if (cuf.size() < best.size()) best = cuf;
+            append_cap(other, s.cuf, c.cuf, right);
+            if (other.size() < best.size()) best.swap(other);
         }
     }
     w.out += best;
@@ -239,7 +232,7 @@ void frame_row(FrameWriter& w, int row, const FrameCell* want, uint32_t* have, i
                 append_unpadded(erase, w.caps.el);
                 cost = erase.size();
             } else if (worth_trying && usable(w.caps.ech)) {
-                erase = formatted(w.caps.ech, span);
+                append_cap(erase, w.strings.ech, w.caps.ech, span);
                 // ECH leaves the cursor where it was: a later change costs a motion.
                 cost = erase.size() + (later ? 4 : 0);
             }
@@ -259,8 +252,10 @@ void frame_row(FrameWriter& w, int row, const FrameCell* want, uint32_t* have, i
     }
 }
 
-void frame_changes(FrameWriter& w, const FrameCell* frame, int rows, int cols) {
-    for (int r = 0; r < rows; ++r) frame_row(w, r, frame + r * cols, w.shown.data() + r * cols, cols);
+// `changed_rows`: as for writer_frame.
+void frame_changes(FrameWriter& w, const FrameCell* frame, int rows, int cols, const bool* changed_rows = nullptr) {
+    for (int r = 0; r < rows; ++r)
+        if (changed_rows == nullptr || changed_rows[r]) frame_row(w, r, frame + r * cols, w.shown.data() + r * cols, cols);
 }
 
 bool row_is(const FrameWriter& w, const FrameCell* want, int shown_row, int cols) {
@@ -308,6 +303,7 @@ Band moved_band(const FrameWriter& w, const FrameCell* frame, int rows, int cols
 // The terminal's own scroll of the band; false where it has none.
 bool scroll_band(FrameWriter& w, const Band& b, int cols) {
     const TerminalCaps& c = w.caps;
+    WriterStrings& s = w.strings;
     const bool last = b.bottom == w.rows - 1;
     std::string by_lines;   // il1 / dl1
     if (usable(c.il1) && usable(c.dl1)) {
@@ -315,21 +311,29 @@ bool scroll_band(FrameWriter& w, const Band& b, int cols) {
         append_unpadded(il_bytes, c.il1);
         append_unpadded(dl_bytes, c.dl1);
         if (b.direction > 0) {
-            if (!last) by_lines += formatted(c.cup, b.bottom, 0) + dl_bytes;
-            by_lines += formatted(c.cup, b.top, 0) + il_bytes;
+            if (!last) {
+                append_cap(by_lines, s.cup, c.cup, b.bottom, 0);
+                by_lines += dl_bytes;
+            }
+            append_cap(by_lines, s.cup, c.cup, b.top, 0);
+            by_lines += il_bytes;
         } else {
-            by_lines += formatted(c.cup, b.top, 0) + dl_bytes;
-            if (!last) by_lines += formatted(c.cup, b.bottom, 0) + il_bytes;
+            append_cap(by_lines, s.cup, c.cup, b.top, 0);
+            by_lines += dl_bytes;
+            if (!last) {
+                append_cap(by_lines, s.cup, c.cup, b.bottom, 0);
+                by_lines += il_bytes;
+            }
         }
     }
     std::string region;   // csr with ri / ind
     const char* step = b.direction > 0 ? c.ri : c.ind;
     if (usable(c.csr) && usable(step)) {
         const bool whole = b.top == 0 && last;
-        if (!whole) region += formatted(c.csr, b.top, b.bottom);
-        region += formatted(c.cup, b.direction > 0 ? b.top : b.bottom, 0);
+        if (!whole) append_cap(region, s.csr, c.csr, b.top, b.bottom);
+        append_cap(region, s.cup, c.cup, b.direction > 0 ? b.top : b.bottom, 0);
         append_unpadded(region, step);
-        if (!whole) region += formatted(c.csr, 0, w.rows - 1);
+        if (!whole) append_cap(region, s.csr, c.csr, 0, w.rows - 1);
     }
     if (by_lines.empty() && region.empty()) return false;
     // The new row, and with il1 / dl1 a row below the band for a moment,
@@ -396,9 +400,11 @@ void writer_forget(FrameWriter& w) {
     w.look_known = false;
     w.cursor_shown = -1;
     w.shown.clear();
+    w.shown_is_frame = false;
 }
 
 void writer_clear(FrameWriter& w) {
+    w.shown_is_frame = false;
     if (!usable(w.caps.clear_all)) {
         std::fill(w.shown.begin(), w.shown.end(), UNKNOWN);
         return;
@@ -409,9 +415,10 @@ void writer_clear(FrameWriter& w) {
 void writer_cell(FrameWriter& w, int row, int col, const char* glyph, const CellLook& look) {
     put_cell(w, row, col, glyph, look, 0);
     w.shown.clear();
+    w.shown_is_frame = false;
 }
 
-void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols) {
+void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols, const bool* changed_rows) {
     const int count = rows * cols;
     if (w.shown.empty() || w.shown_rows != rows || w.shown_cols != cols) {
         w.shown.assign(static_cast<std::size_t>(count), UNKNOWN);
@@ -419,14 +426,22 @@ void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols) {
         w.shown_cols = cols;
         writer_clear(w);
     }
+    // After anything but a frame every row is looked at.
+    if (!w.shown_is_frame) changed_rows = nullptr;
+    w.shown_is_frame = true;
     int changed = 0;
-    for (int i = 0; i < count; ++i) changed += frame[i].key != w.shown[static_cast<std::size_t>(i)];
+    for (int r = 0; r < rows; ++r) {
+        if (changed_rows != nullptr && !changed_rows[r]) continue;
+        const FrameCell* want = frame + r * cols;
+        const uint32_t* have = w.shown.data() + r * cols;
+        for (int c = 0; c < cols; ++c) changed += want[c].key != have[c];
+    }
     if (changed == 0) return;
 
     // A change of fewer cells than a row holds goes out as it stands: the
     // other ways pay only for larger changes.
     if (changed <= cols) {
-        frame_changes(w, frame, rows, cols);
+        frame_changes(w, frame, rows, cols, changed_rows);
         return;
     }
     // Each way is tried on a copy; the shortest is kept.

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "terminal/cell_look.h"
+#include "terminal/frame_writer_caps.h"
 
 // The terminfo strings the writer uses, by their capability names (the long
 // names are macros of term.h); null where the terminal lacks one. Only `cup`
@@ -59,6 +60,19 @@ struct FrameCell {
 // in `look`; `glyph_id` tells glyphs apart (the code page byte).
 FrameCell frame_cell(uint8_t glyph_id, const char* utf8, const CellLook& look);
 
+// The writer's parametrised strings, made from its caps as they are first
+// needed: templates for the motions and erases, and the colours formatted
+// once each.
+struct WriterStrings {
+    CapTemplate cup, hpa, cuf, ech, csr;
+    const char* setaf_source = nullptr;   // the strings the colours below were made from
+    const char* setab_source = nullptr;
+    uint16_t setaf_made = 0;   // bit n: colour n is in setaf[n]
+    uint16_t setab_made = 0;
+    std::string setaf[16];
+    std::string setab[16];
+};
+
 struct FrameWriter {
     TerminalCaps caps;
     ColourDepth depth = ColourDepth::sixteen;
@@ -75,7 +89,11 @@ struct FrameWriter {
     std::vector<uint32_t> shown;
     int shown_rows = 0;
     int shown_cols = 0;
+    // `shown` holds the last frame's keys: nothing has been written since
+    // but frames.
+    bool shown_is_frame = false;
     std::string out;
+    WriterStrings strings;
 };
 
 // Forgets where the cursor stands, which look is active and what is shown.
@@ -88,8 +106,12 @@ void writer_cell(FrameWriter& w, int row, int col, const char* glyph, const Cell
 // Brings the terminal's top-left `rows` x `cols` cells to `frame` (row by
 // row), by the shortest of: the changed cells alone, a one-row scroll of a
 // band that moved and then the changes, or a clear and then the rest.
-// Pre: rows <= w.rows, cols <= w.cols.
-void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols);
+// `changed_rows` (null: all of them might have) marks the rows that may
+// differ from the last frame; the others are looked at only where a scroll
+// or a clear is tried.
+// Pre: rows <= w.rows, cols <= w.cols; the rows `changed_rows` leaves out
+// are as in the last frame of the same size.
+void writer_frame(FrameWriter& w, const FrameCell* frame, int rows, int cols, const bool* changed_rows = nullptr);
 // Shows the cursor there, or hides it when `row` is negative.
 void writer_cursor(FrameWriter& w, int row, int col);
 // Back to the terminal's plain attributes, for leaving.

@@ -47,9 +47,13 @@ volatile sig_atomic_t resumed = 0;
 volatile sig_atomic_t stop_asked = 0;
 bool (*urgent)() = nullptr;
 int wake_pipe[2] = {-1, -1};
+// Set by a handler before it writes to the pipe: without it the pipe is
+// empty and draining it would be a read for nothing on every key.
+volatile sig_atomic_t wake_pending = 0;
 
 void wake() {
     if (wake_pipe[1] < 0) return;
+    wake_pending = 1;
     const int saved = errno;
     const char byte = 0;
     // A full pipe already holds a wake-up; the result does not matter.
@@ -197,6 +201,11 @@ void install_signal_handlers(bool (*act_at_once)()) {
 int wakeup_fd() { return wake_pipe[0]; }
 
 void drain_wakeups() {
+    // A handler runs whole between two steps here: before the test its flags
+    // are set by the time they are read, after the read its byte stays in
+    // the pipe and ends the next wait.
+    if (!wake_pending) return;
+    wake_pending = 0;
     char buf[64];
     while (wake_pipe[0] >= 0 && read(wake_pipe[0], buf, sizeof buf) > 0) {
     }

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <iterator>
+#include <memory>
 #include <cwchar>
 
 #include <unistd.h>
@@ -50,6 +51,7 @@ struct ScreenState {
     bool direct = false;
     int fd = -1;
     FrameWriter writer;
+    std::unique_ptr<FrameCell[]> frame;   // the cells of the frame last sent
     char utf8_glyph[256][5] = {};
 };
 
@@ -208,32 +210,40 @@ const bool* overlay_row(int row, int rows) {
     return screen_overlay().cells[pc_row(row, rows)];
 }
 
-// Sends what changed through our own writer. Rows whose PC cells and overlay
-// are as at the last frame keep their frame cells; with none changed nothing
-// is done.
+// Sends what changed through our own writer. Only the cells whose PC cell
+// or overlay differ from the last frame are made again, and the writer
+// looks only at the rows that hold them; with none changed nothing is done.
 void send_frame(int rows) {
     const uint8_t* memory = fixed_area(visible_segment());
     if (memory == nullptr) return;
     const int stride = visible_columns() * 2;
-    static FrameCell frame[SCREEN_ROWS * SCREEN_COLS];
-    bool changed = !state.shown_valid;
+    // Made on the first frame: the other locales never need it.
+    if (state.frame == nullptr) state.frame = std::make_unique<FrameCell[]>(SCREEN_ROWS * SCREEN_COLS);
+    FrameCell* frame = state.frame.get();
+    const bool all = !state.shown_valid;
+    bool changed_rows[SCREEN_ROWS] = {};
+    bool changed = false;
     for (int r = 0; r < rows; ++r) {
         uint16_t now[SCREEN_COLS];
         read_row(memory, stride, r, rows, now);
         const bool* overlaid = overlay_row(r, rows);
-        if (state.shown_valid && std::memcmp(now, state.shown[r], sizeof now) == 0 &&
-            std::memcmp(overlaid, state.shown_overlay[r], sizeof state.shown_overlay[r]) == 0)
+        uint16_t* was = state.shown[r];
+        bool* was_overlaid = state.shown_overlay[r];
+        if (!all && std::memcmp(now, was, sizeof now) == 0 &&
+            std::memcmp(overlaid, was_overlaid, sizeof state.shown_overlay[r]) == 0)
             continue;
-        changed = true;
+        changed = changed_rows[r] = true;
+        FrameCell* row = frame + r * SCREEN_COLS;
         for (int c = 0; c < SCREEN_COLS; ++c) {
+            if (!all && now[c] == was[c] && overlaid[c] == was_overlaid[c]) continue;
             const uint8_t ch = static_cast<uint8_t>(now[c] & 0xFF);
-            frame[r * SCREEN_COLS + c] = frame_cell(ch, state.utf8_glyph[ch], shown_look(now[c], overlaid[c]));
+            row[c] = frame_cell(ch, state.utf8_glyph[ch], shown_look(now[c], overlaid[c]));
         }
-        std::memcpy(state.shown[r], now, sizeof now);
-        std::memcpy(state.shown_overlay[r], overlaid, sizeof state.shown_overlay[r]);
+        std::memcpy(was, now, sizeof now);
+        std::memcpy(was_overlaid, overlaid, sizeof state.shown_overlay[r]);
     }
     state.shown_valid = true;
-    if (changed) writer_frame(state.writer, frame, rows, SCREEN_COLS);
+    if (changed) writer_frame(state.writer, frame, rows, SCREEN_COLS, changed_rows);
 }
 
 // Whether the cells differ from what was sent; sends the changed runs

@@ -55,7 +55,7 @@ def main() -> int:
 
         # Character draw: the typed character is the pen, arrows draw it.
         s.keys("F4")
-        s.wait_row(24, "MODE:  CHAR DRAW  INSTRUCT:     F4 TO EXIT")
+        s.wait_row(24, "MODE:  CHAR DRAW  INSTRUCT: F4/ENTER: EXIT")
         s.keys("F1")
         s.wait_row(22, "Alt with keypad digits types digits; type the character itself.")
         s.keys("Escape")

@@ -151,7 +151,7 @@ STATES = [
     ("F2 field name", ["F2", "F2", "Right", "F2"], "Enter Field Name:"),
     ("F5 marking prompt", ["F5"], "F5 MARK UL"),
     ("Shift-F8 marking prompt", ["S-F8"], "SF8 MARK UL"),
-    ("F4 character draw", ["F4"], "F4 TO EXIT"),
+    ("F4 character draw", ["F4"], "F4/ENTER: EXIT"),
     ("F1 help", ["F1"], "F10 EXIT NO SAVE"),
 ]
 

@@ -42,7 +42,6 @@ const StepCase step_cases[] = {
     {"End jumps", {5, 10}, keys::end, {5, 78}, false},
     {"PgUp jumps", {5, 10}, keys::pgup, {0, 10}, false},
     {"PgDn jumps", {5, 10}, keys::pgdn, {22, 10}, false},
-    {"Enter", {5, 10}, keys::enter, {5, 10}, false},
     {"Tab", {5, 10}, keys::tab, {5, 10}, false},
     {"Backspace", {5, 10}, keys::backspace, {5, 10}, false},
     {"Ctrl-Break", {5, 10}, keys::ctrl_break, {5, 10}, false},
@@ -200,7 +199,7 @@ TEST_F(CharDrawTest, StatusLineShowsTheDrawMode) {
     start_at({3, 4}, {keys::f(4)});
     at_next_wait([] {
         EXPECT_EQ(screen_row(24),
-                  " MODE:  CHAR DRAW  INSTRUCT:     F4 TO EXIT   ROW:  3   COL:  4   CHAR:         ");
+                  " MODE:  CHAR DRAW  INSTRUCT: F4/ENTER: EXIT   ROW:  3   COL:  4   CHAR:         ");
         headless_push_keys({keys::ch('#'), keys::end});
     });
     at_next_wait([] {
@@ -208,6 +207,24 @@ TEST_F(CharDrawTest, StatusLineShowsTheDrawMode) {
         headless_push_keys({keys::f(4), END_EDITOR});
     });
     overtype_editor();
+}
+
+// Enter ends a session as F4 does: for one started from the command menu,
+// on a keyboard or terminal without F4. What it drew is one undo step.
+TEST_F(CharDrawTest, EnterEndsItAsF4Does) {
+    const Snapshot before = paint_pattern();
+    for (const uint16_t end_key : {keys::f(4), keys::enter}) {
+        SCOPED_TRACE("key word " + std::to_string(end_key));
+        start_at({5, 10}, {keys::f(4), keys::ch('#'), keys::right, keys::right, end_key});
+        at_next_wait([] {
+            EXPECT_EQ(cells_text(5, 10, 3), "###");
+            EXPECT_EQ(cells_text(24, 1, 14), "MODE:   OVERTY");
+            headless_push_key(keys::ctrl('z'));
+        });
+        at_next_wait([] { headless_push_key(END_EDITOR); });
+        overtype_editor();
+        EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23)) << "one undo took the session";
+    }
 }
 
 }  // namespace

@@ -125,7 +125,7 @@ protected:
         Snapshot expected = paint_pattern();
         std::vector<uint16_t> script{keys::f(4), word};
         if (k == KEY_F1) script.push_back(keys::esc);   // the Alt-key table
-        if (k != KEY_F4) script.push_back(keys::f(4));
+        if (k != KEY_F4 && k != KEY_ENTER) script.push_back(keys::f(4));   // Enter ends it as F4 does
         script.push_back(END_EDITOR);
         start_at({5, 10}, script);
         try {

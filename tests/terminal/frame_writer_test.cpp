@@ -485,3 +485,40 @@ TEST(FrameWriter, WithoutBackColourEraseColoursAreWrittenNeverErased) {
 }
 
 }  // namespace
+
+namespace {
+
+// A frame writer told which rows changed sends what one that looks at every
+// row sends, byte for byte, after changes of every kind.
+TEST(FrameWriter, NamingTheChangedRowsChangesNoByte) {
+    for (const bool bce : {true, false}) {
+        SCOPED_TRACE(bce ? "back-colour erase" : "no back-colour erase");
+        std::mt19937 rng(11);
+        mono_looks = false;
+        FrameWriter every = full_writer(25, 80, bce);
+        FrameWriter told = full_writer(25, 80, bce);
+        std::vector<FrameCell> frame(25 * 80);
+        writer_frame(every, frame.data(), 25, 80);
+        writer_frame(told, frame.data(), 25, 80);
+        ASSERT_EQ(told.out, every.out);
+        for (int step = 0; step < 400; ++step) {
+            const std::vector<FrameCell> before = frame;
+            mutate(rng, frame, 25, 80);
+            bool changed[25] = {};
+            for (int i = 0; i < 25 * 80; ++i)
+                if (frame[static_cast<std::size_t>(i)].key != before[static_cast<std::size_t>(i)].key) changed[i / 80] = true;
+            every.out.clear();
+            told.out.clear();
+            writer_frame(every, frame.data(), 25, 80);
+            writer_frame(told, frame.data(), 25, 80, changed);
+            ASSERT_EQ(told.out, every.out) << "step " << step;
+            if (step % 50 == 49) {
+                // Something other than a frame: every row is looked at again.
+                writer_cell(every, 0, 0, "a", CellLook{});
+                writer_cell(told, 0, 0, "a", CellLook{});
+            }
+        }
+    }
+}
+
+}  // namespace

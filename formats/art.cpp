@@ -1,0 +1,55 @@
+// Which kind of screen file a file is, and what a load of art says.
+#include "formats/art.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace {
+
+bool ends_with_ignoring_case(std::string_view name, std::string_view suffix) {
+    if (name.size() < suffix.size()) return false;
+    name.remove_prefix(name.size() - suffix.size());
+    for (std::size_t i = 0; i < suffix.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(name[i])) != suffix[i]) return false;
+    return true;
+}
+
+// "N lines were WHAT", "1 line was WHAT".
+std::string lines(int32_t count, const char* what) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%d line%s %s", static_cast<int>(count), count == 1 ? " was" : "s were", what);
+    return text;
+}
+
+}  // namespace
+
+ScreenFileKind screen_file_kind(std::string_view file_name, uint64_t size, std::string_view head,
+                                std::string_view tail) {
+    if (head.substr(0, 5) == std::string_view("XBIN\x1a", 5)) return ScreenFileKind::xbin;
+    if (ends_with_ignoring_case(file_name, ".bin") && size > 0 && size % (2 * PAINTING_COLS) == 0)
+        return ScreenFileKind::bin;
+    if (ends_with_ignoring_case(file_name, ".ans")) return ScreenFileKind::ansi;
+    // Data type 1 (character), file type 1 (ANSI).
+    if (tail.size() == SAUCE_BYTES && tail.substr(0, 7) == "SAUCE00" && tail[94] == 1 && tail[95] == 1)
+        return ScreenFileKind::ansi;
+    return ScreenFileKind::text;
+}
+
+const char* screen_file_kind_name(ScreenFileKind kind) {
+    switch (kind) {
+    case ScreenFileKind::xbin: return "XBin";
+    case ScreenFileKind::bin: return "BIN";
+    case ScreenFileKind::ansi: return "ANSI art";
+    case ScreenFileKind::text: break;
+    }
+    return "text";
+}
+
+std::string describe_art_read(const ArtRead& read) {
+    std::string text;
+    const auto add = [&text](const std::string& part) { text += text.empty() ? part : "; " + part; };
+    if (read.lines_not_loaded > 0) add(lines(read.lines_not_loaded, "not loaded"));
+    if (read.lines_cut > 0) add(lines(read.lines_cut, "cut at column 80"));
+    if (read.cut_short) add("the file ends before its last cells");
+    return text;
+}
