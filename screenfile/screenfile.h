@@ -107,8 +107,13 @@ void forget_export_names();
 // name_fault. F7 is this for c-conio.
 // Returns the name of the file written, empty when nothing was.
 std::string export_with_dialogs(const ExportFormat& format);
-// Shift-F7: a numbered menu of the formats that have no key of their own,
-// then export_with_dialogs for the one chosen; Esc gives up.
+// The menu of Shift-F7 over `table`'s formats that have no key of their own:
+// keys 1 to 9 then a to z, or the highlight moved by the arrows, PgUp, PgDn,
+// Home and End and taken by Enter, or a click. The format chosen, or null
+// when the user gave up with Esc (or the window could not open).
+const ExportFormat* choose_export_format(std::span<const ExportFormat> table);
+// Shift-F7: choose_export_format over every format, then
+// export_with_dialogs for the one chosen.
 void export_menu();
 
 // ---------------------------------------------------------------------------
