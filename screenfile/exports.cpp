@@ -59,10 +59,11 @@ void forget_export_names() {
     for (std::string& name : remembered_names()) name.clear();
 }
 
-void export_with_dialogs(const ExportFormat& format) {
+std::string export_with_dialogs(const ExportFormat& format) {
     // The text file's name (F8's and F9's) stays as it was, whatever happens.
     char text_name[sizeof file_name];
     std::memcpy(text_name, file_name, sizeof file_name);
+    std::string written;
     const std::string offer = offered_export_name(format, text_name);
     std::memset(file_name, 0, sizeof file_name);
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
@@ -85,11 +86,14 @@ void export_with_dialogs(const ExportFormat& format) {
                                    .title = format_title(file_name)};
         const std::string bytes = format.format(screen, names);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
-        if (close_screen_file("write", ok))
+        if (close_screen_file("write", ok)) {
             report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                                 file_name);
+            written = file_name;
+        }
     }
     std::memcpy(file_name, text_name, sizeof file_name);
+    return written;
 }
 
 namespace {

@@ -402,7 +402,10 @@ public:
 
     [[noreturn]] void exit_program(int status) override {
         restore_terminal();
-        if (status != 0) run_rescue_writer();
+        if (status != 0) {
+            run_rescue_writer();
+            tell_rescue();
+        }
         std::exit(status);
     }
 
