@@ -37,6 +37,13 @@ bool choose_file(const ExportFormat& format) {
     return chosen;
 }
 
+// The procedure name the file at `path` offers `format`, as --export takes
+// FILE's; empty when the format takes no procedure name or not that one.
+std::string offered_procedure_name(const ExportFormat& format, const char* path) {
+    const std::string_view name = procedure_name_of_file(path);
+    return format.name_fault != nullptr && format.name_fault(name) == nullptr ? std::string(name) : std::string();
+}
+
 }  // namespace
 
 std::string offered_export_name(const ExportFormat& format, const char* text_name) {
@@ -71,8 +78,8 @@ std::string export_with_dialogs(const ExportFormat& format) {
     if (ready) remembered_name(format) = file_name;
     // The painting's text file names the procedure as --export's FILE does;
     // without one, the file written now.
-    std::string procedure = procedure_name_of_file(text_name);
-    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    std::string procedure = offered_procedure_name(format, text_name);
+    if (procedure.empty()) procedure = offered_procedure_name(format, file_name);
     ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format, procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.

@@ -255,9 +255,6 @@ DialogResult procedure_name_dialog_offering(const char* offer);
 // The same for a procedure of `format`, whose name_fault (set) says which
 // names are valid.
 DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
-// The procedure name a file's name offers: its last part up to its first
-// dot ("forms/menu.txt" gives "menu"), or "" when that is no valid C name.
-std::string procedure_name_of_file(const char* path);
 // c_name_fault (formats/formats.h) for a C string; a null name has none.
 const char* procedure_name_fault(const char* name);
 

@@ -69,22 +69,10 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
     EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
 }
 
-TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDotWhenThatIsACName) {
-    const struct {
-        const char* path;
-        const char* name;
-    } cases[] = {
-        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
-        {"", ""},             {".txt", ""},                             {"2menu.txt", ""},
-        {"my-form.txt", ""},  {"main.txt", ""},                         {"while.c", ""},
-        {"menu.d/form", "form"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
-}
-
 // With no procedure name given yet, F7 and the C formats of Shift-F7 offer
-// the painting's text file's name up to its first dot, else that of the
-// file being written; Enter takes the offer, Esc leaves no name behind.
+// the painting's text file's name up to its first dot when the format takes
+// it as a name, else that of the file being written; Enter takes the offer,
+// Esc leaves no name behind.
 TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
     ASSERT_EQ(::mkdir("forms", 0755), 0);
     const struct {
@@ -99,6 +87,8 @@ TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
         {"the same for a Shift-F7 format", "order.v2.txt", "", "c-curses", nullptr, "order"},
         {"no text file: the file written", "", "", "c-ansi", "screen.c", "screen"},
         {"neither is a C name", "2menu.txt", "", "c-conio", nullptr, ""},
+        {"main is no name: the file written", "main.txt", "", "c-curses", "my_form.c", "my_form"},
+        {"nor a keyword, nor a dash", "while.txt", "", "c-ansi", "my-form.c", ""},
         {"a name given before stays", "menu.txt", "kept", "c-conio", nullptr, "kept"},
     };
     for (const auto& c : cases) {
