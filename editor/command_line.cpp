@@ -182,10 +182,7 @@ int export_screen(const CommandLine& line) {
     const ExportFormat* const format = find_export_format(line.format);
     std::string name = line.procedure;
     if (format->name_fault != nullptr) {
-        if (name.empty()) {
-            name = base_name(line.file);
-            name = name.substr(0, name.find('.'));
-        }
+        if (name.empty()) name = procedure_name_of_file(line.file);
         // The rule of the procedure-name dialog, and its words.
         if (const char* fault = format->name_fault(name)) {
             print_error("'" + name + "'", fault);

@@ -56,7 +56,11 @@ bool save_fields_sidecar(const char* text_file, bool appended, std::string* note
     }
     const std::string bytes = format_fields_sidecar(data_fields);
     // Part of the save the dialogs started: the same way out of a wait.
-    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, dialog_save_options());
+    // A sidecar is no file the user named: whatever stands under its name,
+    // a link too, is replaced, never written through.
+    SaveOptions options = dialog_save_options();
+    options.replace_entry = true;
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
     if (file == nullptr || dos_fclose(file) != 0 || !ok) {
         report_sidecar_failure("write", name);

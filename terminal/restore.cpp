@@ -80,6 +80,7 @@ void on_termination(int sig) {
         // emergency actions do that): do not wait for it any longer.
         emergency_restore_terminal();
         run_rescue_writer();
+        tell_rescue();
         default_and_raise(sig);
         _exit(128 + sig);
     }
@@ -87,8 +88,18 @@ void on_termination(int sig) {
     wake();
 }
 
+volatile sig_atomic_t crashing = 0;
+
 void on_crash(int sig) {
+    // The work is kept while the program's screen is still up: what gives
+    // the terminal back could fail too. A crash inside the rescue itself
+    // comes back here (SA_NODEFER) and only gives the terminal back.
+    if (!crashing) {
+        crashing = 1;
+        run_rescue_writer();
+    }
     emergency_restore_terminal();
+    tell_rescue();
     // The previous handler (or the default action) gets the signal: a fault
     // repeats when this handler returns, a raised signal is delivered then.
     sigaction(sig, &previous[sig], nullptr);
@@ -184,6 +195,7 @@ void install_signal_handlers(bool (*act_at_once)()) {
     for (int sig : crash_signals) {
         struct sigaction sa {};
         sa.sa_handler = on_crash;
+        sa.sa_flags = SA_NODEFER;
         sigemptyset(&sa.sa_mask);
         // Not put back on exit: a crash during the ending must still restore.
         sigaction(sig, &sa, &previous[sig]);
@@ -251,6 +263,7 @@ bool take_resume_request() {
 void end_by_signal(int sig) {
     emergency_restore_terminal();
     run_rescue_writer();
+    tell_rescue();
     default_and_raise(sig);
     _exit(128 + sig);
 }

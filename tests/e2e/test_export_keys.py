@@ -18,7 +18,7 @@ PROGRAM = os.environ["SCREENWRIGHT"]
 UTF8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 # The formats with a key of their own, not in Shift-F7's menu.
 OWN_KEYS = {"c-conio": "F7", "cp437-text": "F9"}
-MENU_LINE = re.compile(r"║\s+(\d)\. (\S+)\s")
+MENU_LINE = re.compile(r"║\s+([1-9a-z])\. (\S+)\s")
 
 
 def help_formats():

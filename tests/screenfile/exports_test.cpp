@@ -3,10 +3,12 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
 #include "screenfile_fixture.h"
+#include "support/attrs.h"
 
 namespace {
 
@@ -67,22 +69,10 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
     EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
 }
 
-TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDotWhenThatIsACName) {
-    const struct {
-        const char* path;
-        const char* name;
-    } cases[] = {
-        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
-        {"", ""},             {".txt", ""},                             {"2menu.txt", ""},
-        {"my-form.txt", ""},  {"main.txt", ""},                         {"while.c", ""},
-        {"menu.d/form", "form"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
-}
-
 // With no procedure name given yet, F7 and the C formats of Shift-F7 offer
-// the painting's text file's name up to its first dot, else that of the
-// file being written; Enter takes the offer, Esc leaves no name behind.
+// the painting's text file's name up to its first dot when the format takes
+// it as a name, else that of the file being written; Enter takes the offer,
+// Esc leaves no name behind.
 TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
     ASSERT_EQ(::mkdir("forms", 0755), 0);
     const struct {
@@ -97,6 +87,8 @@ TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
         {"the same for a Shift-F7 format", "order.v2.txt", "", "c-curses", nullptr, "order"},
         {"no text file: the file written", "", "", "c-ansi", "screen.c", "screen"},
         {"neither is a C name", "2menu.txt", "", "c-conio", nullptr, ""},
+        {"main is no name: the file written", "main.txt", "", "c-curses", "my_form.c", "my_form"},
+        {"nor a keyword, nor a dash", "while.txt", "", "c-ansi", "my-form.c", ""},
         {"a name given before stays", "menu.txt", "kept", "c-conio", nullptr, "kept"},
     };
     for (const auto& c : cases) {
@@ -134,27 +126,42 @@ TEST_F(ExportTest, AFormatThatHoldsOneScreenIsReplacedNeverAppended) {
     EXPECT_EQ(file_bytes("menu.svg"), format_svg(read_screen(), {.title = "menu"}));
 }
 
-TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
-    EXPECT_FALSE(run(export_menu));
-    // Each entry whole in its row between the frame's sides, and nothing
-    // else there: no entry runs over into the next.
+// The rows of the menu between the frame's sides that start with an entry's
+// key, with the blanks around them taken off.
+std::vector<std::string> menu_entries() {
     std::vector<std::string> listed;
-    for (int row = 10; row <= 22; ++row) {
+    for (int row = 1; row <= 22; ++row) {
         std::string line = cells_text(row, 1, 76);
         line.erase(0, line.find_first_not_of(' '));
         line.erase(line.find_last_not_of(' ') + 1);
-        if (!line.empty() && line[0] >= '1' && line[0] <= '9') listed.push_back(line);
+        if (line.size() > 2 && line[1] == '.' && std::isalnum(static_cast<unsigned char>(line[0])) != 0)
+            listed.push_back(line);
     }
-    std::vector<std::string> entries;
+    return listed;
+}
+
+TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
+    EXPECT_FALSE(run(export_menu));
+    // Each entry whole in its row between the frame's sides, its description
+    // in the same column as the others', and nothing else there: no entry
+    // runs over into the next.
+    const std::vector<std::string> listed = menu_entries();
     std::vector<std::string> expected;
     for (const ExportFormat& f : export_formats())
-        if (f.own_key == nullptr) {
-            char entry[96];
-            std::snprintf(entry, sizeof entry, "%zu. %-9s %s", entries.size() + 1, f.name, f.description);
-            entries.push_back(entry);
-            expected.push_back(f.name);
-        }
-    EXPECT_EQ(listed, entries);
+        if (f.own_key == nullptr) expected.push_back(f.name);
+    ASSERT_EQ(listed.size(), expected.size());
+    std::size_t description_col = 0;
+    for (std::size_t i = 0; i < listed.size(); ++i) {
+        const ExportFormat& f = *find_export_format(expected[i]);
+        const char key = static_cast<char>(i < 9 ? '1' + i : 'a' + (i - 9));
+        const std::string start = std::string{key, '.', ' '} + f.name + ' ';
+        EXPECT_EQ(listed[i].substr(0, start.size()), start);
+        const std::size_t col = listed[i].rfind(f.description);
+        EXPECT_EQ(col + std::strlen(f.description), listed[i].size()) << listed[i];
+        EXPECT_EQ(listed[i].find_first_not_of(' ', start.size()), col) << listed[i];
+        if (i == 0) description_col = col;
+        EXPECT_EQ(col, description_col) << listed[i];
+    }
 
     // The digit of html, then the file dialog: the page is written.
     boot();
@@ -170,6 +177,110 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
     keys({keys::esc});
     ASSERT_TRUE(run(export_menu));
     EXPECT_EQ(directory_names(), std::vector<std::string>{"p.html"}) << "Esc writes nothing";
+}
+
+// A table of more formats than digits: the one with a key of its own is
+// left out, the others take 1 to 9, then a to n, and the list scrolls.
+class FormatMenuTest : public ExportTest {
+protected:
+    static constexpr std::size_t COUNT = 23;
+    void SetUp() override {
+        ExportTest::SetUp();
+        table_.push_back({.name = "own", .own_key = "F7", .description = "left out"});
+        for (std::size_t i = 0; i < COUNT; ++i) {
+            names_.push_back("fmt" + std::to_string(i + 1));
+            descriptions_.push_back("format number " + std::to_string(i + 1));
+        }
+        for (std::size_t i = 0; i < COUNT; ++i)
+            table_.push_back({.name = names_[i].c_str(), .description = descriptions_[i].c_str()});
+    }
+    // The name of the format the menu gives for the keys queued, "" for
+    // none; "waits" when it is still waiting for a key.
+    std::string chosen() {
+        const ExportFormat* format = nullptr;
+        if (!run([&] { format = choose_export_format(table_); })) return "waits";
+        expect_no_keys_left();
+        return format == nullptr ? "" : format->name;
+    }
+    std::vector<std::string> names_;
+    std::vector<std::string> descriptions_;
+    std::vector<ExportFormat> table_;
+};
+
+TEST_F(FormatMenuTest, EveryFormatIsReachedByItsKeyOrTheHighlight) {
+    const struct {
+        const char* name;
+        std::vector<uint16_t> keys;
+        const char* chosen;
+    } cases[] = {
+        {"the first digit", {keys::ch('1')}, "fmt1"},
+        {"the last digit", {keys::ch('9')}, "fmt9"},
+        {"the first letter", {keys::ch('a')}, "fmt10"},
+        {"a capital letter", {keys::ch('C')}, "fmt12"},
+        {"the last letter", {keys::ch('n')}, "fmt23"},
+        {"a letter past the list does nothing", {keys::ch('o'), keys::ch('0'), keys::esc}, ""},
+        {"Enter takes the first at the start", {keys::enter}, "fmt1"},
+        {"Down twice", {keys::down, keys::down, keys::enter}, "fmt3"},
+        {"Up at the top stays", {keys::up, keys::enter}, "fmt1"},
+        {"End", {keys::end, keys::enter}, "fmt23"},
+        {"Down at the end stays", {keys::end, keys::down, keys::enter}, "fmt23"},
+        {"End then Up", {keys::end, keys::up, keys::enter}, "fmt22"},
+        {"PgDn moves a page", {keys::pgdn, keys::enter}, "fmt20"},
+        {"PgDn stops at the end, PgUp a page back", {keys::pgdn, keys::pgdn, keys::pgup, keys::enter}, "fmt4"},
+        {"Home", {keys::end, keys::home, keys::enter}, "fmt1"},
+        {"a key then Esc", {keys::down, keys::esc}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boot();
+        for (const uint16_t key : c.keys) keys({key});
+        EXPECT_EQ(chosen(), c.chosen);
+    }
+}
+
+TEST_F(FormatMenuTest, TheListScrollsToTheHighlightAndAClickChooses) {
+    EXPECT_EQ(chosen(), "waits");
+    // The window from row 1 to row 23 with a page of 19 entries from row 3.
+    std::vector<std::string> listed = menu_entries();
+    ASSERT_EQ(listed.size(), 19u);
+    EXPECT_EQ(listed.front().substr(0, 8), "1. fmt1 ");
+    EXPECT_EQ(listed[9].substr(0, 9), "a. fmt10 ");
+    EXPECT_EQ(listed.back().substr(0, 9), "j. fmt19 ");
+    EXPECT_NE(cells_text(2, 1, 76).find("1-19 of 23"), std::string::npos) << cells_text(2, 1, 76);
+    EXPECT_NE(cells_text(24, 0, 80).find("PRESS 1-9, A-N"), std::string::npos) << cells_text(24, 0, 80);
+    const Snapshot shown = Snapshot::take();
+    EXPECT_EQ(shown.attr(3, 10), COLOUR_ATTR_2) << "the first entry highlighted";
+    EXPECT_NE(shown.attr(4, 10), COLOUR_ATTR_2);
+
+    // End scrolls the last entry onto the page, highlighted.
+    boot();
+    keys({keys::end});
+    EXPECT_EQ(chosen(), "waits");
+    listed = menu_entries();
+    ASSERT_EQ(listed.size(), 19u);
+    EXPECT_EQ(listed.front().substr(0, 8), "5. fmt5 ");
+    EXPECT_EQ(listed.back().substr(0, 9), "n. fmt23 ");
+    EXPECT_NE(cells_text(2, 1, 76).find("5-23 of 23"), std::string::npos) << cells_text(2, 1, 76);
+    EXPECT_EQ(Snapshot::take().attr(21, 10), COLOUR_ATTR_2);
+    EXPECT_NE(Snapshot::take().attr(3, 10), COLOUR_ATTR_2);
+
+    // A click on the third row of that page; a paste of a key is no choice.
+    boot();
+    paint(0, 0, "under the menu");
+    paint(22, 70, "and here");
+    const Snapshot before = Snapshot::take();
+    keys({keys::end});
+    headless_push_paste({keys::ch('1')});
+    headless_push_mouse(MouseButton::left, MouseAction::press, 5, 20);
+    EXPECT_EQ(chosen(), "fmt7");
+    EXPECT_TRUE(same_screen(before, Snapshot::take(), 0, 23)) << "the window gives the cells back";
+
+    // The wheel moves the list, and a click outside the entries does nothing.
+    boot();
+    headless_push_mouse(MouseButton::wheel_down, MouseAction::press, 10, 10);
+    headless_push_mouse(MouseButton::left, MouseAction::press, 2, 10);
+    headless_push_mouse(MouseButton::left, MouseAction::press, 3, 10);
+    EXPECT_EQ(chosen(), "fmt4");
 }
 
 }  // namespace

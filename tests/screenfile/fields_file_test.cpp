@@ -1,5 +1,8 @@
 // The fields' sidecar on the save and load paths: written, left and removed
 // beside the text file, and read whole or not at all.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "screenfile_fixture.h"
 
 namespace {
@@ -23,6 +26,30 @@ TEST_F(FieldsFileTest, SaveWritesTheSidecarBesideAnUnchangedTextFile) {
     EXPECT_EQ(file_bytes("form.txt"), file_bytes("plain.txt"));
     EXPECT_EQ(file_bytes("form.txt.fields"), format_fields_sidecar(fields));
     EXPECT_FALSE(file_exists("plain.txt.fields"));
+}
+
+// A sidecar is no file the user named: a symbolic or hard link planted
+// under its name is replaced, and what it led to stays as it was. The text
+// file the user named still follows its link.
+TEST_F(FieldsFileTest, APlantedLinkAtTheSidecarIsReplacedNotWrittenThrough) {
+    paint(0, 0, "Name:");
+    data_fields = fields;
+    make_file("victim.conf", "setting = 1\n");
+    make_file("data.txt", "old\r\n");
+    ASSERT_EQ(::symlink("data.txt", "order.txt"), 0);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        ::unlink("order.txt.fields");
+        ASSERT_EQ(hard ? ::link("victim.conf", "order.txt.fields") : ::symlink("victim.conf", "order.txt.fields"), 0);
+        save("order.txt", '2');
+        EXPECT_EQ(file_bytes("victim.conf"), "setting = 1\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat("order.txt.fields", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(file_bytes("order.txt.fields"), format_fields_sidecar(fields));
+        EXPECT_EQ(file_bytes("data.txt"), "Name:\r\n") << "the named file's link is followed";
+    }
 }
 
 TEST_F(FieldsFileTest, ReplaceWithoutFieldsRemovesOnlyASidecarThisProgramWrote) {
