@@ -52,6 +52,28 @@ TEST_F(FieldsFileTest, APlantedLinkAtTheSidecarIsReplacedNotWrittenThrough) {
     }
 }
 
+// The sidecar is read as its bytes stand: what follows a NUL is seen, and
+// one larger than 1 MiB is refused without being read.
+TEST_F(FieldsFileTest, ANulOrAHugeSidecarIsRefused) {
+    using namespace std::string_literals;
+    const std::string good = format_fields_sidecar(fields);
+    make_file("nul.txt.fields", good + "\0garbage"s);
+    make_file("huge.txt.fields", "");
+    ASSERT_EQ(::truncate("huge.txt.fields", 500 << 20), 0);
+    const struct {
+        const char* text_file;
+        const char* fault;
+    } cases[] = {
+        {"nul.txt", "nul.txt.fields ignored: something other than white space follows its JSON value"},
+        {"huge.txt", "huge.txt.fields ignored: it is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::string fault;
+        EXPECT_FALSE(read_fields_sidecar(c.text_file, fault).has_value()) << c.text_file;
+        EXPECT_EQ(fault, c.fault);
+    }
+}
+
 TEST_F(FieldsFileTest, ReplaceWithoutFieldsRemovesOnlyASidecarThisProgramWrote) {
     make_file("ours.txt", "old\r\n");
     make_file("ours.txt.fields", R"({"version": 1, "fields": []})");
