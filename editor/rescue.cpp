@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "editor/editor.h"
+#include "formats/colours_sidecar.h"
 #include "formats/fields_sidecar.h"
 #include "formats/formats.h"
 #include "host/host.h"
@@ -16,6 +17,7 @@ namespace {
 // Static rather than on the stack of whatever the signal interrupted.
 Painting rescued;
 char rescued_text[CP437_TEXT_MAX_BYTES];
+char rescued_colours[COLOURS_SIDECAR_BYTES];
 volatile sig_atomic_t rescue_written = 0;
 
 // The fields' sidecar as it stands, made ahead in the program's own time
@@ -54,8 +56,16 @@ std::string_view fields_bytes(const Painting&) {
     return prepared.bytes[prepared.shown];
 }
 
+// The colours as F9 keeps them: only when a cell is not light grey on black.
+// Formatted here and now, into a static buffer: async-signal-safe.
+std::string_view colours_bytes(const Painting& painting) {
+    if (!painting_has_colours(painting)) return {};
+    return {rescued_colours, format_colours_sidecar_into(painting, rescued_colours, sizeof rescued_colours)};
+}
+
 constexpr RescueSidecar rescue_sidecars[] = {
     {".fields", fields_bytes},
+    {".colours", colours_bytes},
 };
 static_assert(std::size(rescue_sidecars) < HOST_RESCUE_MAX_PARTS);
 

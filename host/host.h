@@ -55,6 +55,13 @@ struct SaveOptions {
     // runs to its end.
     bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
     int progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
+    // For a file the user did not name (the clipboard file, a sidecar): the
+    // new contents take the place of the directory entry itself, whatever
+    // stands there: a symbolic link or a hard link is replaced, never
+    // followed or written through, and no file is written in place. The
+    // replaced entry's mode and owner are kept only from a regular file of
+    // one link. Mode "w" only.
+    bool replace_entry = false;
 };
 // dos_fopen for writing under the condition a dialog saw: mode "wx" makes a
 // new file only while the name is still free, and names it only if it is

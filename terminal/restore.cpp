@@ -102,7 +102,14 @@ void on_crash(int sig) {
     tell_rescue();
     // The previous handler (or the default action) gets the signal: a fault
     // repeats when this handler returns, a raised signal is delivered then.
+    // SA_NODEFER left the signal open while this handler runs: block it, so
+    // that the raise waits for the return (the mask from before the handler
+    // comes back then) and a previous handler sees the program's own frame.
     sigaction(sig, &previous[sig], nullptr);
+    sigset_t own;
+    sigemptyset(&own);
+    sigaddset(&own, sig);
+    sigprocmask(SIG_BLOCK, &own, nullptr);
     raise(sig);
 }
 

@@ -96,7 +96,11 @@ def windows_and_crash():
         sig = signal.SIGSEGV if name.startswith("SIGSEGV") else signal.SIGHUP
         with tempfile.TemporaryDirectory(prefix="sw-rescue-") as base:
             forms = forms_dir(base)
-            with Session([*harness.painter(), "forms/menu.txt"], env=UTF8, cwd=base) as s:
+            # The sanitizer build's own SEGV handler would take the signal
+            # over from the painter's (a report and an abort); without it the
+            # painter's handler is the one this test is about.
+            env = dict(UTF8, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":handle_segv=0")
+            with Session([*harness.painter(), "forms/menu.txt"], env=env, cwd=base) as s:
                 paint(s)
                 for step in steps:
                     step(s)

@@ -1,7 +1,7 @@
 // The rescue keeps the painting, not the screen: whatever window stands over
 // the painted rows when the program is ended, NAME.save holds what F9 would
-// write with every window closed, and NAME.save.fields the fields, named
-// after the last file read or written.
+// write with every window closed, NAME.save.fields the fields and
+// NAME.save.colours the colours, named after the last file read or written.
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "editor_fixture.h"
+#include "formats/colours_sidecar.h"
 #include "formats/fields_sidecar.h"
 #include "formats/formats.h"
 #include "screenfile/screenfile.h"
@@ -88,6 +89,7 @@ TEST_P(RescueTest, KeepsThePaintingAndItsFieldsWhateverWindowIsOpen) {
     EXPECT_THROW(overtype_editor(), KeysExhausted);
     EXPECT_EQ(file_bytes("menu.txt.save"), "Row zero\r\nrow one\r\n");
     EXPECT_EQ(file_bytes("menu.txt.save.fields"), format_fields_sidecar({{"customer", 3, 0, 10, 1}}));
+    EXPECT_FALSE(std::filesystem::exists("menu.txt.save.colours")) << "no colours, no sidecar";
     struct stat st {};
     ASSERT_EQ(::stat("menu.txt.save", &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0600u);
@@ -96,4 +98,24 @@ TEST_P(RescueTest, KeepsThePaintingAndItsFieldsWhateverWindowIsOpen) {
 
 INSTANTIATE_TEST_SUITE_P(Windows, RescueTest, ::testing::ValuesIn(window_cases), CaseName());
 
+// The colours go to NAME.save.colours, as F9 keeps them, whatever window
+// is open (a painting in light grey on black alone has none: above).
+TEST_F(EditorTest, TheRescueKeepsTheColours) {
+    ScratchDirectory dir;
+    dir.write("menu.txt", "menu\r\n");
+    keep_painting_on_abrupt_end("menu.txt");
+    Painting painting{};
+    at_next_wait([] { headless_type("plain"); });
+    at_next_wait([&] {
+        painting = read_painting();
+        painting.cells[1][2] = {'C', 0x1E};
+        painting.cells[22][79].attribute = 0x87;
+        write_painting(painting);
+        headless_push_key(keys::f(1));
+    });
+    at_next_wait([] { run_rescue_writer(); });
+    EXPECT_THROW(overtype_editor(), KeysExhausted);
+    EXPECT_EQ(file_bytes("menu.txt.save"), "plain\r\n  C\r\n");
+    EXPECT_EQ(file_bytes("menu.txt.save.colours"), format_colours_sidecar(painting));
+}
 }  // namespace

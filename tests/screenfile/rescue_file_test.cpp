@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "screenfile_fixture.h"
+#include "screenfile/screenfile_internal.h"
 
 namespace {
 
@@ -147,6 +148,28 @@ TEST_F(ScreenfileTest, OnlyAFileReadOrWrittenNamesTheRescue) {
     keys({keys::esc, keys::ch('q')});
     ASSERT_TRUE(run(ascii_save));
     EXPECT_STREQ(last_named_file(), "other.txt") << "a name given up";
+}
+
+}  // namespace
+
+namespace {
+
+// A reason longer than the message box's line goes on in the rows below it,
+// every word of it shown.
+TEST_F(ScreenfileTest, ALongReasonWrapsInItsBoxWhole) {
+    std::string reason;
+    for (int i = 0; reason.size() < 130; ++i) reason += "word" + std::to_string(i) + " ";
+    reason += "END.";
+    // The box stands while it waits for its key.
+    EXPECT_FALSE(run([&] { report_failure("Could not write \"menu.txt\".", reason.c_str()); }));
+    std::string shown;
+    for (int row = 15; row <= 22; ++row) shown += cells_text(row, 0, 80) + "\n";
+    std::size_t at = 0;
+    for (int i = 0; reason.find("word" + std::to_string(i) + " ") != std::string::npos; ++i) {
+        at = shown.find("word" + std::to_string(i) + " ", at);
+        ASSERT_NE(at, std::string::npos) << "word" << i << " is missing:\n" << shown;
+    }
+    EXPECT_NE(shown.find("END.", at), std::string::npos) << shown;
 }
 
 }  // namespace
