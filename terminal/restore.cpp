@@ -108,7 +108,9 @@ void on_crash(int sig) {
     emergency_restore_terminal();
     tell_rescue();
     // The previous handler (or the default action) gets the signal: a fault
-    // repeats when this handler returns, a raised signal is delivered then.
+    // repeats when this handler returns, a raised signal is delivered then
+    // (the signal is held while this handler runs), so that a previous
+    // handler sees the program's own frame.
     sigaction(sig, &previous[sig], nullptr);
     raise(sig);
 }

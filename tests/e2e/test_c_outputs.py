@@ -269,12 +269,20 @@ class COutputs(unittest.TestCase):
         self.assertEqual(len(examples), 2, "one example for c-curses, one for c-ansi")
         with open(os.path.join(self.dir, "menu.txt"), "wb") as f:
             f.write(b"\xc9\xcd\xbb menu\r\n")
+        # The box in yellow on blue: the examples draw a screen with colours.
+        rows = ["1E" * 3 + "07" * 77] + ["07" * 80] * 22
+        with open(os.path.join(self.dir, "menu.txt.colours"), "w") as f:
+            f.write('{"version":1,"rows":[\n' + ",\n".join(f'"{row}"' for row in rows) + "\n]}\n")
         for kind, example in zip(("c-curses", "c-ansi"), examples):
             with self.subTest(kind):
                 self.assertIn(f"--export {kind} menu.txt > menu.c", example)
+                exported = subprocess.run([os.environ["SCREENWRIGHT"], "--export", kind, "menu.txt"],
+                                          cwd=self.dir, stdout=subprocess.PIPE, check=True).stdout
+                self.assertIn(b"menu_PAIRS = 1" if kind == "c-curses" else b"\\033[0;93;44m", exported)
+                if kind == "c-curses":
+                    self.assertIn("start_color();", example)
                 with open(os.path.join(self.dir, "menu.c"), "wb") as f:
-                    f.write(subprocess.run([os.environ["SCREENWRIGHT"], "--export", kind, "menu.txt"],
-                                           cwd=self.dir, stdout=subprocess.PIPE, check=True).stdout)
+                    f.write(exported)
                 with open(os.path.join(self.dir, "main.c"), "w") as f:
                     f.write(example)
                 cflags, libs = curses_flags(kind)
