@@ -243,7 +243,7 @@ DialogResult procedure_name_dialog();
 // is a valid name.
 DialogResult procedure_name_dialog_offering(const char* offer);
 // The same for a procedure of `format`, whose name_fault (set) says which
-// names are valid.
+// names are valid, asking for its name_kind's name ("Enter Module Name:").
 DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
 // The procedure name a file's name offers: its last part up to its first
 // dot ("forms/menu.txt" gives "menu"), or "" when that is no valid C name.
