@@ -24,6 +24,7 @@ import time
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
 import floor  # noqa: E402
+import sessions  # noqa: E402
 import vt  # noqa: E402
 from ptyrun import PtyProgram  # noqa: E402
 
@@ -82,7 +83,7 @@ class Run:
             f.write("".join(line + "\r\n" for line in FORM))
         self.p = PtyProgram([binary], environment(scratch), cwd)
         self.quiet = quiet
-        self.p.wait_for(b"CHAR:", 10.0)
+        self.p.wait_for(sessions.PAINTER_READY, 10.0)
         self.p.settle(quiet)
         self.screen = vt.Screen()
         self.screen.feed(bytes(self.p.output))

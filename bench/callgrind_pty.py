@@ -16,6 +16,7 @@ import re
 import subprocess
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -31,11 +32,14 @@ def run(binary, keys, out):
     scratch = tempfile.mkdtemp(prefix="screenwright-callgrind-")
     p = PtyProgram(["valgrind", "--tool=callgrind", "--callgrind-out-file=" + out, binary],
                    run_bench.environment(scratch), tempfile.mkdtemp(dir=scratch))
-    p.wait_for(b"CHAR:", 60)
+    p.wait_for(sessions.PAINTER_READY, 60)
     p.settle(0.5)
     for i in range(keys):
         p.send_key(LINE[i % len(LINE):i % len(LINE) + 1], 0.02, 2.0)
+    # F10, and Y to its question about the unsaved painting.
     p.send(sessions.F10.data)
+    time.sleep(0.5)
+    p.send(b"y")
     if p.finish(60) != 0:
         raise RuntimeError("the painter under callgrind did not end with status 0")
 

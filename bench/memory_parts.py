@@ -16,6 +16,7 @@ import os
 import re
 import sys
 import tempfile
+import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
@@ -77,7 +78,7 @@ def main():
     binary = os.path.realpath(sys.argv[1])
     scratch = tempfile.mkdtemp(prefix="screenwright-memory-")
     p = PtyProgram([binary], run_bench.environment(scratch), tempfile.mkdtemp(dir=scratch))
-    p.wait_for(b"CHAR:", 10)
+    p.wait_for(sessions.PAINTER_READY, 10)
     p.settle(0.1)
     at_start = parts(p.pid, binary)
     for key in sessions.typing():
@@ -85,7 +86,10 @@ def main():
     after = parts(p.pid, binary)
     hwm = status(p.pid, "VmHWM")
     rss = status(p.pid, "VmRSS")
+    # F10, and Y to its question about the unsaved painting.
     p.send(sessions.F10.data)
+    time.sleep(0.5)
+    p.send(b"y")
     p.finish()
     print("%-28s %10s %10s" % ("part", "start KiB", "typed KiB"))
     for name in sorted(set(at_start) | set(after), key=lambda n: -after.get(n, 0)):

@@ -63,9 +63,11 @@ class PtyProgram:
         return data
 
     def wait_for(self, marker, timeout):
-        """Reads until `marker` is in the output; returns the moment it arrived."""
+        """Reads until `marker` (or, for a tuple, one of its markers) is in the
+        output; returns the moment it arrived."""
         deadline = time.monotonic() + timeout
-        while marker not in self.output:
+        markers = marker if isinstance(marker, tuple) else (marker,)
+        while not any(m in self.output for m in markers):
             left = deadline - time.monotonic()
             if left <= 0:
                 raise TimeoutError("%s: %r did not appear within %.1f s; output tail %r"

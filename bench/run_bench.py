@@ -54,7 +54,7 @@ class Program:
 
 def painter(name, binary):
     # Y answers F10's question when the session left unsaved changes.
-    return Program(name, [binary], b"CHAR:", [sessions.F10.data, b"y"], painter=True)
+    return Program(name, [binary], sessions.PAINTER_READY, [sessions.F10.data, b"y"], painter=True)
 
 
 def vim():

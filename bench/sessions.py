@@ -145,3 +145,8 @@ SESSIONS = {
 # cursor keys. The others use the painter's function keys, which other
 # editors read as commands of their own (nano's F2 leaves, F3 writes).
 SHARED_SESSION = "typing"
+
+# What the painter's first complete frame ends with: the status line's
+# greeting, which stays until the first key (builds from before the
+# greeting show the status line itself).
+PAINTER_READY = (b"every command", b"CHAR:")

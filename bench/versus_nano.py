@@ -316,13 +316,13 @@ def main():
     floor_binary = os.path.join(scratch, "floor_key")
     subprocess.run(["cc", "-O2", "-o", floor_binary, floor_source], check=True)
 
-    programs = [Program("screenwright", [os.path.abspath(args.binary)], b"CHAR:",
+    programs = [Program("screenwright", [os.path.abspath(args.binary)], sessions.PAINTER_READY,
                         [sessions.F10.data, b"y"], painter=True)]
     for extra in args.also:
         label, _, path = extra.partition("=")
         if not path or not os.access(path, os.X_OK):
             sys.exit("versus_nano: --also wants LABEL=BINARY, got %r" % extra)
-        programs.append(Program(label, [os.path.abspath(path)], b"CHAR:",
+        programs.append(Program(label, [os.path.abspath(path)], sessions.PAINTER_READY,
                                 [sessions.F10.data, b"y"], painter=True))
     if shutil.which("nano"):
         programs.append(Program("nano", ["nano", "--constantshow", "--ignorercfiles", "typed.txt"],

@@ -166,7 +166,8 @@ void show_status(const char* mode, const char* instruction, int16_t character);
 // Closes status_window, giving back the cells beneath; returns what
 // close_window returns.
 int16_t close_status_line();
-// Shows `text` in the status line's place, cut to the line's width, until
+// Shows `text` in the status line's place ("..." and its end when it is
+// longer than the line: a message ends with its reason), until
 // the next key is read: every show_status before that key writes the message
 // again, every one after it writes the status text. A message given while
 // the status line is closed shows when it next opens and is written, unless

@@ -4,7 +4,7 @@
 #include <cstdint>
 
 // The text of the last show_message and keys_taken() when it was given.
-extern char (&status_message)[81];
+extern char (&status_message)[256];
 extern bool& status_message_given;
 extern uint32_t& status_message_keys;
 extern bool& fields_overlaid;

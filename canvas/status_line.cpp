@@ -1,6 +1,7 @@
 // The status line: opening, writing and closing status_window, and the
 // message that stands in its place until the next key.
 #include <cstdio>
+#include <cstring>
 
 #include "canvas/canvas.h"
 #include "canvas/canvas_internal.h"
@@ -27,11 +28,20 @@ bool message_on_line = false;
 bool mark_on_line = false;
 
 // The message over the whole text area of the line, blanks after it, so that
-// nothing of the status text it replaces is left.
+// nothing of the status text it replaces is left. One longer than the line
+// shows "..." and its end: a message ends with its reason.
 void write_message() {
     char line[sizeof status_message];
     const int width = window_width(&status_window);
-    std::snprintf(line, sizeof line, "%-*.*s", width, width, status_message);
+    const char* text = status_message;
+    const auto length = static_cast<int>(std::strlen(text));
+    if (length > width && width > 3) {
+        std::snprintf(line, sizeof line, "...%s", text + (length - (width - 3)));
+        text = line;
+    }
+    char shown[sizeof status_message];
+    std::snprintf(shown, sizeof shown, "%-*.*s", width, width, text);
+    std::memcpy(line, shown, sizeof line);
     place_cursor(0, 0, &status_window);
     write_at(0, 0, line, &status_window);
     message_on_line = true;

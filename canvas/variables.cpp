@@ -18,7 +18,7 @@ struct CanvasVariables {
     // known to be empty.
     bool fields_overlaid = false;
     // The last show_message's text and keys_taken() when it was given.
-    char message[81] = "";
+    char message[256] = "";
     bool message_given = false;
     uint32_t message_keys = 0;
     Pen pen;
@@ -33,7 +33,7 @@ char (&mode_text)[9] = variables.mode_text;
 Window& status_window = variables.status_window;
 std::vector<DataField>& data_fields = variables.data_fields;
 bool& fields_overlaid = variables.fields_overlaid;
-char (&status_message)[81] = variables.message;
+char (&status_message)[256] = variables.message;
 bool& status_message_given = variables.message_given;
 uint32_t& status_message_keys = variables.message_keys;
 

@@ -89,6 +89,19 @@ constexpr option long_options[] = {
     {nullptr, 0, nullptr, 0},
 };
 
+// A name or word the user gave, as an error message echoes it: whole up to
+// ECHO_MAX bytes, else its start, "…" and its end, cut between characters.
+constexpr std::size_t ECHO_MAX = 60;
+std::string shortened(const std::string& text) {
+    if (text.size() <= ECHO_MAX) return text;
+    const auto continuation = [&](std::size_t i) { return (static_cast<unsigned char>(text[i]) & 0xC0) == 0x80; };
+    std::size_t head = 40;
+    while (head > 0 && continuation(head)) --head;
+    std::size_t tail = text.size() - 17;
+    while (tail < text.size() && continuation(tail)) ++tail;
+    return text.substr(0, head) + "\u2026" + text.substr(tail);
+}
+
 CommandLine usage_error(std::string what) {
     CommandLine line;
     line.action = CommandAction::usage_error;
@@ -109,13 +122,13 @@ std::string option_fault(int c, char** argv) {
         const char* const equals = std::strchr(word, '=');
         if (equals != nullptr && optopt != 0)
             return "option '" + std::string(word, equals) + "' doesn't allow an argument";
-        return std::string("unrecognized option '") + word + "'";
+        return "unrecognized option '" + shortened(word) + "'";
     }
     return std::string("invalid option -- '") + static_cast<char>(optopt) + "'";
 }
 
 void print_error(const std::string& subject, const char* reason) {
-    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, subject.c_str(), reason);
+    std::fprintf(stderr, "%s: %s: %s\n", PROGRAM, shortened(subject).c_str(), reason);
 }
 
 // FILE's screen as the painter shows it once it has loaded FILE at start:
@@ -189,10 +202,7 @@ int export_screen(const CommandLine& line) {
     const ExportFormat* const format = find_export_format(line.format);
     std::string name = line.procedure;
     if (format->name_fault != nullptr) {
-        if (name.empty()) {
-            name = base_name(line.file);
-            name = name.substr(0, name.find('.'));
-        }
+        if (name.empty()) name = procedure_name_of_file(line.file);
         // The rule of the procedure-name dialog, and its words.
         if (const char* fault = format->name_fault(name)) {
             print_error("'" + name + "'", fault);
@@ -251,7 +261,7 @@ CommandLine parse_command_line(int argc, char** argv) {
         case OPT_ENCODING:
             if (std::strcmp(optarg, "cp437") == 0) line.encoding = TextEncoding::cp437;
             else if (std::strcmp(optarg, "utf-8") == 0) line.encoding = TextEncoding::utf8;
-            else return usage_error(std::string("unknown encoding '") + optarg + "' (encodings: cp437, utf-8)");
+            else return usage_error("unknown encoding '" + shortened(optarg) + "' (encodings: cp437, utf-8)");
             break;
         case OPT_EXPORT:
             exporting = true;
@@ -286,7 +296,7 @@ CommandLine parse_command_line(int argc, char** argv) {
         line.file = argv[optind++];
         line.has_file = true;
     }
-    if (optind < argc) return usage_error(std::string("extra operand '") + argv[optind] + "'");
+    if (optind < argc) return usage_error("extra operand '" + shortened(argv[optind]) + "'");
     if (procedure && (exporting || named_option != nullptr))
         return usage_error(
             "option '--c-procedure' cannot be combined with '--export', '--name', '--package' or '--output'");
@@ -298,7 +308,7 @@ CommandLine parse_command_line(int argc, char** argv) {
         return usage_error(std::string("option '") + named_option + "' needs '--export'");
     if (exporting) {
         if (find_export_format(line.format) == nullptr)
-            return usage_error("unknown format '" + line.format + "' (formats: " + format_names() + ")");
+            return usage_error("unknown format '" + shortened(line.format) + "' (formats: " + format_names() + ")");
         if (line.file.empty()) return usage_error("option '--export' needs a FILE");
         if (name_given && package_given) return usage_error("options '--name' and '--package' give the same name: give one");
         const ExportFormat* const format = find_export_format(line.format);

@@ -40,7 +40,9 @@ void redo_painting() {
 // again while the dialogs ask, so that it can name their keys.
 void save_c_procedure() {
     open_status_line(2);
-    export_with_dialogs(*find_export_format("c-conio"));
+    const std::string written = export_with_dialogs(*find_export_format("c-conio"));
+    // The painting is kept after the file F7 wrote when the program is ended.
+    if (!written.empty()) note_named_file(written.c_str());
     close_status_line();
 }
 

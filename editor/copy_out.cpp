@@ -29,7 +29,11 @@ std::string block_text(Mark ul, Mark lr) {
 
 // Empty when the file was written whole, otherwise why not.
 std::string write_clip_file(const std::string& text) {
-    DosFile* file = dos_fopen(CLIP_FILE, "w");
+    // The user named no file: a link planted under the name is replaced,
+    // never written through.
+    SaveOptions options;
+    options.replace_entry = true;
+    DosFile* file = host_fopen_expecting(CLIP_FILE, "w", nullptr, options);
     if (file == nullptr) return dos_error();
     const bool written = dos_fwrite(text.data(), text.size(), file) != EOF;
     std::string reason = written ? "" : dos_error();

@@ -97,17 +97,27 @@ void copy_out();
 [[noreturn]] void program_main(DosFile* start_file = nullptr, const std::string& start_path = {},
                                TextEncoding encoding = TextEncoding::by_rule);
 
-// Registers the writer that keeps the painting when a termination signal or
-// the window layer's fatal error ends the program: the text F9 would write,
-// in a new file named after the text file last named with .save appended
-// (screenwright.save when there is none), never over an existing file, and
-// its path on standard error after the terminal is given back. `start_file`
-// is the command line's FILE: it names the text file until a dialog names
-// one, also when the file-name field cannot take it (an absolute path).
+// Registers the writer that keeps the painting when a termination signal, a
+// crash or the window layer's fatal error ends the program: the text F9
+// would write of painting_beneath_windows, and the fields' sidecar, in new
+// files named after last_named_file with .save (and .save.fields) appended
+// (host_write_rescue says where, and tells on standard error after the
+// terminal is given back). `start_file` is the command line's FILE, which
+// names the rescue until a command reads or writes another file, also when
+// the file-name field cannot take it (an absolute path).
 void keep_painting_on_abrupt_end(const std::string& start_file = {});
 // Whether the painting is worth keeping that way: it has changed since it
 // was last saved with F9 or loaded. Async-signal-safe.
 bool rescue_wanted();
+// The painting as it stands with every help screen, list, dialog, table and
+// status line closed: the screen with the cells each open window keeps
+// beneath it laid back, newest first. Async-signal-safe once the display
+// has started (see read_painting).
+Painting painting_beneath_windows();
+// Makes the rescue's copy of what it cannot make in a signal handler (the
+// fields' sidecar) agree with the painting; the editor calls it after every
+// key and command.
+void prepare_rescue();
 // Lets F10 leave as the editor's F10 does (asking first when there are
 // unsaved changes) from any state while the terminal is too small to show
 // the screen, whose notice says that F10 leaves.

@@ -81,6 +81,7 @@ void type_character(KeyCode key) {
 // of unsaved changes.
 void note_history() {
     note_painting_state(history_state(&edit_history), edit_history.open);
+    prepare_rescue();
 }
 
 // A press of the left button in the painted area puts the cursor there.

@@ -206,7 +206,7 @@ void choose_pen() {
     d.joining = current_pen().joining;
     define_window(&d.window, TOP, LEFT, TEXT_HEIGHT + 2, TEXT_WIDTH + 4, &frame_double);
     d.window.save_under = 1;
-    d.window.title = " Pen colour ";
+    d.window.title = " Pen ";
     d.window.options |= OPT_NO_FILL;
     // define_window cuts a window to the screen: on a narrower screen (40
     // columns) the swatches would be written past its edges.

@@ -1,7 +1,14 @@
-// The painting kept in a .save file when the program is ended abruptly.
+// The painting kept in NAME.save (and its sidecars) when the program is
+// ended abruptly.
 #include <climits>
+#include <csignal>
+#include <string>
+#include <vector>
 
 #include "editor/editor.h"
+#include "formats/colours_sidecar.h"
+#include "formats/fields_sidecar.h"
+#include "formats/formats.h"
 #include "host/host.h"
 #include "screenfile/screenfile.h"
 
@@ -9,12 +16,21 @@ namespace {
 
 // Static rather than on the stack of whatever the signal interrupted.
 Painting rescued;
-char rescued_bytes[CP437_TEXT_MAX_BYTES];
-// The command line's FILE, for when no dialog has named a text file.
-char start_file_name[PATH_MAX];
+char rescued_text[CP437_TEXT_MAX_BYTES];
+char rescued_colours[COLOURS_SIDECAR_BYTES];
+volatile sig_atomic_t rescue_written = 0;
 
-// Puts the cells a dialog keeps beneath it back into `painting`: a dialog
-// open when the program is ended stands over the painted rows. Pure
+// The fields' sidecar as it stands, made ahead in the program's own time
+// (formatting allocates, which a signal handler must not): two buffers, the
+// one a handler may be reading is never written.
+struct PreparedFields {
+    std::vector<DataField> fields;
+    std::string bytes[2];
+    volatile sig_atomic_t shown = 0;
+};
+PreparedFields prepared;
+
+// Lays the cells an open window keeps beneath it back into `painting`. Pure
 // arithmetic on a copy of the record: async-signal-safe.
 void lay_back_beneath(const Window& open, Painting& painting) {
     if (open.inner != 1 || open.save_under != 1 || open.saved_by_open == nullptr) return;
@@ -28,28 +44,77 @@ void lay_back_beneath(const Window& open, Painting& painting) {
     }
 }
 
-// Async-signal-safe: reads the cells, formats them as F9 does and writes
-// them beside the text file last named.
+// The sidecars of the rescue beside its text, each with its bytes for the
+// painting as it stands (empty: no file). One more kind of sidecar is one
+// more row.
+struct RescueSidecar {
+    const char* suffix;
+    std::string_view (*bytes)(const Painting& painting);
+};
+
+std::string_view fields_bytes(const Painting&) {
+    return prepared.bytes[prepared.shown];
+}
+
+// The colours as F9 keeps them: only when a cell is not light grey on black.
+// Formatted here and now, into a static buffer: async-signal-safe.
+std::string_view colours_bytes(const Painting& painting) {
+    if (!painting_has_colours(painting)) return {};
+    return {rescued_colours, format_colours_sidecar_into(painting, rescued_colours, sizeof rescued_colours)};
+}
+
+constexpr RescueSidecar rescue_sidecars[] = {
+    {".fields", fields_bytes},
+    {".colours", colours_bytes},
+};
+static_assert(std::size(rescue_sidecars) < HOST_RESCUE_MAX_PARTS);
+
+// Async-signal-safe: the painting with every window closed, as F9 would
+// write it, and its sidecars, beside the file last named.
 void write_rescue() {
-    rescued = read_painting();
-    lay_back_beneath(dialog_window, rescued);
     if (!rescue_wanted()) return;
-    const std::size_t size = format_cp437_text_into(rescued, rescued_bytes, sizeof rescued_bytes);
-    host_write_rescue_file(file_name[0] != '\0' ? file_name : start_file_name, rescued_bytes, size);
+    rescued = painting_beneath_windows();
+    RescuePart parts[HOST_RESCUE_MAX_PARTS];
+    parts[0] = {"", rescued_text, format_cp437_text_into(rescued, rescued_text, sizeof rescued_text)};
+    int count = 1;
+    for (const RescueSidecar& sidecar : rescue_sidecars) {
+        const std::string_view bytes = sidecar.bytes(rescued);
+        if (!bytes.empty()) parts[count++] = {sidecar.suffix, bytes.data(), bytes.size()};
+    }
+    host_write_rescue(last_named_file(), parts, count);
+    rescue_written = 1;
+}
+
+void tell_rescue_result() {
+    if (rescue_written) host_tell_rescue();
 }
 
 }  // namespace
+
+Painting painting_beneath_windows() {
+    Painting painting = read_painting();
+    for (int16_t i = static_cast<int16_t>(kept_window_count() - 1); i >= 0; --i)
+        lay_back_beneath(*kept_window(i), painting);
+    return painting;
+}
 
 bool rescue_wanted() {
     return painting_changed();
 }
 
+void prepare_rescue() {
+    if (prepared.fields == data_fields) return;
+    prepared.fields = data_fields;
+    const int other = 1 - prepared.shown;
+    prepared.bytes[other] = data_fields.empty() ? std::string() : format_fields_sidecar(data_fields);
+    prepared.shown = other;
+}
+
 void keep_painting_on_abrupt_end(const std::string& start_file) {
-    // A FILE longer than a path can be leaves the fallback, screenwright.save.
-    const std::size_t length = start_file.size() < sizeof start_file_name ? start_file.size() : 0;
-    start_file.copy(start_file_name, length);
-    start_file_name[length] = '\0';
-    set_rescue_writer(write_rescue);
+    host_prepare_rescue();
+    if (!start_file.empty()) note_named_file(start_file.c_str());
+    prepare_rescue();
+    set_rescue_writer({write_rescue, tell_rescue_result});
 }
 
 void tell_of_rescue_file(const std::string& file) {

@@ -22,6 +22,40 @@ std::optional<int16_t> coordinate(const ordered_json& entry, const char* key, in
     return static_cast<int16_t>(value);
 }
 
+// JSON's white space.
+bool json_space(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// Where the JSON object that `bytes` begins with (after white space) ends:
+// just past its closing brace; npos when it does not begin with one or its
+// braces and brackets never close.
+std::size_t end_of_object(std::string_view bytes) {
+    std::size_t i = 0;
+    while (i < bytes.size() && json_space(bytes[i])) ++i;
+    if (i == bytes.size() || bytes[i] != '{') return std::string_view::npos;
+    int depth = 0;
+    bool in_string = false;
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (in_string) {
+            if (c == '\\') ++i;
+            else if (c == '"') in_string = false;
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            ++depth;
+        } else if ((c == '}' || c == ']') && --depth == 0) {
+            return i + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+bool overlap(const DataField& a, const DataField& b) {
+    return a.row < b.row + b.height && b.row < a.row + a.height && a.col < b.col + b.width && b.col < a.col + a.width;
+}
+
 }  // namespace
 
 std::string format_fields_sidecar(const std::vector<DataField>& fields) {
@@ -40,6 +74,15 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
         if (fault != nullptr) *fault = std::move(why);
         return std::nullopt;
     };
+    if (bytes.size() > FIELDS_SIDECAR_MAX_BYTES) return fail("it is larger than 1 MiB");
+    // The value ends where its braces close; only white space may follow,
+    // a NUL and what comes after it included.
+    const std::size_t end = end_of_object(bytes);
+    if (end != std::string_view::npos) {
+        for (std::size_t i = end; i < bytes.size(); ++i)
+            if (!json_space(bytes[i])) return fail("something other than white space follows its JSON value");
+        bytes = bytes.substr(0, end);
+    }
     const ordered_json document = ordered_json::parse(bytes, nullptr, false);
     if (document.is_discarded()) return fail("it is not JSON");
     if (!document.is_object()) return fail("it is not a JSON object");
@@ -67,7 +110,11 @@ std::optional<std::vector<DataField>> parse_fields_sidecar(std::string_view byte
         const auto width = coordinate(entry, "width", 1, LAST_DATA_FIELD_COL + 1 - *col);
         const auto height = coordinate(entry, "height", 1, LAST_DATA_FIELD_ROW + 1 - *row);
         if (!width || !height) return fail(text + " does not fit the screen");
-        fields.push_back({text, *row, *col, *width, *height});
+        const DataField field{text, *row, *col, *width, *height};
+        // F2 marks no field over another, nor one twice.
+        for (const DataField& other : fields)
+            if (overlap(field, other)) return fail(text + " overlaps " + other.name);
+        fields.push_back(field);
     }
     return fields;
 }

@@ -57,3 +57,9 @@ std::string_view format_title(std::string_view file_name) {
     if (dot != std::string_view::npos && dot > 0) file_name = file_name.substr(0, dot);
     return file_name;
 }
+
+std::string_view procedure_name_of_file(std::string_view file_name) {
+    const std::size_t slash = file_name.rfind('/');
+    if (slash != std::string_view::npos) file_name.remove_prefix(slash + 1);
+    return file_name.substr(0, file_name.find('.'));
+}

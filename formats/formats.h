@@ -34,6 +34,11 @@ struct FormatNames {
 // path `file_name` without its extension (from its last '.', unless that is
 // its first character).
 std::string_view format_title(std::string_view file_name);
+// The procedure name a file offers: the last component of the path
+// `file_name` up to its first dot ("forms/menu.v2.txt" gives "menu"), empty
+// when it starts with one. Whether a format takes it is the format's
+// name_fault.
+std::string_view procedure_name_of_file(std::string_view file_name);
 
 // The bytes of the whole file for `screen`.
 using Formatter = std::string (*)(const Screen& screen, const FormatNames& names);

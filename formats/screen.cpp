@@ -15,7 +15,9 @@ int16_t last_used_row(const Painting& painting) {
 bool painting_has_colours(const Painting& painting) {
     for (int16_t row = 0; row <= LAST_PAINT_ROW; ++row) {
         const PaintedCell* cells = painting.cells[row];
-        if (std::any_of(cells, cells + PAINTING_COLS, [](PaintedCell c) { return c.attribute != PLAIN_ATTRIBUTE; }))
+        // {0, 0} stands past a narrower screen's edge: no cell, no colour.
+        if (std::any_of(cells, cells + PAINTING_COLS,
+                        [](PaintedCell c) { return c.attribute != PLAIN_ATTRIBUTE && (c.character | c.attribute) != 0; }))
             return true;
     }
     return false;

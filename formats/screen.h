@@ -32,7 +32,9 @@ int16_t last_used_row(const Painting& painting);
 // on black.
 constexpr uint8_t PLAIN_ATTRIBUTE = 0x07;
 // Whether a cell of rows 0 to 22 has an attribute other than PLAIN_ATTRIBUTE:
-// the painting has colours that text alone does not keep.
+// the painting has colours that text alone does not keep. A cell {0, 0},
+// which stands past the edge of a screen narrower than the painting, does
+// not count.
 bool painting_has_colours(const Painting& painting);
 // The last row of 0 to 22 holding a cell other than a blank (32) in
 // PLAIN_ATTRIBUTE, -1 when there is none: the last row whose colours or

@@ -4,8 +4,10 @@
 // also the text of its <text> elements, so that they can be searched and
 // copied.
 #include <cstdio>
+#include <optional>
 #include <string>
 
+#include "formats/box_arms.h"
 #include "formats/format_common.h"
 #include "formats/formats.h"
 
@@ -18,37 +20,6 @@ constexpr double GLYPH_WIDTH = 9.6;  // of a 16-pixel monospace glyph
 constexpr double GLYPH_INSET = (CELL_W - GLYPH_WIDTH) / 2;
 constexpr int BASELINE = 15;         // from the cell's top
 constexpr int GAP = 2;               // half the distance of a double line's two strokes
-
-// Arms of a box-drawing glyph: 0 none, 1 single, 2 double.
-struct Arms {
-    int up, down, left, right;
-};
-
-bool box_arms(char32_t glyph, Arms& arms) {
-    struct Entry {
-        char32_t glyph;
-        Arms arms;
-    };
-    static constexpr Entry table[] = {
-        {U'─', {0, 0, 1, 1}}, {U'│', {1, 1, 0, 0}}, {U'┌', {0, 1, 0, 1}}, {U'┐', {0, 1, 1, 0}},
-        {U'└', {1, 0, 0, 1}}, {U'┘', {1, 0, 1, 0}}, {U'├', {1, 1, 0, 1}}, {U'┤', {1, 1, 1, 0}},
-        {U'┬', {0, 1, 1, 1}}, {U'┴', {1, 0, 1, 1}}, {U'┼', {1, 1, 1, 1}}, {U'═', {0, 0, 2, 2}},
-        {U'║', {2, 2, 0, 0}}, {U'╒', {0, 1, 0, 2}}, {U'╓', {0, 2, 0, 1}}, {U'╔', {0, 2, 0, 2}},
-        {U'╕', {0, 1, 2, 0}}, {U'╖', {0, 2, 1, 0}}, {U'╗', {0, 2, 2, 0}}, {U'╘', {1, 0, 0, 2}},
-        {U'╙', {2, 0, 0, 1}}, {U'╚', {2, 0, 0, 2}}, {U'╛', {1, 0, 2, 0}}, {U'╜', {2, 0, 1, 0}},
-        {U'╝', {2, 0, 2, 0}}, {U'╞', {1, 1, 0, 2}}, {U'╟', {2, 2, 0, 1}}, {U'╠', {2, 2, 0, 2}},
-        {U'╡', {1, 1, 2, 0}}, {U'╢', {2, 2, 1, 0}}, {U'╣', {2, 2, 2, 0}}, {U'╤', {0, 1, 2, 2}},
-        {U'╥', {0, 2, 1, 1}}, {U'╦', {0, 2, 2, 2}}, {U'╧', {1, 0, 2, 2}}, {U'╨', {2, 0, 1, 1}},
-        {U'╩', {2, 0, 2, 2}}, {U'╪', {1, 1, 2, 2}}, {U'╫', {2, 2, 1, 1}}, {U'╬', {2, 2, 2, 2}},
-    };
-    for (const Entry& e : table) {
-        if (e.glyph == glyph) {
-            arms = e.arms;
-            return true;
-        }
-    }
-    return false;
-}
 
 // The part of the cell a block or shade glyph fills, in cell units, and how
 // densely; false for any other glyph.
@@ -71,11 +42,10 @@ bool block_of(char32_t glyph, Block& block) {
     }
 }
 
-// Glyphs this picture draws itself rather than leaving to a font.
-bool drawn(char32_t glyph) {
-    Arms arms{};
+// Characters this picture draws itself rather than leaving to a font.
+bool drawn(PaintedCell cell) {
     Block block{};
-    return box_arms(glyph, arms) || block_of(glyph, block);
+    return arms_of(cell.character).has_value() || block_of(format::glyph(cell), block);
 }
 
 std::string number(double v) {
@@ -108,10 +78,10 @@ std::string box_path(const Arms& a, double x, double y) {
     const double right = x + CELL_W;
     const double bottom = y + CELL_H;
     std::string d;
-    const bool up2 = a.up == 2;
-    const bool down2 = a.down == 2;
-    const bool left2 = a.left == 2;
-    const bool right2 = a.right == 2;
+    const bool up2 = a.up == Weight::doubled;
+    const bool down2 = a.down == Weight::doubled;
+    const bool left2 = a.left == Weight::doubled;
+    const bool right2 = a.right == Weight::doubled;
     auto stop_h = [&](bool upper, double sign) {
         // sign -1 for the left arm, +1 for the right arm: `near` lies toward the arm.
         const bool own = upper ? up2 : down2;
@@ -129,10 +99,10 @@ std::string box_path(const Arms& a, double x, double y) {
     };
     const bool any_h2 = left2 || right2;
     const bool any_v2 = up2 || down2;
-    if (a.left == 1) d += line(x, cy, any_v2 ? cx - GAP : cx + 0.5, cy);
-    if (a.right == 1) d += line(any_v2 ? cx + GAP : cx - 0.5, cy, right, cy);
-    if (a.up == 1) d += line(cx, y, cx, any_h2 ? cy - GAP : cy + 0.5);
-    if (a.down == 1) d += line(cx, any_h2 ? cy + GAP : cy - 0.5, cx, bottom);
+    if (a.left == Weight::single) d += line(x, cy, any_v2 ? cx - GAP : cx + 0.5, cy);
+    if (a.right == Weight::single) d += line(any_v2 ? cx + GAP : cx - 0.5, cy, right, cy);
+    if (a.up == Weight::single) d += line(cx, y, cx, any_h2 ? cy - GAP : cy + 0.5);
+    if (a.down == Weight::single) d += line(cx, any_h2 ? cy + GAP : cy - 0.5, cx, bottom);
     if (left2) {
         d += line(x, cy - GAP, stop_h(true, -1), cy - GAP);
         d += line(x, cy + GAP, stop_h(false, -1), cy + GAP);
@@ -175,10 +145,9 @@ void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], 
         const uint8_t attribute = cells[col].attribute;
         const int fg = format::foreground(attribute);
         const double x = col * CELL_W;
-        Arms arms{};
         Block block{};
-        if (box_arms(format::glyph(cells[col]), arms)) {
-            paths[fg + (format::blinks(attribute) ? 16 : 0)] += box_path(arms, x, y);
+        if (const std::optional<Arms> arms = arms_of(cells[col].character)) {
+            paths[fg + (format::blinks(attribute) ? 16 : 0)] += box_path(*arms, x, y);
         } else if (block_of(format::glyph(cells[col]), block)) {
             out += "<rect x=\"" + number(x + block.left * CELL_W) + "\" y=\"" + number(y + block.top * CELL_H) +
                    "\" width=\"" + number(block.width * CELL_W) + "\" height=\"" +
@@ -204,12 +173,12 @@ void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS]
     while (length > 0 && format::looks_blank(cells[length - 1])) --length;
     for (int col = 0; col < length;) {
         const uint8_t attribute = cells[col].attribute;
-        const bool shape = drawn(format::glyph(cells[col]));
+        const bool shape = drawn(cells[col]);
         int end = col + 1;
         while (end < length) {
             const PaintedCell cell = cells[end];
             if (!format::looks_blank(cell) &&
-                (drawn(format::glyph(cell)) != shape ||
+                (drawn(cell) != shape ||
                  (!shape && (format::foreground(cell.attribute) != format::foreground(attribute) ||
                              format::blinks(cell.attribute) != format::blinks(attribute)))))
                 break;

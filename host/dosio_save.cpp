@@ -582,8 +582,33 @@ bool is_expected(const DosFile& file, const struct stat& st) {
     return st.st_dev == file.expected.device && st.st_ino == file.expected.inode;
 }
 
+// The entry `file.name` itself replaced by a new file (replace_entry).
+int open_entry_replacement(DosFile& file) {
+    if (file.append || file.exclusive || file.check_identity) return EINVAL;
+    file.path = file.name;
+    struct stat st;
+    if (::lstat(file.path.c_str(), &st) != 0) return errno == ENOENT ? open_created(file) : errno;
+    if (S_ISDIR(st.st_mode)) return EISDIR;
+    // A file of its own that we may not write is not ours to replace.
+    if (S_ISREG(st.st_mode) && st.st_nlink == 1 && ::faccessat(AT_FDCWD, file.path.c_str(), W_OK, AT_EACCESS) != 0)
+        return errno;
+    if (!S_ISREG(st.st_mode) || st.st_nlink != 1) {
+        // What stood there gives nothing to the new file: it is made as a
+        // new file would be, ours, 0666 less the umask.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        st.st_mode = S_IFREG | (0666 & ~mask);
+        st.st_uid = ::geteuid();
+        st.st_gid = ::getegid();
+    }
+    bool stopped = false;
+    if (open_replacement(file, st, stopped)) return 0;
+    return errno != 0 ? errno : EIO;
+}
+
 int open_write(DosFile& file) {
     if (file.name.empty()) return ENOENT;
+    if (file.options.replace_entry) return open_entry_replacement(file);
     if (const int error = follow_links(file.name.c_str(), file.path)) return error;
     struct stat st;
     if (::stat(file.path.c_str(), &st) != 0) {

@@ -55,6 +55,13 @@ struct SaveOptions {
     // runs to its end.
     bool (*copy_progress)(uint64_t done, uint64_t total) = nullptr;
     int progress_after_ms = HOST_COPY_PROGRESS_AFTER_MS;
+    // For a file the user did not name (the clipboard file, a sidecar): the
+    // new contents take the place of the directory entry itself, whatever
+    // stands there: a symbolic link or a hard link is replaced, never
+    // followed or written through, and no file is written in place. The
+    // replaced entry's mode and owner are kept only from a regular file of
+    // one link. Mode "w" only.
+    bool replace_entry = false;
 };
 // dos_fopen for writing under the condition a dialog saw: mode "wx" makes a
 // new file only while the name is still free, and names it only if it is
@@ -111,13 +118,33 @@ int dos_remove(const char* name);
 // The reason of the last failure, as a short text for the user.
 const char* dos_error();
 
-// Writes `size` bytes to a new file NAME.save (NAME.save.1, NAME.save.2 ...
-// when that is taken; screenwright.save ... in the current directory when
-// `name` is empty), never over an existing file, syncs it and says on
-// standard error where it is. True when written whole; a file not written
-// whole is removed and standard error says so. Async-signal-safe: for the
-// termination handlers.
-bool host_write_rescue_file(const char* name, const char* bytes, std::size_t size);
+// One file of a rescue: `bytes` kept under the rescue's name with `suffix`
+// appended ("" for the painting's text, ".fields" for its sidecar ...).
+struct RescuePart {
+    const char* suffix;
+    const char* bytes;
+    std::size_t size;
+};
+constexpr int HOST_RESCUE_MAX_PARTS = 4;
+// Notes the places a rescue falls back on: the current directory, $HOME and
+// $TMPDIR (or /tmp), as the environment names them now. Call it at start;
+// the rescue notes them itself otherwise, which is not async-signal-safe.
+void host_prepare_rescue();
+// Writes every part (1 to HOST_RESCUE_MAX_PARTS, the text first), all or
+// none, as NAME.save + suffix beside `name` (in its directory, named after
+// its last part; screenwright.save when `name` is empty or leaves no room),
+// or NAME.save.1 + suffix, NAME.save.2 ... when any of those names is taken:
+// never over a file and never through a link, mode 0600, synced; the text
+// is named last. Where that directory takes no new file (read-only, full,
+// not permitted), the places of host_prepare_rescue in turn. A file system
+// without unnamed files or a system without /proc gets each file made under
+// its own name. Says nothing (host_tell_rescue does); true when a place
+// took them all. Async-signal-safe.
+bool host_write_rescue(const char* name, const RescuePart* parts, int count);
+// Says on standard error where the last host_write_rescue kept the painting,
+// or that it could not, after one line for each place that took nothing and
+// why. Async-signal-safe.
+void host_tell_rescue();
 
 
 // Whether a stream opened for writing is not closed yet.

@@ -8,8 +8,9 @@ namespace {
 
 FrontEnd* door = nullptr;
 ScreenOverlay overlay;
-RescueWriter rescue_writer = nullptr;
+RescueWriter rescue_writer;
 volatile sig_atomic_t rescue_ran = 0;
+volatile sig_atomic_t rescue_told = 0;
 LeaveRoute route_of_leave;
 
 }  // namespace
@@ -54,10 +55,16 @@ void set_leave_route(const LeaveRoute& route) { route_of_leave = route; }
 
 const LeaveRoute& leave_route() { return route_of_leave; }
 
-void set_rescue_writer(RescueWriter writer) { rescue_writer = writer; }
+void set_rescue_writer(const RescueWriter& writer) { rescue_writer = writer; }
 
 void run_rescue_writer() {
-    if (rescue_ran || rescue_writer == nullptr) return;
+    if (rescue_ran) return;
     rescue_ran = 1;
-    rescue_writer();
+    if (rescue_writer.write != nullptr) rescue_writer.write();
+}
+
+void tell_rescue() {
+    if (!rescue_ran || rescue_told) return;
+    rescue_told = 1;
+    if (rescue_writer.tell != nullptr) rescue_writer.tell();
 }

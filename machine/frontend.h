@@ -107,14 +107,23 @@ bool screen_overlaid(int row, int col);
 // ---------------------------------------------------------------------------
 // Endings.
 
-// What keeps the user's work when the program ends abruptly: the front-end
-// calls it, once, after giving the terminal back, when a termination signal
-// ends the program and when it exits with a status other than 0 (the window
-// layer's fatal error). Must be async-signal-safe. Null: nothing to keep.
-using RescueWriter = void (*)();
-void set_rescue_writer(RescueWriter writer);
-// Runs the registered writer unless it ran already. Async-signal-safe.
+// What keeps the user's work when the program ends abruptly: when a
+// termination signal ends the program and when it exits with a status other
+// than 0 (the window layer's fatal error), the front-end gives the terminal
+// back, then calls `write`, then `tell`; when a crash signal (SEGV, BUS, FPE,
+// ILL, ABRT) ends it, it calls `write` first, while the program's screen is
+// still up, then gives the terminal back and calls `tell`. `write` keeps the
+// work and says nothing; `tell` says on standard error where it went. Both
+// async-signal-safe; either may be null.
+struct RescueWriter {
+    void (*write)() = nullptr;
+    void (*tell)() = nullptr;
+};
+void set_rescue_writer(const RescueWriter& writer);
+// Runs the registered `write` unless it ran already. Async-signal-safe.
 void run_rescue_writer();
+// Runs the registered `tell` once, after `write` has run. Async-signal-safe.
+void tell_rescue();
 
 // How F10 leaves while the terminal is too small to show the screen, from
 // wherever the program waits for a key (dialogs and prompts included): when

@@ -52,6 +52,7 @@ void ascii_save() {
     report_line_feed_cells();
     const bool appended = chosen_mode == WriteMode::append;
     report_rows_written(appended ? "Appended" : "Saved", last_used_row(screen.cells) + 1, file_name);
+    note_named_file(file_name);
     // What the sidecars have to say, when anything, takes the message's
     // place. Fields or colours that could not be kept leave the painting
     // unsaved, so that leaving still asks.
@@ -245,6 +246,7 @@ void load_screen_file(const char* text_file, TextEncoding encoding) {
     const std::optional<Painting> held =
         kind == ScreenFileKind::text ? load_text(text_file, encoding, notes) : load_art(kind, notes);
     if (!held) return;
+    if (*text_file != '\0') note_named_file(text_file);
     std::string fault;
     const std::vector<DataField> fields = *text_file != '\0' ? load_fields_sidecar(text_file, &fault) : std::vector<DataField>{};
     std::string said;

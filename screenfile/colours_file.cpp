@@ -56,7 +56,11 @@ bool save_colours_sidecar(const char* text_file, const Painting& painting, bool 
     }
     const std::string bytes = format_colours_sidecar(painting);
     // Part of the save the dialogs started: the same way out of a wait.
-    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, dialog_save_options());
+    // A sidecar is no file the user named: whatever stands under its name,
+    // a link too, is replaced, never written through.
+    SaveOptions options = dialog_save_options();
+    options.replace_entry = true;
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
     if (file == nullptr || dos_fclose(file) != 0 || !ok) {
         report_sidecar_failure("write", name);

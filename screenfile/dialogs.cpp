@@ -351,13 +351,6 @@ DialogResult file_name_dialog() {
     return result;
 }
 
-std::string procedure_name_of_file(const char* path) {
-    const char* const slash = std::strrchr(path, '/');
-    const char* const base = slash != nullptr ? slash + 1 : path;
-    const std::string name(base, std::strcspn(base, "."));
-    return procedure_name_fault(name.c_str()) == nullptr ? name : std::string();
-}
-
 namespace {
 
 // The procedure-name dialog, taking the names `fault` takes and offering

@@ -37,6 +37,13 @@ bool choose_file(const ExportFormat& format) {
     return chosen;
 }
 
+// The procedure name the file at `path` offers `format`, as --export takes
+// FILE's; empty when the format takes no procedure name or not that one.
+std::string offered_procedure_name(const ExportFormat& format, const char* path) {
+    const std::string_view name = procedure_name_of_file(path);
+    return format.name_fault != nullptr && format.name_fault(name) == nullptr ? std::string(name) : std::string();
+}
+
 }  // namespace
 
 std::string offered_export_name(const ExportFormat& format, const char* text_name) {
@@ -59,10 +66,11 @@ void forget_export_names() {
     for (std::string& name : remembered_names()) name.clear();
 }
 
-void export_with_dialogs(const ExportFormat& format) {
+std::string export_with_dialogs(const ExportFormat& format) {
     // The text file's name (F8's and F9's) stays as it was, whatever happens.
     char text_name[sizeof file_name];
     std::memcpy(text_name, file_name, sizeof file_name);
+    std::string written;
     const std::string offer = offered_export_name(format, text_name);
     std::memset(file_name, 0, sizeof file_name);
     if (dialog_accepts_file_name(offer.c_str())) std::memcpy(file_name, offer.c_str(), offer.size() + 1);
@@ -70,8 +78,8 @@ void export_with_dialogs(const ExportFormat& format) {
     if (ready) remembered_name(format) = file_name;
     // The painting's text file names the procedure as --export's FILE does;
     // without one, the file written now.
-    std::string procedure = procedure_name_of_file(text_name);
-    if (procedure.empty()) procedure = procedure_name_of_file(file_name);
+    std::string procedure = offered_procedure_name(format, text_name);
+    if (procedure.empty()) procedure = offered_procedure_name(format, file_name);
     ready = ready && (format.name_fault == nullptr || procedure_name_dialog_for(format, procedure.c_str()) == DIALOG_CHOSEN);
     // As for F9: a file changed since the dialog looked brings the file-name
     // dialog back; the procedure name stays.
@@ -85,11 +93,14 @@ void export_with_dialogs(const ExportFormat& format) {
                                    .title = format_title(file_name)};
         const std::string bytes = format.format(screen, names);
         const bool ok = dos_fwrite(bytes.data(), bytes.size(), screen_file) == 0;
-        if (close_screen_file("write", ok))
+        if (close_screen_file("write", ok)) {
             report_rows_written(chosen_mode == WriteMode::append ? "Appended" : "Saved", last_used_row(screen.cells) + 1,
                                 file_name);
+            written = file_name;
+        }
     }
     std::memcpy(file_name, text_name, sizeof file_name);
+    return written;
 }
 
 namespace {
@@ -102,7 +113,7 @@ constexpr std::size_t MENU_PAGE = 19;
 constexpr std::size_t WHEEL_STEP = 3;
 // The highlighted entry, in the attribute of a highlighted mark.
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
-constexpr int16_t ENTRY_COL = 2;
+constexpr int16_t ENTRY_COL = 0;
 constexpr char MENU_PROMPT[] = "Press Number of Desired Format, or Arrows and Enter; Esc to give up : ";
 
 // The key of the entry at `index`: 1 to 9, then a to z; 0 past them, where
@@ -128,7 +139,8 @@ struct FormatMenu {
     std::size_t page = 0;   // entries shown at once
     std::size_t at = 0;     // the highlighted entry
     std::size_t top = 0;    // the first entry shown
-    int name_width = 9;     // the names' column, as wide as the longest
+    int room = 0;           // columns of an entry's row
+    int name_width = 0;     // the names' column: see name_column
 };
 
 void write_entry(const FormatMenu& m, std::size_t index) {
@@ -141,9 +153,8 @@ void write_entry(const FormatMenu& m, std::size_t index) {
     }
     // Padded to the row's room, so that the highlight spans it and an entry
     // shown before is covered; cut there, so that none wraps into the next.
-    const int room = window_width(&dialog_window) - ENTRY_COL;
     char line[96];
-    const int fit = std::clamp(room, 0, static_cast<int>(sizeof line) - 1);
+    const int fit = std::clamp(m.room, 0, static_cast<int>(sizeof line) - 1);
     char text[192];
     std::snprintf(text, sizeof text, "%s %-*s %s", label, m.name_width, format.name, format.description);
     std::snprintf(line, sizeof line, "%-*.*s", fit, fit, text);
@@ -200,6 +211,20 @@ std::size_t entry_at(const FormatMenu& m, const MouseReport& mouse) {
     return m.top + static_cast<std::size_t>(row);
 }
 
+// The width of the names' column: as wide as the longest name, but no wider
+// than leaves every description whole beside it in `room` columns. A name
+// longer than the column pushes its own description on.
+int name_column(const std::vector<const ExportFormat*>& formats, int room) {
+    int longest = 0;
+    int limit = room;
+    for (const ExportFormat* format : formats) {
+        longest = std::max(longest, static_cast<int>(std::strlen(format->name)));
+        // The key, its dot and a blank; the blank after the name.
+        limit = std::min(limit, room - 4 - static_cast<int>(std::strlen(format->description)));
+    }
+    return std::max(0, std::min(longest, limit));
+}
+
 }  // namespace
 
 const ExportFormat* choose_export_format(std::span<const ExportFormat> table) {
@@ -207,7 +232,6 @@ const ExportFormat* choose_export_format(std::span<const ExportFormat> table) {
     for (const ExportFormat& format : table) {
         if (format.own_key != nullptr) continue;
         m.formats.push_back(&format);
-        m.name_width = std::max(m.name_width, static_cast<int>(std::strlen(format.name)));
     }
     if (m.formats.empty()) return nullptr;
     const std::size_t count = m.formats.size();
@@ -215,6 +239,8 @@ const ExportFormat* choose_export_format(std::span<const ExportFormat> table) {
     const auto height = static_cast<int16_t>(m.page + 4);
     const OpenDialog dialog(static_cast<int16_t>(24 - height), height);
     if (!dialog.opened()) return nullptr;
+    m.room = window_width(&dialog_window) - ENTRY_COL;
+    m.name_width = name_column(m.formats, m.room);
     // The status line has room for 14 characters: the keys that choose, as
     // many as there are entries; the prompt names the rest.
     char keys[24];

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "formats/fields_sidecar.h"
 #include "screenfile/screenfile.h"
 #include "screenfile/screenfile_internal.h"
 
@@ -12,14 +13,28 @@ std::string sidecar_name(const char* text_file) {
     return std::string(text_file) + ".fields";
 }
 
-// The whole file, or nullopt when it cannot be opened or read.
-std::optional<std::string> read_whole(const std::string& name) {
+// The whole file as its bytes stand (NULs and CRs too), or nullopt when it
+// cannot be opened or read, or holds more than FIELDS_SIDECAR_MAX_BYTES: a
+// larger one is not read (`too_large` set then).
+std::optional<std::string> read_whole(const std::string& name, bool* too_large = nullptr) {
     DosFile* const file = dos_fopen(name.c_str(), "r");
     if (file == nullptr) return std::nullopt;
     std::string bytes;
-    char chunk[512];
-    while (dos_fgets(chunk, sizeof chunk, file) != nullptr) bytes += chunk;
-    if (dos_fclose(file) != 0) return std::nullopt;
+    const int64_t size = host_file_size(file);
+    const bool large = size > static_cast<int64_t>(FIELDS_SIDECAR_MAX_BYTES);
+    if (too_large != nullptr) *too_large = large;
+    if (!large) {
+        // One byte more than the limit shows a file that grew meanwhile.
+        bytes.resize(FIELDS_SIDECAR_MAX_BYTES + 1);
+        std::size_t got = 0;
+        while (got < bytes.size()) {
+            const std::size_t n = host_read_bytes(file, bytes.data() + got, bytes.size() - got);
+            if (n == 0) break;
+            got += n;
+        }
+        bytes.resize(got);
+    }
+    if (dos_fclose(file) != 0 || large || size < 0) return std::nullopt;
     return bytes;
 }
 
@@ -56,7 +71,11 @@ bool save_fields_sidecar(const char* text_file, bool appended, std::string* note
     }
     const std::string bytes = format_fields_sidecar(data_fields);
     // Part of the save the dialogs started: the same way out of a wait.
-    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, dialog_save_options());
+    // A sidecar is no file the user named: whatever stands under its name,
+    // a link too, is replaced, never written through.
+    SaveOptions options = dialog_save_options();
+    options.replace_entry = true;
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
     const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
     if (file == nullptr || dos_fclose(file) != 0 || !ok) {
         report_sidecar_failure("write", name);
@@ -68,9 +87,10 @@ bool save_fields_sidecar(const char* text_file, bool appended, std::string* note
 std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault) {
     const std::string name = sidecar_name(text_file);
     if (dos_access(name.c_str(), 0) != 0) return std::vector<DataField>{};
-    const auto bytes = read_whole(name);
+    bool too_large = false;
+    const auto bytes = read_whole(name, &too_large);
     if (!bytes) {
-        fault = name + " ignored: " + dos_error();
+        fault = name + " ignored: " + (too_large ? "it is larger than 1 MiB" : dos_error());
         return std::nullopt;
     }
     std::string reason;

@@ -62,6 +62,15 @@ const char* open_mode_text(WriteMode mode);
 // in screen_file. For harnesses that run the program more than once.
 void screenfile_reset();
 
+// The last name that named a file the painter read or wrote, as it was
+// given: the command line's FILE, then each F7, F8 and F9 that wrote or
+// read its file (never a name still being typed or refused in a field).
+// Empty before any. Async-signal-safe to read: the rescue names its file
+// after it.
+const char* last_named_file();
+// Makes `name` last_named_file; one of PATH_MAX bytes or more is not taken.
+void note_named_file(const char* name);
+
 // The characters allowed in a file name: letters, digits and . _ - + , @ ~ /
 extern const char name_chars[];
 // Why the file-name dialogs do not take `name`, in one line of at most 69
@@ -96,7 +105,8 @@ void forget_export_names();
 // then the formatter's bytes through the save. file_name, the text files'
 // name, is left as it was. The procedure's name follows the format's
 // name_fault. F7 is this for c-conio.
-void export_with_dialogs(const ExportFormat& format);
+// Returns the name of the file written, empty when nothing was.
+std::string export_with_dialogs(const ExportFormat& format);
 // The menu of Shift-F7 over `table`'s formats that have no key of their own:
 // keys 1 to 9 then a to z, or the highlight moved by the arrows, PgUp, PgDn,
 // Home and End and taken by Enter, or a click. The format chosen, or null
@@ -245,9 +255,6 @@ DialogResult procedure_name_dialog_offering(const char* offer);
 // The same for a procedure of `format`, whose name_fault (set) says which
 // names are valid, asking for its name_kind's name ("Enter Module Name:").
 DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
-// The procedure name a file's name offers: its last part up to its first
-// dot ("forms/menu.txt" gives "menu"), or "" when that is no valid C name.
-std::string procedure_name_of_file(const char* path);
 // c_name_fault (formats/formats.h) for a C string; a null name has none.
 const char* procedure_name_fault(const char* name);
 

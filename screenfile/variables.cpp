@@ -1,6 +1,10 @@
 // The screen-file program variables, their start values and screenfile_reset.
 #include "screenfile/screenfile.h"
 
+#include <climits>
+#include <csignal>
+#include <cstring>
+
 namespace {
 
 // The one place the start values are written: the variables are the fields
@@ -33,9 +37,29 @@ int16_t& load_mode = variables.load_mode;
 DosFile*& screen_file = variables.screen_file;
 WriteMode& chosen_mode = variables.chosen_mode;
 
+namespace {
+
+// Two buffers: the one a signal handler may be reading is never written;
+// the other takes the new name, then becomes the one read.
+char named_files[2][PATH_MAX];
+volatile sig_atomic_t named_file_shown = 0;
+
+}  // namespace
+
+const char* last_named_file() { return named_files[named_file_shown]; }
+
+void note_named_file(const char* name) {
+    const std::size_t length = std::strlen(name);
+    if (length >= PATH_MAX) return;
+    const int other = 1 - named_file_shown;
+    std::memcpy(named_files[other], name, length + 1);
+    named_file_shown = other;
+}
+
 void screenfile_reset() {
     // A stream is open only while a command runs to its end without reading
     // a key, so none is left open here.
     variables = ScreenfileVariables{};
     forget_export_names();
+    note_named_file("");
 }

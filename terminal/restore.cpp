@@ -80,6 +80,7 @@ void on_termination(int sig) {
         // emergency actions do that): do not wait for it any longer.
         emergency_restore_terminal();
         run_rescue_writer();
+        tell_rescue();
         default_and_raise(sig);
         _exit(128 + sig);
     }
@@ -87,10 +88,29 @@ void on_termination(int sig) {
     wake();
 }
 
+volatile sig_atomic_t crashing = 0;
+
 void on_crash(int sig) {
+    // The work is kept while the program's screen is still up: what gives
+    // the terminal back could fail too. A crash inside the rescue itself
+    // comes back here (the signal is let through for the rescue's time) and
+    // only gives the terminal back.
+    if (!crashing) {
+        crashing = 1;
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, sig);
+        sigset_t old;
+        sigprocmask(SIG_UNBLOCK, &own, &old);
+        run_rescue_writer();
+        sigprocmask(SIG_SETMASK, &old, nullptr);
+    }
     emergency_restore_terminal();
+    tell_rescue();
     // The previous handler (or the default action) gets the signal: a fault
-    // repeats when this handler returns, a raised signal is delivered then.
+    // repeats when this handler returns, a raised signal is delivered then
+    // (the signal is held while this handler runs), so that a previous
+    // handler sees the program's own frame.
     sigaction(sig, &previous[sig], nullptr);
     raise(sig);
 }
@@ -251,6 +271,7 @@ bool take_resume_request() {
 void end_by_signal(int sig) {
     emergency_restore_terminal();
     run_rescue_writer();
+    tell_rescue();
     default_and_raise(sig);
     _exit(128 + sig);
 }

@@ -23,8 +23,9 @@ void emergency_restore_terminal();
 // by that signal. Their handler acts at once instead, through the emergency
 // actions, when a second one comes before the wait has acted or while
 // `act_at_once` says so (a save in progress). Crash signals (SEGV, BUS, FPE,
-// ILL, ABRT) run the emergency actions, put the previous handler back and
-// raise again. SIGWINCH records a redraw request, SIGCONT a resume request
+// ILL, ABRT) run the rescue writer (a crash inside it skips it), the
+// emergency actions and the rescue's report, put the previous handler back
+// and raise again. SIGWINCH records a redraw request, SIGCONT a resume request
 // and a redraw, SIGTSTP a stop request. SIGXFSZ is ignored, so that writing past the file size
 // limit fails with EFBIG. A termination signal ignored when the program
 // started stays ignored.

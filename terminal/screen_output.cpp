@@ -50,6 +50,8 @@ struct ScreenState {
     // costs more than the cells of a typed key themselves.
     bool direct = false;
     int fd = -1;
+    int term_rows = 0;   // the terminal's size
+    int term_cols = 0;
     FrameWriter writer;
     std::unique_ptr<FrameCell[]> frame;   // the cells of the frame last sent
     char utf8_glyph[256][5] = {};
@@ -149,7 +151,7 @@ const char* const question_short[] = {"Needs 80 x 24", "Unsaved work", "Y leaves
 
 bool fits(const char* const* lines, int count) {
     for (int i = 0; i < count; ++i)
-        if (std::strlen(lines[i]) > static_cast<std::size_t>(COLS)) return false;
+        if (std::strlen(lines[i]) > static_cast<std::size_t>(state.term_cols)) return false;
     return true;
 }
 
@@ -163,12 +165,12 @@ void show_notice() {
     }
     if (state.direct) {
         FrameWriter& w = state.writer;
-        w.rows = LINES;
-        w.cols = COLS;
+        w.rows = state.term_rows;
+        w.cols = state.term_cols;
         writer_clear(w);
         char glyph[2] = {0, 0};
-        for (int r = 0; r < count && r < LINES; ++r) {
-            for (int i = 0; lines[r][i] != '\0' && i < COLS; ++i) {
+        for (int r = 0; r < count && r < state.term_rows; ++r) {
+            for (int i = 0; lines[r][i] != '\0' && i < state.term_cols; ++i) {
                 glyph[0] = lines[r][i];
                 writer_cell(w, r, i, glyph, CellLook{});
             }
@@ -178,7 +180,7 @@ void show_notice() {
         return;
     }
     werase(stdscr);
-    for (int r = 0; r < count && r < LINES; ++r) mvwaddnstr(stdscr, r, 0, lines[r], COLS);
+    for (int r = 0; r < count && r < state.term_rows; ++r) mvwaddnstr(stdscr, r, 0, lines[r], state.term_cols);
     curs_set(0);
     wrefresh(stdscr);
 }
@@ -187,8 +189,8 @@ void show_notice() {
 // exactly 24 rows, where PC row 23 is left out; 0 when the terminal is too
 // small for either.
 int screen_rows() {
-    if (COLS < SCREEN_COLS || LINES < SCREEN_ROWS - 1) return 0;
-    return LINES >= SCREEN_ROWS ? SCREEN_ROWS : SCREEN_ROWS - 1;
+    if (state.term_cols < SCREEN_COLS || state.term_rows < SCREEN_ROWS - 1) return 0;
+    return state.term_rows >= SCREEN_ROWS ? SCREEN_ROWS : SCREEN_ROWS - 1;
 }
 
 // The PC row shown on terminal row `row` of `rows`.
@@ -311,13 +313,17 @@ bool place_cursor(int rows) {
 
 }  // namespace
 
-void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
+void screen_start(ColourDepth depth, bool unicode, bool direct, int tty_fd, int rows, int cols) {
     state.depth = depth;
     state.unicode = unicode;
+    state.direct = direct;
     state.fd = tty_fd;
+    state.term_rows = rows;
+    state.term_cols = cols;
     for (int b = 0; b < 256; ++b) {
         const PlainGlyph plain = cp437_plain(static_cast<uint8_t>(b));
-        state.plain_glyph[b] = plain.acs != 0 ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
+        // The line-drawing map is ncurses' own, filled only when it runs.
+        if (!direct) state.plain_glyph[b] = plain.acs != 0 ? NCURSES_ACS(plain.acs) : static_cast<chtype>(plain.ascii);
         const auto glyph = static_cast<wchar_t>(cp437_glyphs[static_cast<std::size_t>(b)]);
         // A glyph the locale cannot show in one cell would shift the row.
         state.wide_glyph[b] = wcwidth(glyph) == 1 ? glyph : static_cast<wchar_t>(plain.ascii);
@@ -325,8 +331,6 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
         std::memcpy(state.utf8_glyph[b], utf8.bytes, utf8.size);
         state.utf8_glyph[b][utf8.size] = '\0';
     }
-    const char* cup = capability("cup");
-    state.direct = unicode && cup != nullptr;
     if (state.direct) {
         static constexpr struct {
             const char* TerminalCaps::*field;
@@ -350,16 +354,19 @@ void screen_start(ColourDepth depth, bool unicode, int tty_fd) {
         c.xenl = tigetflag("xenl") > 0;
         c.bce = tigetflag("bce") > 0;
         state.writer.depth = depth;
-        // One refresh through ncurses sends its own start-up (alternate
-        // screen, keypad mode); from then on ncurses sends nothing until it ends.
-        wrefresh(stdscr);
-        // Runs before ncurses' own ending, which does not know our attributes.
+        // Runs before the terminal's own ending, which does not know our attributes.
         push_restore(leave_direct, nullptr);
     } else {
         // ncurses may then move shifted rows with the terminal's own
         // insert and delete line.
         idlok(stdscr, TRUE);
     }
+    screen_invalidate();
+}
+
+void screen_resize(int rows, int cols) {
+    state.term_rows = rows;
+    state.term_cols = cols;
     screen_invalidate();
 }
 
@@ -396,8 +403,8 @@ void screen_flush() {
     state.question = nullptr;
     if (state.direct) {
         FrameWriter& w = state.writer;
-        w.rows = LINES;
-        w.cols = COLS;
+        w.rows = state.term_rows;
+        w.cols = state.term_cols;
         send_frame(rows);
         const HardwareCursor shown = shown_cursor(rows);
         writer_cursor(w, shown.row, shown.col);

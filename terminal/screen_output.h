@@ -9,11 +9,16 @@
 constexpr int SCREEN_ROWS = 25;
 constexpr int SCREEN_COLS = 80;
 
-// Pre: ncurses runs on the terminal (and start_color ran for a colour depth).
 // `unicode`: the locale can show the code page's glyphs; otherwise line
-// drawing and ASCII look-alikes stand in. `tty_fd` is the terminal ncurses
-// writes to.
-void screen_start(ColourDepth depth, bool unicode, int tty_fd);
+// drawing and ASCII look-alikes stand in. `direct`: frames go out through
+// our own writer to `tty_fd`, with the strings of the terminfo entry set up
+// for it (pre: `unicode`, and the entry has `cup`); otherwise through
+// ncurses (pre: ncurses runs on the terminal, and start_color ran for a
+// colour depth). `rows` x `cols`: the terminal's size.
+void screen_start(ColourDepth depth, bool unicode, bool direct, int tty_fd, int rows, int cols);
+
+// The terminal's size changed to `rows` x `cols`: the next flush draws everything.
+void screen_resize(int rows, int cols);
 
 // Sends what changed since the last call, places or hides the cursor and
 // refreshes the terminal; does nothing when nothing changed. A terminal

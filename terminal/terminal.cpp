@@ -266,9 +266,19 @@ void stop_for_shell() {
     stop_by_terminal_signal();
 }
 
+// Whether frames go out through the front-end's own writer (a UTF-8 locale
+// and a terminal that addresses its cursor): then ncurses is never started
+// and the terminfo entry alone serves.
+bool direct = false;
+int term_rows = 0;
+int term_cols = 0;
+
 void read_terminal_size() {
     struct winsize ws {};
-    if (ioctl(tty_fd, TIOCGWINSZ, &ws) == 0 && ws.ws_row > 0 && ws.ws_col > 0) resizeterm(ws.ws_row, ws.ws_col);
+    if (ioctl(tty_fd, TIOCGWINSZ, &ws) != 0 || ws.ws_row == 0 || ws.ws_col == 0) return;
+    term_rows = ws.ws_row;
+    term_cols = ws.ws_col;
+    if (!direct) resizeterm(ws.ws_row, ws.ws_col);
 }
 
 // Acts on what signals asked for since the last key call.
@@ -278,8 +288,8 @@ void serve_signals() {
     if (take_resume_request()) resume_modes();
     if (take_redraw_request()) {
         read_terminal_size();
-        clearok(curscr, TRUE);
-        screen_invalidate();
+        if (!direct) clearok(curscr, TRUE);
+        screen_resize(term_rows, term_cols);
     }
 }
 
@@ -402,7 +412,10 @@ public:
 
     [[noreturn]] void exit_program(int status) override {
         restore_terminal();
-        if (status != 0) run_rescue_writer();
+        if (status != 0) {
+            run_rescue_writer();
+            tell_rescue();
+        }
         std::exit(status);
     }
 
@@ -419,14 +432,10 @@ void open_terminal() {
     push_restore([] { put_back_saved_modes(TCSADRAIN); }, [] { put_back_saved_modes(TCSANOW); });
 }
 
-void start_curses() {
+// Loads the terminal's terminfo entry, or ends the program saying why.
+void load_entry() {
     const char* term = std::getenv("TERM");
     if (term == nullptr || *term == '\0') fail("needs a terminal: TERM is not set");
-    // Close-on-exec like tty_fd: no program started later may hold the terminal.
-    const int in_fd = fcntl(tty_fd, F_DUPFD_CLOEXEC, 0);
-    tty_out = fdopen(tty_fd, "w");
-    tty_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
-    if (tty_out == nullptr || tty_in == nullptr) fail("needs a terminal: /dev/tty cannot be opened");
     // The entry is tried on its own first: a failing newterm leaves memory
     // behind that nothing can release.
     int setup_error = 0;
@@ -434,47 +443,59 @@ void start_curses() {
         std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s has no terminfo entry\n", term);
         std::exit(1);
     }
-    const bool addressable = cap_string("cup") != nullptr;
-    del_curterm(cur_term);
-    if (!addressable) {
+    if (cap_string("cup") == nullptr) {
         std::fprintf(stderr, "screenwright: needs a terminal that can move its cursor: TERM=%s cannot\n", term);
         std::exit(1);
     }
-    screen = newterm(nullptr, tty_out, tty_in);
-    if (screen == nullptr) {
-        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s cannot be started\n", term);
-        std::exit(1);
-    }
-    set_term(screen);
+}
+
+// The restore actions of the terminal's modes and the input modes switched
+// on; `leave` gives the terminal back its own screen and keypad modes.
+void push_mode_restores(RestoreAction leave) {
     prepare_input_modes();
     prepare_clipboard();
     prepare_emergency_bytes();
-    // Runs after ncurses' ending, once the attributes are reset.
+    // Runs after the ending, once the attributes are reset.
     push_restore(
         [] {
             if (!output_stuck) send_bounded(exit_clear.data(), exit_clear.size());
         },
         nullptr);
-    push_restore(
-        [] {
-            // A terminal that does not read gets the emergency ending, which
-            // gives up after a bound, instead of the library's blocking one.
-            if (!terminal_takes_output()) {
-                output_stuck = 1;
-                emergency_leave();
-                return;
-            }
-            endwin();
-            std::fflush(tty_out);
-        },
-        emergency_leave);
-    // Before the library's ending; the emergency bytes begin with the same.
+    push_restore(leave, emergency_leave);
+    // Before the ending; the emergency bytes begin with the same.
     push_restore(
         [] {
             if (!output_stuck) send_bounded(input_modes_off.data(), input_modes_off.size());
         },
         nullptr);
     send_bounded(input_modes_on.data(), input_modes_on.size());
+}
+
+void start_curses() {
+    const char* term = std::getenv("TERM");
+    del_curterm(cur_term);
+    // Close-on-exec like tty_fd: no program started later may hold the terminal.
+    const int in_fd = fcntl(tty_fd, F_DUPFD_CLOEXEC, 0);
+    tty_out = fdopen(tty_fd, "w");
+    tty_in = in_fd >= 0 ? fdopen(in_fd, "r") : nullptr;
+    if (tty_out == nullptr || tty_in == nullptr) fail("needs a terminal: /dev/tty cannot be opened");
+    screen = newterm(nullptr, tty_out, tty_in);
+    if (screen == nullptr) {
+        std::fprintf(stderr, "screenwright: needs a terminal it knows: TERM=%s cannot be started\n", term);
+        std::exit(1);
+    }
+    set_term(screen);
+    push_mode_restores([] {
+        // A terminal that does not read gets the emergency ending, which
+        // gives up after a bound, instead of the library's blocking one.
+        if (!terminal_takes_output()) {
+            output_stuck = 1;
+            emergency_leave();
+            return;
+        }
+        endwin();
+        std::fflush(tty_out);
+    });
     // Raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control.
     raw();
     noecho();
@@ -486,19 +507,95 @@ void start_curses() {
     leaveok(stdscr, FALSE);
     scrollok(stdscr, FALSE);
     have_program_modes = tcgetattr(tty_fd, &program_modes) == 0;
+    term_rows = LINES;
+    term_cols = COLS;
+}
+
+void append_string(std::string& out, const char* cap) {
+    if (const char* s = cap_string(cap)) {
+        collecting = &out;
+        tputs(s, 1, collect_byte);
+        collecting = nullptr;
+    }
+}
+
+// What the ending sends where ncurses never ran: the default colours, the
+// cursor to the last row's start (where the shell goes on, when the
+// terminal has no screen of its own to go back to), the terminal's own
+// screen and keypad mode back.
+void leave_terminfo_only() {
+    if (!terminal_takes_output()) {
+        output_stuck = 1;
+        emergency_leave();
+        return;
+    }
+    std::string ending;
+    append_string(ending, "op");
+    if (const char* cup = cap_string("cup"))
+        if (const char* s = tiparm(cup, term_rows - 1, 0)) ending += s;
+    append_string(ending, "rmcup");
+    append_string(ending, "rmkx");
+    send_bounded(ending.data(), ending.size());
+}
+
+// The terminal's modes set as ncurses' raw(), noecho() and nonl() set
+// them, and the start-up it sends (alternate screen, the whole screen as the
+// scroll region, plain attributes, no insert mode, automatic margins,
+// keypad mode, the default colours), from the terminfo entry alone.
+void start_terminfo_only() {
+    push_mode_restores(leave_terminfo_only);
+    struct termios modes = saved_modes;
+    // Raw: Ctrl-C, Ctrl-S, Ctrl-Q and Ctrl-Z are keys, not signals or flow control.
+    modes.c_lflag &= static_cast<tcflag_t>(~(ICANON | ISIG | IEXTEN | ECHO | ECHONL));
+    modes.c_iflag &= static_cast<tcflag_t>(~(IXON | BRKINT | PARMRK | ICRNL));
+    modes.c_oflag &= static_cast<tcflag_t>(~ONLCR);
+    modes.c_cc[VMIN] = 1;
+    modes.c_cc[VTIME] = 0;
+    tcsetattr(tty_fd, TCSADRAIN, &modes);
+    have_program_modes = tcgetattr(tty_fd, &program_modes) == 0;
+    term_rows = tigetnum("lines") > 0 ? tigetnum("lines") : 24;
+    term_cols = tigetnum("cols") > 0 ? tigetnum("cols") : 80;
+    read_terminal_size();
+    std::string start;
+    append_string(start, "smcup");
+    if (const char* csr = cap_string("csr"))
+        if (const char* s = tiparm(csr, 0, term_rows - 1)) start += s;
+    for (const char* cap : {"sgr0", "rmir", "smam", "smkx", "op"}) append_string(start, cap);
+    send_bounded(start.data(), start.size());
+}
+
+// The colours of the terminal as ncurses' has_colors() and start_color()
+// find them, from the entry alone: false where it has none.
+bool entry_colours(int* colours, int* pairs) {
+    *colours = tigetnum("colors");
+    *pairs = tigetnum("pairs");
+    if (*colours < 0 || *pairs < 0) return false;
+    const auto both = [](const char* a, const char* b) { return cap_string(a) != nullptr && cap_string(b) != nullptr; };
+    return both("setaf", "setab") || both("setf", "setb") || cap_string("scp") != nullptr;
 }
 
 }  // namespace
 
 void terminal_start() {
     std::setlocale(LC_ALL, "");
+    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
     open_terminal();
-    start_curses();
+    load_entry();
+    direct = unicode;
+    if (direct)
+        start_terminfo_only();
+    else
+        start_curses();
 
     MachineConfig config;
     ColourDepth depth = ColourDepth::mono;
     // NO_COLOR keeps colour off altogether: start_color() is not called.
-    if (!no_colour_asked(std::getenv("NO_COLOR")) && has_colors() && start_color() == OK)
+    const bool colour_wanted = !no_colour_asked(std::getenv("NO_COLOR"));
+    int colours = 0;
+    int pairs = 0;
+    if (colour_wanted && direct && entry_colours(&colours, &pairs))
+        depth = colour_depth(colours, pairs);
+    else if (colour_wanted && !direct && has_colors() && start_color() == OK)
         depth = colour_depth(COLORS, COLOR_PAIRS);
     if (depth != ColourDepth::mono) {
         config.video_mode = 3;
@@ -508,9 +605,8 @@ void terminal_start() {
         config.adapter = Adapter::plain;
     }
     config.shadow_host = false;
-    const bool unicode = std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0;
 
-    screen_start(depth, unicode, tty_fd);
+    screen_start(depth, unicode, direct, tty_fd, term_rows, term_cols);
     key_input_start(tty_fd, terminfo_decoder_config());
     install_signal_handlers([] { return writing_frame != 0 || host_save_in_progress(); });
     // Newest first: a save cut short by a signal is rolled back before anything else.

@@ -72,4 +72,5 @@ IdleHook& idle_hook = variables.idle_hook;
 
 void window_layer_reset() {
     variables = WindowLayerVariables{};
+    forget_kept_windows();
 }

@@ -1,4 +1,6 @@
 // Opening, closing, clearing and framing windows, and keeping the cells beneath them.
+#include <csignal>
+
 #include <algorithm>
 #include <cstring>
 
@@ -13,7 +15,37 @@ int16_t fail_geometry() {
     return 0;
 }
 
+// The windows whose kept cells stand in for what they cover, oldest first.
+// A signal handler may read the list at any point: an entry is written
+// before the count takes it in, and the count drops before an entry moves.
+constexpr int16_t MAX_KEPT_WINDOWS = 32;
+const Window* volatile kept_windows[MAX_KEPT_WINDOWS];
+volatile sig_atomic_t kept_count = 0;
+
+void keep_window(const Window* window) {
+    if (kept_count >= MAX_KEPT_WINDOWS) return;
+    kept_windows[kept_count] = window;
+    kept_count = kept_count + 1;
+}
+
+void drop_kept_window(const Window* window) {
+    int16_t i = static_cast<int16_t>(kept_count - 1);
+    while (i >= 0 && kept_windows[i] != window) --i;
+    if (i < 0) return;
+    // Those after it move down one; meanwhile the count leaves out the last
+    // place, so that no entry is read twice or half moved.
+    const auto count = static_cast<int16_t>(kept_count);
+    kept_count = count - 1;
+    for (int16_t j = i; j + 1 < count; ++j) kept_windows[j] = kept_windows[j + 1];
+}
+
 }  // namespace
+
+void forget_kept_windows() { kept_count = 0; }
+
+int16_t kept_window_count() { return static_cast<int16_t>(kept_count); }
+
+const Window* kept_window(int16_t index) { return kept_windows[index]; }
 
 namespace started {
 
@@ -35,6 +67,7 @@ int16_t open_window(Window* window) {
         if (started::save_beneath(window) == -1) return 0;
         window->saved_by_open = window->saved_under;
         window->saved_under = callers_buffer;
+        keep_window(window);
     }
     started::clear_window(window);
     started::draw_frame(window, style);
@@ -135,6 +168,9 @@ int16_t restore_beneath(Window* window) {
     set_edge_mode(0, window);
     started::transfer_region(window->saved_under, window, region_window, REGION_WRITE);
     set_edge_mode(mode, window);
+    // The cells are back on the screen before the window leaves the list,
+    // and it leaves the list before its buffer goes.
+    drop_kept_window(window);
     free_buffer(window->saved_under);
     window->saved_under = nullptr;
     return 0;

@@ -285,6 +285,16 @@ int16_t save_beneath(Window* window);
 // null. Returns 0, or -1 when saved_under is null.
 int16_t restore_beneath(Window* window);
 
+// The windows open with the cells beneath them kept (saved_by_open), oldest
+// first: laying each one's kept cells back, newest first, over what the
+// screen shows gives the screen as it is with every window closed. A window
+// is listed from the moment its cells are kept until they are back on the
+// screen, and its buffer is released only after that. Async-signal-safe to
+// read: for the writer that keeps the painting when the program is ended.
+int16_t kept_window_count();
+// Pre: 0 <= index < kept_window_count().
+const Window* kept_window(int16_t index);
+
 // ---------------------------------------------------------------------------
 // Cell and attribute access. Regions are placed by the window's cursor and
 // measured in its current edge mode; the cursor and edges are put back.

@@ -22,5 +22,8 @@ extern Address& screen_buffer;
 extern int16_t& page_bytes;
 // display_ready, snow_check and shadow_update are declared in machine/machine.h.
 
+// Empties the list of windows with kept cells (window_layer_reset).
+void forget_kept_windows();
+
 // Program-wide scratch row: 80 cells.
 extern uint8_t (&cell_buffer)[160];

@@ -37,7 +37,7 @@ int main() {
     kept_file = std::getenv("RESCUE_PROBE_FILE");
     if (kept_file == nullptr) return 2;
     terminal_start();
-    set_rescue_writer(keep);
+    set_rescue_writer({keep, nullptr});
     const char* title = "rescue probe";
     for (int i = 0; title[i] != '\0'; ++i)
         poke_word({visible_segment(), static_cast<uint16_t>(i * 2)}, static_cast<uint16_t>(0x0700 | title[i]));

@@ -1,11 +1,17 @@
 """The C outputs c-curses and c-ansi of the fixture painting (format_probe:
-every code page 437 glyph, rows of 79 and 80 characters, blank rows between
-painted ones, C's special characters and trigraphs) compiled with gcc and
-clang as C99 and C++17 under -Wall -Wextra -pedantic -Werror, on their own
-and included into the caller's file, each program run in tmux at 80 x 25 in
-a UTF-8 locale over a screen filled with '#', and every cell of the pane
-compared with the painting. The empty painting compiles too, and so do the
-README's examples."""
+every code page 437 glyph in all 256 attributes, rows of 79 and 80
+characters, blank rows between painted ones, blinking and coloured blanks,
+C's special characters and trigraphs) compiled with gcc and clang as C99
+and C++17 under -Wall -Wextra -pedantic -Werror, on their own and included
+into the caller's file, each program run in tmux at 80 x 25 in a UTF-8
+locale over a screen filled with '#' under TERM=xterm-256color, and the
+C99 programs included also under TERM=xterm (8 colours, 64 pairs: bright
+as bold), and every cell of the pane compared with the painting: its
+character and its colours (`capture-pane -e`). tmux erases in its own
+default colours whatever the background (its own entry has no back-colour
+erase), so the programs get the two entries without `bce`, as tmux really
+is: curses then writes coloured blanks rather than erasing them. The empty painting compiles
+too, and so do the README's examples."""
 
 import os
 import re
@@ -15,7 +21,7 @@ import tempfile
 import textwrap
 import unittest
 
-from harness import Session
+from harness import Session, Style
 
 CONTROL_GLYPHS = " ☺☻♥♦♣♠•◘○◙♂♀♪♫☼►◄↕‼¶§▬↨↑↓→←∟↔▲▼"
 PC_GLYPHS = (CONTROL_GLYPHS + bytes(range(0x20, 0x7F)).decode("ascii") + "⌂"
@@ -36,6 +42,8 @@ int main(void)
     int r;
     setlocale(LC_ALL, "");
     initscr();
+    start_color();
+    use_default_colors();
     for (r = 0; r < 24; ++r) mvaddstr(r, 0, "%(fill)s");
     form(stdscr, 2, 0);
     move(24, 0);
@@ -68,11 +76,48 @@ def probe(*args: str) -> bytes:
                           stdout=subprocess.PIPE).stdout
 
 
-def painting_rows():
+def painting_cells():
+    """Rows 0 to the last drawn one of the fixture: [(character, attribute)]."""
     data = probe("cells")
-    cells = [[data[2 * (r * 80 + c)] for c in range(80)] for r in range(24)]
-    last = max(r for r in range(23) if any(ch != 0x20 for ch in cells[r]))
-    return ["".join(PC_GLYPHS[ch] for ch in cells[r]) for r in range(last + 1)]
+    cells = [[(data[2 * (r * 80 + c)], data[2 * (r * 80 + c) + 1]) for c in range(80)] for r in range(24)]
+    last = max(r for r in range(23) if any(cell != (0x20, 0x07) for cell in cells[r]))
+    return cells[:last + 1]
+
+
+def ansi_colour(pc: int) -> int:
+    """A PC colour number (blue 1, red 4) as the terminal's (red 1, blue 4)."""
+    return (pc & 2) | (pc >> 2 & 1) | (pc << 2 & 4)
+
+
+def curses_style(attribute: int, colours: int) -> Style:
+    """How c-curses draws a PC attribute on a terminal of `colours` colours:
+    light grey on black in the terminal's own colours, bright foregrounds
+    as bold below 16 colours (where light grey on black takes the
+    terminal's own colours too)."""
+    fg, bg, blink = attribute & 15, attribute >> 4 & 7, attribute & 0x80 != 0
+    if colours >= 16:
+        if attribute & 0x7F == 0x07:
+            return Style(blink=blink)
+        return Style(fg=ansi_colour(fg & 7) + (8 if fg & 8 else 0), bg=ansi_colour(bg), blink=blink)
+    bold = fg & 8 != 0
+    if attribute & 0x77 == 0x07:
+        return Style(bold=bold, blink=blink)
+    return Style(fg=ansi_colour(fg & 7), bg=ansi_colour(bg), bold=bold, blink=blink)
+
+
+def ansi_style(attribute: int) -> Style:
+    """How c-ansi writes a PC attribute: 0x07 as the terminal's own colours,
+    the others with explicit colours, bright foregrounds as 90-97."""
+    if attribute == 0x07:
+        return Style()
+    fg, bg = attribute & 15, attribute >> 4 & 7
+    return Style(fg=ansi_colour(fg & 7) + (8 if fg & 8 else 0), bg=ansi_colour(bg), blink=attribute & 0x80 != 0)
+
+
+def seen(character: str, style: Style):
+    """A cell as the eye sees it: a blank shows only its background (and
+    blinks, bold or not, as nothing)."""
+    return (character, style.bg) if character in " \u00a0" else (character, style)
 
 
 def missing_tools():
@@ -94,10 +139,28 @@ def curses_flags(kind: str):
     return cflags, libs
 
 
+def terminfo_without_bce(directory: str) -> None:
+    """Compiles xterm's and xterm-256color's entries without `bce` into
+    `directory`, for TERMINFO."""
+    for term in ("xterm", "xterm-256color"):
+        entry = subprocess.run(["infocmp", "-x", term], check=True, stdout=subprocess.PIPE, text=True).stdout
+        source = os.path.join(directory, term + ".src")
+        with open(source, "w") as f:
+            f.write(re.sub(r"\bbce,", "", entry))
+        subprocess.run(["tic", "-x", "-o", directory, source], check=True)
+
+
 class COutputs(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.rows = painting_rows()
+        cls.terminfo = tempfile.mkdtemp(prefix="sw-terminfo-")
+        terminfo_without_bce(cls.terminfo)
+        cls.cells = painting_cells()
+        cls.rows = ["".join(PC_GLYPHS[ch] for ch, _ in row) for row in cls.cells]
+
+    @classmethod
+    def tearDownClass(cls):
+        shutil.rmtree(cls.terminfo, ignore_errors=True)
 
     def setUp(self):
         self.assertEqual(missing_tools(), [], "needed to compile the C outputs")
@@ -108,7 +171,7 @@ class COutputs(unittest.TestCase):
         r = subprocess.run([cc, *args], cwd=self.dir, stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self.assertEqual(r.returncode, 0, f"{cc} {' '.join(args)}\n{r.stdout.decode(errors='replace')}")
 
-    def build(self, kind, cc, language, included) -> str:
+    def build(self, kind, cc, language, included, defines=()) -> str:
         """The caller's program for one way of building; its path."""
         cflags, libs = curses_flags(kind)
         caller, declaration = (CURSES_CALLER, CURSES_DECLARATION) if kind == "c-curses" \
@@ -116,7 +179,7 @@ class COutputs(unittest.TestCase):
         main = os.path.join(self.dir, "main.c")
         with open(main, "w") as f:
             f.write(caller % {"include": '#include "form.c"' if included else declaration, "fill": FILL})
-        flags = LANGUAGES[language] + STRICT + cflags
+        flags = LANGUAGES[language] + STRICT + cflags + list(defines)
         program = f"prog-{cc}-{language}-{'included' if included else 'alone'}"
         objects = ["main.o"]
         self.compile(cc, flags + ["-c", "main.c", "-o", "main.o"])
@@ -130,9 +193,17 @@ class COutputs(unittest.TestCase):
     def expected_screen(self):
         return [FILL, FILL] + self.rows + [FILL] * (24 - 2 - len(self.rows))
 
-    def run_in_tmux(self, program, what):
+    def expected_looks(self, kind, term, coloured=True):
+        """Rows 2 to 2 + the form's rows as they should look: (character, Style)."""
+        colours = 8 if term == "xterm" else 256
+        style = (lambda a: curses_style(a, colours)) if kind == "c-curses" else ansi_style
+        if not coloured:
+            style = lambda a: Style()
+        return [[seen(PC_GLYPHS[ch], style(attribute)) for ch, attribute in row] for row in self.cells]
+
+    def run_in_tmux(self, program, what, kind, term, coloured=True):
         want = self.expected_screen()
-        with Session([program], env=UTF8, cwd=self.dir) as s:
+        with Session([program], env={**UTF8, "TERM": term, "TERMINFO": self.terminfo}, cwd=self.dir) as s:
             try:
                 s.wait_until(lambda: s.screen()[:24] == want, "the form over the filled screen")
             except AssertionError:
@@ -140,6 +211,11 @@ class COutputs(unittest.TestCase):
                 wrong = [(r, c, want[r][c], got[r][c]) for r in range(24) for c in range(80)
                          if c >= len(got[r]) or got[r][c] != want[r][c]][:8]
                 self.fail(f"{what}: cells (row, col, painted, shown) differ: {wrong}")
+            shown = s.styled_screen()
+            looks = self.expected_looks(kind, term, coloured)
+            wrong = [(2 + r, c, looks[r][c], seen(*shown[2 + r][c]))
+                     for r in range(len(looks)) for c in range(80) if seen(*shown[2 + r][c]) != looks[r][c]]
+            self.assertEqual(len(wrong), 0, f"{what}: {len(wrong)} cells (row, col, painted, shown) differ: " + "\n".join(map(str, wrong[:8])))
             s.keys("Enter")
             self.assertEqual(s.wait_exit(), 0, what)
 
@@ -149,12 +225,23 @@ class COutputs(unittest.TestCase):
         for cc in COMPILERS:
             for language in LANGUAGES:
                 for included in (True, False):
-                    what = f"{kind} with {cc} as {language}, {'included' if included else 'on its own'}"
-                    with self.subTest(what):
-                        self.run_in_tmux(self.build(kind, cc, language, included), what)
+                    program = self.build(kind, cc, language, included)
+                    terms = ["xterm-256color"] + (["xterm"] if language == "C99" and included else [])
+                    for term in terms:
+                        what = f"{kind} with {cc} as {language}, {'included' if included else 'on its own'}, TERM={term}"
+                        with self.subTest(what):
+                            self.run_in_tmux(program, what, kind, term)
 
     def test_c_curses_draws_every_cell_in_its_place(self):
         self.check_format("c-curses")
+
+    def test_c_curses_with_too_few_pairs_draws_no_colours(self):
+        """63 pairs from pair 2 do not fit the 64 of TERM=xterm: the text is
+        drawn in the normal attributes, no colour, bold or blink."""
+        with open(os.path.join(self.dir, "form.c"), "wb") as f:
+            f.write(probe("c-curses", "form"))
+        program = self.build("c-curses", "gcc", "C99", True, ["-Dform_PAIR_BASE=2"])
+        self.run_in_tmux(program, "c-curses from pair 2 under TERM=xterm", "c-curses", "xterm", coloured=False)
 
     def test_c_ansi_writes_every_cell_in_its_place(self):
         self.check_format("c-ansi")
@@ -182,12 +269,20 @@ class COutputs(unittest.TestCase):
         self.assertEqual(len(examples), 2, "one example for c-curses, one for c-ansi")
         with open(os.path.join(self.dir, "menu.txt"), "wb") as f:
             f.write(b"\xc9\xcd\xbb menu\r\n")
+        # The box in yellow on blue: the examples draw a screen with colours.
+        rows = ["1E" * 3 + "07" * 77] + ["07" * 80] * 22
+        with open(os.path.join(self.dir, "menu.txt.colours"), "w") as f:
+            f.write('{"version":1,"rows":[\n' + ",\n".join(f'"{row}"' for row in rows) + "\n]}\n")
         for kind, example in zip(("c-curses", "c-ansi"), examples):
             with self.subTest(kind):
                 self.assertIn(f"--export {kind} menu.txt > menu.c", example)
+                exported = subprocess.run([os.environ["SCREENWRIGHT"], "--export", kind, "menu.txt"],
+                                          cwd=self.dir, stdout=subprocess.PIPE, check=True).stdout
+                self.assertIn(b"menu_PAIRS = 1" if kind == "c-curses" else b"\\033[0;93;44m", exported)
+                if kind == "c-curses":
+                    self.assertIn("start_color();", example)
                 with open(os.path.join(self.dir, "menu.c"), "wb") as f:
-                    f.write(subprocess.run([os.environ["SCREENWRIGHT"], "--export", kind, "menu.txt"],
-                                           cwd=self.dir, stdout=subprocess.PIPE, check=True).stdout)
+                    f.write(exported)
                 with open(os.path.join(self.dir, "main.c"), "w") as f:
                     f.write(example)
                 cflags, libs = curses_flags(kind)

@@ -43,10 +43,10 @@ def painted(s: Session, looks_painted):
 
 def choose_pen(s: Session, digits: str) -> None:
     s.keys("F12")
-    s.wait_for("Pen colour")
+    s.wait_for("K blink  P cursor cell")   # the pen dialog's keys
     s.type(digits)
     s.keys("Enter")
-    s.wait_until(lambda: not any("Pen colour" in row for row in s.screen()), "the pen dialog closed")
+    s.wait_until(lambda: not any("K blink" in row for row in s.screen()), "the pen dialog closed")
     s.wait_row(24, "F1 FOR HELP")
 
 

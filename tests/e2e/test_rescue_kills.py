@@ -3,8 +3,8 @@
 a preloaded shim counts the writes and fsyncs of the NAME.save that a
 SIGTERM makes, then for every one of them in turn a fresh painter is sent
 SIGTERM and killed with SIGKILL just before it. Each time the directory
-must hold the loaded file as it was and no NAME.save at all (the file gets
-its name only once it is complete and on disk), and the terminal must be
+must hold the loaded file as it was and no NAME.save, or a whole one (the
+file gets its name only once it is complete and on disk), and the terminal must be
 as before: it was given back before the painting was written."""
 
 import os
@@ -63,7 +63,14 @@ def main() -> int:
             status = run(work, {"SW_SHIM_KILL_AT": str(n)})
             when = f"killed at call {n} of {len(calls)} ({' '.join(calls[n - 1][1:])})"
             assert status == 128 + signal.SIGKILL, f"{when}: exit status {status}"
-            assert sorted(os.listdir(work)) == ["menu.txt"], f"{when}: {sorted(os.listdir(work))}"
+            names = sorted(os.listdir(work))
+            # Named only once complete: a kill after the name was given (at
+            # the directory's sync) leaves the whole painting.
+            if names == ["menu.txt", "menu.txt.save"]:
+                with open(os.path.join(work, "menu.txt.save"), "rb") as f:
+                    assert f.read().startswith(PAINTED.encode() + b"\r\n"), f"{when}: a half-written menu.txt.save"
+            else:
+                assert names == ["menu.txt"], f"{when}: {names}"
             with open(os.path.join(work, "menu.txt"), "rb") as f:
                 assert f.read() == OLD, f"{when}: menu.txt changed"
     finally:

@@ -104,9 +104,10 @@ def check(command: str, kind: str, prompt: str, ending: str) -> None:
             s.assert_restored()
         after = directory_state(work)
         if ending == "SIGHUP":
-            # The unsaved painting is kept beside the name given so far, as
-            # F9 writes it: the dialog over it is not part of it.
-            kept = "f.txt.save" if prompt != "file name" else "screenwright.save"
+            # The unsaved painting is kept as F9 writes it: the dialog over it
+            # is not part of it, and a name given in a dialog that has not
+            # written yet names nothing (no file was read or written).
+            kept = "screenwright.save"
             assert after.pop(kept, (None, None))[1] == b"painted text\r\n", f"{what}: {kept} in {after}"
         assert after == before, f"{what}: {after} != {before}"
 

@@ -8,7 +8,8 @@ directory must hold the old contents or the complete new ones under the
 name (after SIGKILL a hard-linked file may be caught half written, but then
 its backup NAME~ holds the old contents), nothing half written anywhere,
 and after SIGTERM neither a temporary file nor a backup, but the painting
-kept whole in NAME.save as F9 writes it. A hard-linked file
+kept whole as F9 writes it in screenwright.save (the save was rolled back:
+no file was written, so none names the rescue). A hard-linked file
 larger than the file size limit is refused before it is touched, and no end
 of that attempt leaves anything but the old file."""
 
@@ -27,6 +28,7 @@ SHIM = os.environ["SCREENWRIGHT_KILL_SHIM"]
 OLD = b"old line one\r\nold line two\r\n"
 PAINTED = ["first painted row", "second", "third and last"]
 LINES = "".join(row + "\r\n" for row in PAINTED).encode("cp437")
+RESCUE = "screenwright.save"
 
 
 class Way:
@@ -155,7 +157,7 @@ def check(way, work, when, after_sigterm):
             expected.add(name)
         elif name == "other.txt":
             assert os.stat(path).st_ino == os.stat(target).st_ino, f"{when}: the hard link was broken"
-        elif name == way.typed + ".save" and after_sigterm:
+        elif name == RESCUE and after_sigterm:
             # The painting was not saved: the termination kept it, after
             # the roll-back, as the text F9 writes.
             assert data == LINES, f"{when}: {name} holds {data!r}"
@@ -168,7 +170,7 @@ def check(way, work, when, after_sigterm):
             raise AssertionError(f"{when}: unexpected file {name}: {data!r}")
     assert set(names) == expected, f"{when}: files {names}, expected {sorted(expected)}"
     if after_sigterm:
-        assert way.typed + ".save" in names, f"{when}: the painting was not kept"
+        assert RESCUE in names, f"{when}: the painting was not kept"
         data = read(target) if os.path.exists(target) else None
         assert data in (way.old, way.new), f"{when}: after SIGTERM the file holds {data!r}"
 

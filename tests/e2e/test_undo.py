@@ -102,10 +102,10 @@ def paint_something(s: Session):
     # coloured, and undo and redo must give the colours back too.
     go_to(s, (4, 13))
     s.keys("F12")
-    s.wait_for("Pen colour")
+    s.wait_for("K blink  P cursor cell")   # the pen dialog's keys
     s.type("1E")
     s.keys("Enter")
-    s.wait_until(lambda: "Pen colour" not in s.row(3), "the pen dialog closed")
+    s.wait_until(lambda: not any("K blink" in row for row in s.screen()), "the pen dialog closed")
     s.type("blue")
     s.wait_until(lambda: s.style(4, 13) != s.style(4, 12), "the coloured cells")
 

@@ -130,6 +130,21 @@ TEST(CommandLineTest, EncodingIsCp437OrUtf8) {
     }
 }
 
+// A long word the user gave comes back cut to its start and end around an
+// ellipsis, between characters, never whole.
+TEST(CommandLineTest, LongWordsAreEchoedCut) {
+    const std::string word = std::string(5000, 'x') + "\u00e9nd";
+    for (const std::vector<std::string>& words :
+         {std::vector<std::string>{"--export", word, "f.txt"}, {"--encoding", word, "f.txt"},
+          {"a.txt", word}, {"--" + word}}) {
+        const CommandLine line = parse(words);
+        EXPECT_EQ(line.action, CommandAction::usage_error);
+        EXPECT_LT(line.error.size(), 200u) << line.error.substr(0, 100);
+        EXPECT_NE(line.error.find("x\u2026x"), std::string::npos) << line.error.substr(0, 200);
+        EXPECT_NE(line.error.find("\u00e9nd"), std::string::npos) << "the end of the word shows";
+    }
+}
+
 TEST(CommandLineTest, TheDialogsTakeNamesBelowOrBesideTheCurrentDirectory) {
     const struct {
         const char* name;
@@ -209,6 +224,17 @@ TEST_F(StartFileTest, TheExportReadsFileInTheEncodingAsked) {
         EXPECT_EQ(run_without_terminal(parse(c.words)), 0);
         EXPECT_EQ(::testing::internal::GetCapturedStdout(), c.text);
     }
+}
+
+TEST_F(StartFileTest, ALongNameIsEchoedCut) {
+    write("menu.txt");
+    const std::string name(10000, 'n');
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(run_without_terminal(parse({"--export", "c-curses", "--name", name, "menu.txt"})), 1);
+    const std::string said = ::testing::internal::GetCapturedStderr();
+    EXPECT_LT(said.size(), 200u);
+    EXPECT_EQ(said.rfind("screenwright: 'nnn", 0), 0u) << said;
+    EXPECT_NE(said.find("n\u2026n"), std::string::npos) << said;
 }
 
 TEST_F(StartFileTest, AFileThatCannotBeReadIsNamedOnStandardErrorWithTheReason) {

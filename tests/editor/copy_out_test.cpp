@@ -1,4 +1,5 @@
 // Shift-F8: a block copied out to the clipboard and to screenwright.clip.
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -54,6 +55,30 @@ TEST_F(CopyOutTest, MarkedWithADragAndCutAtTheBlocksEdges) {
     // Columns 3 to 5 of rows 1 to 4: the last row's x lies outside, so the
     // two rows at the end are blank and left out.
     copy([] { headless_push_drag(1, 3, 4, 5); }, "b\n\xE2\x95\x90\xE2\x95\x97");
+}
+
+// screenwright.clip is no file the user named: a link planted under its
+// name is replaced, and what it led to stays as it was.
+TEST_F(CopyOutTest, APlantedLinkIsReplacedNotWrittenThrough) {
+    const auto mark_with_keys = [] {
+        at_next_wait([] {
+            current_window->row = 1;
+            current_window->col = 2;
+            headless_push_keys({keys::shift_f(8), keys::shift_f(8)});
+        });
+    };
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        std::filesystem::create_directory("sub");
+        dir_.write("sub/victim", "victim\n");
+        std::filesystem::remove("screenwright.clip");
+        if (hard) std::filesystem::create_hard_link("sub/victim", "screenwright.clip");
+        else std::filesystem::create_symlink("sub/victim", "screenwright.clip");
+        copy(mark_with_keys, "a");
+        EXPECT_EQ(file_bytes("sub/victim"), "victim\n");
+        EXPECT_FALSE(std::filesystem::is_symlink("screenwright.clip"));
+        EXPECT_EQ(std::filesystem::hard_link_count("screenwright.clip"), 1u);
+    }
 }
 
 TEST_F(CopyOutTest, EscLeavesTheClipboardAndTheFileAlone) {

@@ -84,16 +84,17 @@ TEST_F(StatusLineTest, ALineThatCouldNotOpenWritesNothing) {
 }
 
 // A message stands in the status line's place, over all 78 columns of its
-// text area, for as long as no key has been read: the status text the
+// text area (a longer one shows its end), for as long as no key has been read: the status text the
 // editor writes after every command gives way to it until then, and comes
 // back whole (no letters of the message past its end) after the key.
 TEST_F(StatusLineTest, AMessageStandsUntilTheNextKey) {
     place_cursor(3, 4, current_window);
     open_status_line(2);
     show_status("OVERTYPE", "F1 FOR HELP", 'a');
-    const std::string message(90, 'm');
+    // Longer than the line: its end shows, where a message gives its reason.
+    const std::string message = std::string(50, 's') + std::string(40, 'e');
     show_message(message.c_str());
-    const std::string shown = " " + std::string(78, 'm') + " ";
+    const std::string shown = " ..." + message.substr(90 - 75) + " ";
     EXPECT_EQ(screen_row(24), shown);
     EXPECT_EQ(hardware_position(), (Position{3, 4}));
     show_status("OVERTYPE", "F1 FOR HELP", 'b');

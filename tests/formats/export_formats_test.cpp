@@ -93,6 +93,18 @@ TEST(AnsiFormat, TitleFromTheFileName) {
     }
 }
 
+TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDot) {
+    const struct {
+        const char* path;
+        const char* name;
+    } cases[] = {
+        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
+        {"", ""},             {".txt", ""},                             {"menu.d/form", "form"},
+        {"forms/", ""},       {"2menu.txt", "2menu"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
+}
+
 TEST(PictureAndPage, TitlesAreEscapedAndBadBytesReplaced) {
     struct Case {
         const char* name;

@@ -74,12 +74,41 @@ TEST(FieldsSidecar, RefusesAWholeFileForAnyFaultNamingIt) {
          "a does not fit the screen"},
         {R"({"version": 1, "fields": [{"name": "a", "row": 0, "col": 0, "width": 99999999999, "height": 1}]})",
          "a does not fit the screen"},
+        // What F2 refuses: a field over another, the same rectangle twice.
+        {R"({"version": 1, "fields": [{"name": "a", "row": 2, "col": 5, "width": 4, "height": 2},)"
+         R"({"name": "b", "row": 2, "col": 5, "width": 4, "height": 2}]})",
+         "b overlaps a"},
+        {R"({"version": 1, "fields": [{"name": "a", "row": 2, "col": 5, "width": 4, "height": 2},)"
+         R"({"name": "b", "row": 3, "col": 8, "width": 1, "height": 1}]})",
+         "b overlaps a"},
+        {R"({"version": 1, "fields": []} {"version": 1, "fields": []})",
+         "something other than white space follows its JSON value"},
+        {R"({"version": 1, "fields": []}x)", "something other than white space follows its JSON value"},
     };
     for (const Refused& c : cases) {
         std::string fault;
         EXPECT_FALSE(parse_fields_sidecar(c.bytes, &fault).has_value()) << c.bytes;
         EXPECT_EQ(fault, c.fault) << c.bytes;
     }
+}
+
+// Fields side by side touch without overlapping; white space may follow the
+// value, a NUL may not, nor more than 1 MiB in all.
+TEST(FieldsSidecar, TakesNeighboursAndTrailingSpaceButNoNulOrOverAMebibyte) {
+    const std::string neighbours =
+        R"({"version": 1, "fields": [{"name": "a", "row": 2, "col": 5, "width": 4, "height": 2},)"
+        R"({"name": "b", "row": 2, "col": 9, "width": 1, "height": 1},)"
+        R"({"name": "c", "row": 4, "col": 5, "width": 4, "height": 1}]})";
+    std::string fault;
+    const auto taken = parse_fields_sidecar(neighbours + " \r\n\t\n", &fault);
+    ASSERT_TRUE(taken.has_value()) << fault;
+    EXPECT_EQ(taken->size(), 3u);
+    using namespace std::string_literals;
+    EXPECT_FALSE(parse_fields_sidecar(neighbours + "\0garbage"s, &fault).has_value());
+    EXPECT_EQ(fault, "something other than white space follows its JSON value");
+    const std::string large = neighbours + std::string(FIELDS_SIDECAR_MAX_BYTES, ' ');
+    EXPECT_FALSE(parse_fields_sidecar(large, &fault).has_value());
+    EXPECT_EQ(fault, "it is larger than 1 MiB");
 }
 
 TEST(FieldsSidecar, KnowsItsOwnFilesByTheVersionKey) {

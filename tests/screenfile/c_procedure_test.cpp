@@ -122,20 +122,26 @@ protected:
         ADD_FAILURE() << command << "\n" << file_bytes("cc.log");
         return false;
     }
-    // The 25 rows the procedure `name` in out.c draws on the console; none
-    // when it does not compile or run.
-    std::vector<std::string> console_of(const char* name) {
+    // The 25 rows the procedure `name` in out.c draws on the console, built
+    // with `cc`; none when it does not compile or run. Their attributes go
+    // to `attributes`.
+    std::vector<std::string> console_of(const char* name, const std::string& cc = "gcc") {
+        attributes.clear();
         const std::string dir = std::filesystem::path(__FILE__).parent_path().string();
-        const std::string strict = "gcc -std=c89 -pedantic -Werror -Wformat -Wtrigraphs -I" + quoted(dir);
+        const std::string strict = cc + " -std=c89 -pedantic -Werror -Wformat -Wtrigraphs -I" + quoted(dir);
         if (!shell(strict + " -include cprintf_grid.h -c out.c -o out.o") ||
             !shell(strict + " -DPROCEDURE=" + name + " -c " + quoted(dir + "/cprintf_grid.c") + " -o grid.o") ||
-            !shell("gcc out.o grid.o -o console") || !shell("./console > console.bin"))
+            !shell(cc + " out.o grid.o -o console") || !shell("./console > console.bin"))
             return {};
         const std::string cells = file_bytes("console.bin");
         std::vector<std::string> rows;
-        for (size_t r = 0; r < 25 && cells.size() == 2000; ++r) rows.push_back(cells.substr(r * 80, 80));
+        for (size_t r = 0; r < 25 && cells.size() == 4000; ++r) {
+            rows.push_back(cells.substr(r * 80, 80));
+            attributes.push_back(cells.substr(2000 + r * 80, 80));
+        }
         return rows;
     }
+    std::vector<std::string> attributes;
 };
 
 TEST_F(CompileAndRunTest, TheProcedureRedrawsEveryPaintedCell) {
@@ -189,6 +195,35 @@ TEST_F(CompileAndRunTest, TheProcedureRedrawsEveryPaintedCell) {
     }
 }
 
+// Every attribute, in runs of one to four cells, on rows of 79 and 80
+// cells, with blanks in colour at the ends of rows and a row of them alone:
+// textattr before each run of another attribute, every cell in its
+// attribute, the console left in light grey on black.
+TEST_F(CompileAndRunTest, AColouredProcedureWritesEveryAttribute) {
+    Painting p = read_painting();
+    for (int r = 0; r <= LAST_PAINT_ROW; ++r)
+        for (PaintedCell& cell : p.cells[r]) cell = {' ', PLAIN_ATTRIBUTE};
+    for (int i = 0, attribute = 0; attribute < 256; ++attribute)
+        for (int n = 0; n <= attribute % 4 && i < 9 * 80 - 1; ++n, ++i)
+            p.cells[i / 80][i % 80] = {static_cast<uint8_t>(attribute % 2 ? 'A' + attribute % 26 : ' '), static_cast<uint8_t>(attribute)};
+    for (int c = 0; c < 79; ++c) p.cells[12][c] = {static_cast<uint8_t>("%?\\\"x"[c % 5]), static_cast<uint8_t>(c < 40 ? 0x07 : 0x1E)};
+    for (PaintedCell& cell : p.cells[14]) cell = {' ', 0x40};
+    p.cells[20][5] = {'!', 0x8F};
+    write_painting(p);
+    write("screen");
+    EXPECT_NE(file_bytes("out.c").find("textattr(0x1E);\r\n" R"(cprintf("%%?\\\"x%%?)"), std::string::npos);
+    for (const char* cc : {"gcc", "clang"}) {
+        SCOPED_TRACE(cc);
+        const std::vector<std::string> console = console_of("screen", cc);
+        ASSERT_EQ(console.size(), 25u) << "the console program printed " << file_bytes("console.bin").size() << " bytes";
+        for (int r = 0; r <= LAST_PAINT_ROW; ++r)
+            for (int c = 0; c < 80; ++c) {
+                ASSERT_EQ(static_cast<uint8_t>(console[r][c]), p.cells[r][c].character) << "row " << r << ", col " << c;
+                ASSERT_EQ(static_cast<uint8_t>(attributes[r][c]), p.cells[r][c].attribute) << "row " << r << ", col " << c;
+            }
+    }
+}
+
 TEST_F(CompileAndRunTest, TwoAppendedProceduresCompileTogether) {
     paint(0, 2, "MAIN MENU");
     write("menu");
@@ -218,15 +253,25 @@ TEST_F(CompileAndRunTest, TheProcedureCompilesAsC99AndCpp17UnderGccAndClang) {
     paint(2, 0, high.substr(0, 80));
     paint(3, 0, high.substr(80));
     paint(4, 79, "x");
-    write("screen");
-    make_file("unit.c", "int cprintf(const char *, ...);\n" + file_bytes("out.c"));
-    for (const auto& [command, package] : compilers) {
-        const std::string tool(command, std::string_view(command).find(' '));
-        if (std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) != 0) {
-            ADD_FAILURE() << tool << " is missing: install the Debian package " << package;
-            continue;
+    for (const bool coloured : {false, true}) {
+        SCOPED_TRACE(coloured ? "with colours" : "without colours");
+        if (coloured) {
+            Painting p = read_painting();
+            p.cells[0][3].attribute = 0x9E;
+            p.cells[6][0].attribute = 0x40;
+            write_painting(p);
         }
-        EXPECT_TRUE(shell(std::string(command) + " -Wall -Wextra -pedantic -Werror -c unit.c -o unit.o"));
+        write("screen");
+        EXPECT_EQ(file_bytes("out.c").find("textattr") != std::string::npos, coloured);
+        make_file("unit.c", "int cprintf(const char *, ...);\nvoid textattr(int);\n" + file_bytes("out.c"));
+        for (const auto& [command, package] : compilers) {
+            const std::string tool(command, std::string_view(command).find(' '));
+            if (std::system(("command -v " + tool + " > /dev/null 2>&1").c_str()) != 0) {
+                ADD_FAILURE() << tool << " is missing: install the Debian package " << package;
+                continue;
+            }
+            EXPECT_TRUE(shell(std::string(command) + " -Wall -Wextra -pedantic -Werror -c unit.c -o unit.o"));
+        }
     }
 }
 

@@ -151,6 +151,11 @@ TEST(PaintingColours, OnlyRowsZeroToTwentyTwoCount) {
     EXPECT_EQ(last_shown_row(p), -1);
     p.cells[23][0].attribute = 0x1E;
     EXPECT_FALSE(painting_has_colours(p)) << "row 23 is never saved";
+    p.cells[5][40] = {0, 0};
+    EXPECT_FALSE(painting_has_colours(p)) << "past a narrower screen's edge";
+    p.cells[5][40] = {1, 0};
+    EXPECT_TRUE(painting_has_colours(p));
+    p.cells[5][40] = {' ', PLAIN_ATTRIBUTE};
     p.cells[22][79].attribute = 0x87;
     EXPECT_TRUE(painting_has_colours(p));
     EXPECT_EQ(last_shown_row(p), 22);

@@ -1,9 +1,12 @@
-/* A PC text console of 80 x 25 cells behind cprintf, for running generated
-   procedures: each byte is shown at the cursor, which then moves on and wraps
-   from column 79 to the next row; CR returns to column 0, LF goes one row
-   down, bell and backspace act as on the console. Compiled with -DPROCEDURE=
-   the name of the procedure to run; the program prints the 2000 cells, row
-   after row, to standard output. */
+/* A PC text console of 80 x 25 cells behind cprintf and textattr, for
+   running generated procedures: each byte is shown at the cursor in the
+   attribute textattr set last (light grey on black, 0x07, at the start),
+   and the cursor then moves on and wraps from column 79 to the next row; CR
+   returns to column 0, LF goes one row down, bell and backspace act as on
+   the console. Compiled with -DPROCEDURE= the name of the procedure to run;
+   the program prints the 2000 characters, row after row, then their 2000
+   attributes, to standard output, and fails when the procedure leaves the
+   attribute other than 0x07. */
 #include <stdarg.h>
 #include <stdio.h>
 #include <string.h>
@@ -14,6 +17,8 @@
 #define COLS 80
 
 static unsigned char grid[ROWS][COLS];
+static unsigned char attributes[ROWS][COLS];
+static unsigned char attribute = 0x07;
 static int row;
 static int col;
 
@@ -32,7 +37,10 @@ static void show(unsigned char c)
         ++row;
         break;
     default:
-        if (row < ROWS) grid[row][col] = c;
+        if (row < ROWS) {
+            grid[row][col] = c;
+            attributes[row][col] = attribute;
+        }
         if (++col == COLS) {
             col = 0;
             ++row;
@@ -54,11 +62,19 @@ int cprintf(const char *format, ...)
     return n;
 }
 
+void textattr(int newattr)
+{
+    attribute = (unsigned char)newattr;
+}
+
 int PROCEDURE();
 
 int main(void)
 {
     memset(grid, ' ', sizeof grid);
+    memset(attributes, 0x07, sizeof attributes);
     PROCEDURE();
-    return fwrite(grid, 1, sizeof grid, stdout) == sizeof grid ? 0 : 1;
+    if (fwrite(grid, 1, sizeof grid, stdout) != sizeof grid) return 1;
+    if (fwrite(attributes, 1, sizeof attributes, stdout) != sizeof attributes) return 1;
+    return attribute == 0x07 ? 0 : 2;
 }

@@ -69,22 +69,10 @@ TEST_F(ExportTest, F7RemembersItsFileAndLeavesTheTextFilesNameAlone) {
     EXPECT_EQ(offered("c-conio"), "form.c" + std::string(14, ' ')) << "the name F7 was given last";
 }
 
-TEST(ProcedureNameOfFile, IsTheLastPartUpToItsFirstDotWhenThatIsACName) {
-    const struct {
-        const char* path;
-        const char* name;
-    } cases[] = {
-        {"menu.txt", "menu"}, {"forms/order_form.v2.txt", "order_form"}, {"../x/y_1", "y_1"},
-        {"", ""},             {".txt", ""},                             {"2menu.txt", ""},
-        {"my-form.txt", ""},  {"main.txt", ""},                         {"while.c", ""},
-        {"menu.d/form", "form"},
-    };
-    for (const auto& c : cases) EXPECT_EQ(procedure_name_of_file(c.path), c.name) << "'" << c.path << "'";
-}
-
 // With no procedure name given yet, F7 and the C formats of Shift-F7 offer
-// the painting's text file's name up to its first dot, else that of the
-// file being written; Enter takes the offer, Esc leaves no name behind.
+// the painting's text file's name up to its first dot when the format takes
+// it as a name, else that of the file being written; Enter takes the offer,
+// Esc leaves no name behind.
 TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
     ASSERT_EQ(::mkdir("forms", 0755), 0);
     const struct {
@@ -99,6 +87,8 @@ TEST_F(ExportTest, TheProcedureNameFieldOffersTheFilesName) {
         {"the same for a Shift-F7 format", "order.v2.txt", "", "c-curses", nullptr, "order"},
         {"no text file: the file written", "", "", "c-ansi", "screen.c", "screen"},
         {"neither is a C name", "2menu.txt", "", "c-conio", nullptr, ""},
+        {"main is no name: the file written", "main.txt", "", "c-curses", "my_form.c", "my_form"},
+        {"nor a keyword, nor a dash", "while.txt", "", "c-ansi", "my-form.c", ""},
         {"a name given before stays", "menu.txt", "kept", "c-conio", nullptr, "kept"},
     };
     for (const auto& c : cases) {
@@ -152,15 +142,15 @@ std::vector<std::string> menu_entries() {
 
 TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
     EXPECT_FALSE(run(export_menu));
-    // Each entry whole in its row between the frame's sides, its description
-    // in the same column as the others', and nothing else there: no entry
-    // runs over into the next.
+    // Each entry whole in its row between the frame's sides, and nothing else
+    // there: no entry runs over into the next. The descriptions share a
+    // column but where a longer name pushes its own on.
     const std::vector<std::string> listed = menu_entries();
     std::vector<std::string> expected;
     for (const ExportFormat& f : export_formats())
         if (f.own_key == nullptr) expected.push_back(f.name);
     ASSERT_EQ(listed.size(), expected.size());
-    std::size_t description_col = 0;
+    std::vector<std::size_t> cols;
     for (std::size_t i = 0; i < listed.size(); ++i) {
         const ExportFormat& f = *find_export_format(expected[i]);
         const char key = static_cast<char>(i < 9 ? '1' + i : 'a' + (i - 9));
@@ -169,9 +159,11 @@ TEST_F(ExportTest, TheMenuOffersTheFormatsWithoutAKeyOfTheirOwn) {
         const std::size_t col = listed[i].rfind(f.description);
         EXPECT_EQ(col + std::strlen(f.description), listed[i].size()) << listed[i];
         EXPECT_EQ(listed[i].find_first_not_of(' ', start.size()), col) << listed[i];
-        if (i == 0) description_col = col;
-        EXPECT_EQ(col, description_col) << listed[i];
+        cols.push_back(col);
     }
+    const std::size_t column = *std::min_element(cols.begin(), cols.end());
+    for (std::size_t i = 0; i < listed.size(); ++i)
+        EXPECT_EQ(cols[i], std::max(column, 3 + expected[i].size() + 1)) << listed[i];
 
     // The digit of html, then the file dialog: the page is written.
     boot();
@@ -291,6 +283,21 @@ TEST_F(FormatMenuTest, TheListScrollsToTheHighlightAndAClickChooses) {
     headless_push_mouse(MouseButton::left, MouseAction::press, 2, 10);
     headless_push_mouse(MouseButton::left, MouseAction::press, 3, 10);
     EXPECT_EQ(chosen(), "fmt4");
+}
+
+TEST_F(ExportTest, TheMenusNameColumnLeavesEveryDescriptionWhole) {
+    const ExportFormat table[] = {
+        {.name = "c-ansi", .description = "C for the C library: void NAME(FILE *out, int row, int col)"},
+        {.name = "rust-crossterm", .description = "Rust for crossterm"},
+        {.name = "svg", .description = "picture"},
+    };
+    EXPECT_FALSE(run([&] { choose_export_format(table); }));
+    const std::vector<std::string> expected = {
+        "1. c-ansi      C for the C library: void NAME(FILE *out, int row, int col)",
+        "2. rust-crossterm Rust for crossterm",
+        "3. svg         picture",
+    };
+    EXPECT_EQ(menu_entries(), expected);
 }
 
 }  // namespace

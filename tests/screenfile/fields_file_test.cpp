@@ -1,5 +1,8 @@
 // The fields' sidecar on the save and load paths: written, left and removed
 // beside the text file, and read whole or not at all.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "screenfile_fixture.h"
 
 namespace {
@@ -23,6 +26,52 @@ TEST_F(FieldsFileTest, SaveWritesTheSidecarBesideAnUnchangedTextFile) {
     EXPECT_EQ(file_bytes("form.txt"), file_bytes("plain.txt"));
     EXPECT_EQ(file_bytes("form.txt.fields"), format_fields_sidecar(fields));
     EXPECT_FALSE(file_exists("plain.txt.fields"));
+}
+
+// A sidecar is no file the user named: a symbolic or hard link planted
+// under its name is replaced, and what it led to stays as it was. The text
+// file the user named still follows its link.
+TEST_F(FieldsFileTest, APlantedLinkAtTheSidecarIsReplacedNotWrittenThrough) {
+    paint(0, 0, "Name:");
+    data_fields = fields;
+    make_file("victim.conf", "setting = 1\n");
+    make_file("data.txt", "old\r\n");
+    ASSERT_EQ(::symlink("data.txt", "order.txt"), 0);
+    for (const bool hard : {false, true}) {
+        SCOPED_TRACE(hard ? "a hard link" : "a symbolic link");
+        ::unlink("order.txt.fields");
+        ASSERT_EQ(hard ? ::link("victim.conf", "order.txt.fields") : ::symlink("victim.conf", "order.txt.fields"), 0);
+        save("order.txt", '2');
+        EXPECT_EQ(file_bytes("victim.conf"), "setting = 1\n");
+        struct stat st {};
+        ASSERT_EQ(::lstat("order.txt.fields", &st), 0);
+        EXPECT_TRUE(S_ISREG(st.st_mode));
+        EXPECT_EQ(st.st_nlink, 1u);
+        EXPECT_EQ(file_bytes("order.txt.fields"), format_fields_sidecar(fields));
+        EXPECT_EQ(file_bytes("data.txt"), "Name:\r\n") << "the named file's link is followed";
+    }
+}
+
+// The sidecar is read as its bytes stand: what follows a NUL is seen, and
+// one larger than 1 MiB is refused without being read.
+TEST_F(FieldsFileTest, ANulOrAHugeSidecarIsRefused) {
+    using namespace std::string_literals;
+    const std::string good = format_fields_sidecar(fields);
+    make_file("nul.txt.fields", good + "\0garbage"s);
+    make_file("huge.txt.fields", "");
+    ASSERT_EQ(::truncate("huge.txt.fields", 500 << 20), 0);
+    const struct {
+        const char* text_file;
+        const char* fault;
+    } cases[] = {
+        {"nul.txt", "nul.txt.fields ignored: something other than white space follows its JSON value"},
+        {"huge.txt", "huge.txt.fields ignored: it is larger than 1 MiB"},
+    };
+    for (const auto& c : cases) {
+        std::string fault;
+        EXPECT_FALSE(read_fields_sidecar(c.text_file, fault).has_value()) << c.text_file;
+        EXPECT_EQ(fault, c.fault);
+    }
 }
 
 TEST_F(FieldsFileTest, ReplaceWithoutFieldsRemovesOnlyASidecarThisProgramWrote) {
