@@ -139,7 +139,8 @@ TEST(CommandLineTest, LongWordsAreEchoedCut) {
           {"a.txt", word}, {"--" + word}}) {
         const CommandLine line = parse(words);
         EXPECT_EQ(line.action, CommandAction::usage_error);
-        EXPECT_LT(line.error.size(), 200u) << line.error.substr(0, 100);
+        // The list of formats after an unknown one grows with the table.
+        EXPECT_LT(line.error.substr(0, line.error.find(" (formats: ")).size(), 200u) << line.error.substr(0, 100);
         EXPECT_NE(line.error.find("x\u2026x"), std::string::npos) << line.error.substr(0, 200);
         EXPECT_NE(line.error.find("\u00e9nd"), std::string::npos) << "the end of the word shows";
     }
