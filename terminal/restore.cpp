@@ -93,23 +93,25 @@ volatile sig_atomic_t crashing = 0;
 void on_crash(int sig) {
     // The work is kept while the program's screen is still up: what gives
     // the terminal back could fail too. A crash inside the rescue itself
-    // comes back here (SA_NODEFER) and only gives the terminal back.
+    // comes back here (the signal is let through for the rescue's time) and
+    // only gives the terminal back.
     if (!crashing) {
         crashing = 1;
+        sigset_t own;
+        sigemptyset(&own);
+        sigaddset(&own, sig);
+        sigset_t old;
+        sigprocmask(SIG_UNBLOCK, &own, &old);
         run_rescue_writer();
+        sigprocmask(SIG_SETMASK, &old, nullptr);
     }
     emergency_restore_terminal();
     tell_rescue();
     // The previous handler (or the default action) gets the signal: a fault
-    // repeats when this handler returns, a raised signal is delivered then.
-    // SA_NODEFER left the signal open while this handler runs: block it, so
-    // that the raise waits for the return (the mask from before the handler
-    // comes back then) and a previous handler sees the program's own frame.
+    // repeats when this handler returns, a raised signal is delivered then
+    // (the signal is held while this handler runs), so that a previous
+    // handler sees the program's own frame.
     sigaction(sig, &previous[sig], nullptr);
-    sigset_t own;
-    sigemptyset(&own);
-    sigaddset(&own, sig);
-    sigprocmask(SIG_BLOCK, &own, nullptr);
     raise(sig);
 }
 
@@ -202,7 +204,6 @@ void install_signal_handlers(bool (*act_at_once)()) {
     for (int sig : crash_signals) {
         struct sigaction sa {};
         sa.sa_handler = on_crash;
-        sa.sa_flags = SA_NODEFER;
         sigemptyset(&sa.sa_mask);
         // Not put back on exit: a crash during the ending must still restore.
         sigaction(sig, &sa, &previous[sig]);

@@ -91,15 +91,19 @@ def forms_dir(base):
     return forms
 
 
+def crash_env() -> dict:
+    """The painter's environment for the crash: AddressSanitizer, where it is
+    built in, leaves SIGSEGV to the painter, whose ending is what is tried."""
+    options = os.environ.get("ASAN_OPTIONS", "")
+    return {**UTF8, "ASAN_OPTIONS": (options + ":" if options else "") + "handle_segv=0"}
+
+
 def windows_and_crash():
     for name, steps in STATES + [("SIGSEGV with help", [open_help])]:
         sig = signal.SIGSEGV if name.startswith("SIGSEGV") else signal.SIGHUP
+        env = crash_env() if sig == signal.SIGSEGV else UTF8
         with tempfile.TemporaryDirectory(prefix="sw-rescue-") as base:
             forms = forms_dir(base)
-            # The sanitizer build's own SEGV handler would take the signal
-            # over from the painter's (a report and an abort); without it the
-            # painter's handler is the one this test is about.
-            env = dict(UTF8, ASAN_OPTIONS=os.environ.get("ASAN_OPTIONS", "") + ":handle_segv=0")
             with Session([*harness.painter(), "forms/menu.txt"], env=env, cwd=base) as s:
                 paint(s)
                 for step in steps:
