@@ -3,7 +3,6 @@
 // other glyph as text; each row's characters, the drawn ones included, are
 // also the text of its <text> elements, so that they can be searched and
 // copied.
-#include <cstdio>
 #include <optional>
 #include <string>
 
@@ -13,31 +12,36 @@
 
 namespace {
 
-constexpr int CELL_W = 10;
-constexpr int CELL_H = 20;
-constexpr int FONT_SIZE = 16;
-constexpr double GLYPH_WIDTH = 9.6;  // of a 16-pixel monospace glyph
-constexpr double GLYPH_INSET = (CELL_W - GLYPH_WIDTH) / 2;
-constexpr int BASELINE = 15;         // from the cell's top
-constexpr int GAP = 2;               // half the distance of a double line's two strokes
+// Every length and fraction is a whole number of hundredths (of a pixel,
+// of a cell, of full opacity): the picture's numbers are formatted without
+// floating point.
+constexpr int PX = 100;
+constexpr int CELL_W = 10 * PX;
+constexpr int CELL_H = 20 * PX;
+constexpr int FONT_SIZE = 16 * PX;
+constexpr int GLYPH_WIDTH = 960;     // 9.6 px, of a 16-pixel monospace glyph
+constexpr int GLYPH_INSET = (CELL_W - GLYPH_WIDTH) / 2;
+constexpr int BASELINE = 15 * PX;    // from the cell's top
+constexpr int GAP = 2 * PX;          // half the distance of a double line's two strokes
+constexpr int HALF_PX = PX / 2;
 
-// The part of the cell a block or shade glyph fills, in cell units, and how
-// densely; false for any other glyph.
+// The part of the cell a block or shade glyph fills, in hundredths of the
+// cell, and how densely in hundredths; false for any other glyph.
 struct Block {
-    double left, top, width, height, opacity;
+    int left, top, width, height, opacity;
 };
 
 bool block_of(char32_t glyph, Block& block) {
-    block = {0, 0, 1, 1, 1};
+    block = {0, 0, 100, 100, 100};
     switch (glyph) {
     case U'█': return true;
-    case U'▀': block.height = 0.5; return true;
-    case U'▄': block.top = 0.5; block.height = 0.5; return true;
-    case U'▌': block.width = 0.5; return true;
-    case U'▐': block.left = 0.5; block.width = 0.5; return true;
-    case U'░': block.opacity = 0.25; return true;
-    case U'▒': block.opacity = 0.5; return true;
-    case U'▓': block.opacity = 0.75; return true;
+    case U'▀': block.height = 50; return true;
+    case U'▄': block.top = 50; block.height = 50; return true;
+    case U'▌': block.width = 50; return true;
+    case U'▐': block.left = 50; block.width = 50; return true;
+    case U'░': block.opacity = 25; return true;
+    case U'▒': block.opacity = 50; return true;
+    case U'▓': block.opacity = 75; return true;
     default: return false;
     }
 }
@@ -48,13 +52,21 @@ bool drawn(PaintedCell cell) {
     return arms_of(cell.character).has_value() || block_of(format::glyph(cell), block);
 }
 
-std::string number(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
+// `hundredths` / 100 in the shortest decimal form ("790.2", "5", "0.25"):
+// what printf's %g gives such a number of up to six digits.
+std::string number(int hundredths) {
+    if (hundredths < 0) return "-" + number(-hundredths);
+    std::string text = std::to_string(hundredths / PX);
+    const int fraction = hundredths % PX;
+    if (fraction != 0) {
+        text += '.';
+        text += static_cast<char>('0' + fraction / 10);
+        if (fraction % 10 != 0) text += static_cast<char>('0' + fraction % 10);
+    }
     return text;
 }
 
-std::string line(double x1, double y1, double x2, double y2) {
+std::string line(int x1, int y1, int x2, int y2) {
     // Appended piece by piece: g++ 12 at -O3 warns of an overlap that cannot
     // happen in a literal + temporary string chain.
     std::string d = "M";
@@ -72,17 +84,17 @@ std::string line(double x1, double y1, double x2, double y2) {
 // strokes run from the edge to where they meet the strokes of a double arm
 // at right angles: the near stroke of that arm on its own side, the far one
 // on the other, the centre when there is none.
-std::string box_path(const Arms& a, double x, double y) {
-    const double cx = x + CELL_W / 2.0;
-    const double cy = y + CELL_H / 2.0;
-    const double right = x + CELL_W;
-    const double bottom = y + CELL_H;
+std::string box_path(const Arms& a, int x, int y) {
+    const int cx = x + CELL_W / 2;
+    const int cy = y + CELL_H / 2;
+    const int right = x + CELL_W;
+    const int bottom = y + CELL_H;
     std::string d;
     const bool up2 = a.up == Weight::doubled;
     const bool down2 = a.down == Weight::doubled;
     const bool left2 = a.left == Weight::doubled;
     const bool right2 = a.right == Weight::doubled;
-    auto stop_h = [&](bool upper, double sign) {
+    auto stop_h = [&](bool upper, int sign) {
         // sign -1 for the left arm, +1 for the right arm: `near` lies toward the arm.
         const bool own = upper ? up2 : down2;
         const bool other = upper ? down2 : up2;
@@ -90,7 +102,7 @@ std::string box_path(const Arms& a, double x, double y) {
         if (other) return cx - sign * GAP;
         return cx;
     };
-    auto stop_v = [&](bool left_side, double sign) {
+    auto stop_v = [&](bool left_side, int sign) {
         const bool own = left_side ? left2 : right2;
         const bool other = left_side ? right2 : left2;
         if (own) return cy + sign * GAP;
@@ -99,10 +111,10 @@ std::string box_path(const Arms& a, double x, double y) {
     };
     const bool any_h2 = left2 || right2;
     const bool any_v2 = up2 || down2;
-    if (a.left == Weight::single) d += line(x, cy, any_v2 ? cx - GAP : cx + 0.5, cy);
-    if (a.right == Weight::single) d += line(any_v2 ? cx + GAP : cx - 0.5, cy, right, cy);
-    if (a.up == Weight::single) d += line(cx, y, cx, any_h2 ? cy - GAP : cy + 0.5);
-    if (a.down == Weight::single) d += line(cx, any_h2 ? cy + GAP : cy - 0.5, cx, bottom);
+    if (a.left == Weight::single) d += line(x, cy, any_v2 ? cx - GAP : cx + HALF_PX, cy);
+    if (a.right == Weight::single) d += line(any_v2 ? cx + GAP : cx - HALF_PX, cy, right, cy);
+    if (a.up == Weight::single) d += line(cx, y, cx, any_h2 ? cy - GAP : cy + HALF_PX);
+    if (a.down == Weight::single) d += line(cx, any_h2 ? cy + GAP : cy - HALF_PX, cx, bottom);
     if (left2) {
         d += line(x, cy - GAP, stop_h(true, -1), cy - GAP);
         d += line(x, cy + GAP, stop_h(false, -1), cy + GAP);
@@ -125,7 +137,7 @@ std::string box_path(const Arms& a, double x, double y) {
 // ` class="k"` for what blinks.
 const char* blink_class(uint8_t attribute) { return format::blinks(attribute) ? " class=\"k\"" : ""; }
 
-void append_backgrounds(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+void append_backgrounds(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], int y) {
     for (int col = 0; col < PAINTING_COLS;) {
         const int bg = format::background(cells[col].attribute);
         int end = col + 1;
@@ -139,20 +151,20 @@ void append_backgrounds(std::string& out, const PaintedCell (&cells)[PAINTING_CO
 }
 
 // Box strokes, one path per colour and blinking, and block rectangles.
-void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], int y) {
     std::string paths[32];
     for (int col = 0; col < PAINTING_COLS; ++col) {
         const uint8_t attribute = cells[col].attribute;
         const int fg = format::foreground(attribute);
-        const double x = col * CELL_W;
+        const int x = col * CELL_W;
         Block block{};
         if (const std::optional<Arms> arms = arms_of(cells[col].character)) {
             paths[fg + (format::blinks(attribute) ? 16 : 0)] += box_path(*arms, x, y);
         } else if (block_of(format::glyph(cells[col]), block)) {
-            out += "<rect x=\"" + number(x + block.left * CELL_W) + "\" y=\"" + number(y + block.top * CELL_H) +
-                   "\" width=\"" + number(block.width * CELL_W) + "\" height=\"" +
-                   number(block.height * CELL_H) + "\" fill=\"" + format::pc_colours[fg] + "\"";
-            if (block.opacity < 1) out += " fill-opacity=\"" + number(block.opacity) + "\"";
+            out += "<rect x=\"" + number(x + block.left * CELL_W / 100) + "\" y=\"" +
+                   number(y + block.top * CELL_H / 100) + "\" width=\"" + number(block.width * CELL_W / 100) +
+                   "\" height=\"" + number(block.height * CELL_H / 100) + "\" fill=\"" + format::pc_colours[fg] + "\"";
+            if (block.opacity < 100) out += " fill-opacity=\"" + number(block.opacity) + "\"";
             out += blink_class(attribute);
             out += "/>\n";
         }
@@ -168,7 +180,7 @@ void append_shapes(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], 
 // blank continues the run it stands in, so the runs follow each other without
 // a gap. Each run lists its characters' places; for renderers that take only
 // the first place, the letter spacing makes a glyph as wide as its cell.
-void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], double y) {
+void append_row_text(std::string& out, const PaintedCell (&cells)[PAINTING_COLS], int y) {
     int length = PAINTING_COLS;
     while (length > 0 && format::looks_blank(cells[length - 1])) --length;
     for (int col = 0; col < length;) {
@@ -205,7 +217,7 @@ std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::s
                         int cursor_col) {
     std::string backgrounds, shapes, texts;
     for (std::size_t row = 0; row < rows.size(); ++row) {
-        const double y = static_cast<double>(row) * CELL_H;
+        const int y = static_cast<int>(row) * CELL_H;
         append_backgrounds(backgrounds, rows[row], y);
         append_shapes(shapes, rows[row], y);
         append_row_text(texts, rows[row], y);
@@ -214,12 +226,12 @@ std::string svg_picture(std::span<const PaintedCell[PAINTING_COLS]> rows, std::s
     if (cursor_row >= 0 && static_cast<std::size_t>(cursor_row) < rows.size() && cursor_col >= 0 &&
         cursor_col < PAINTING_COLS) {
         const int fg = format::foreground(rows[static_cast<std::size_t>(cursor_row)][cursor_col].attribute);
-        shapes += "<rect x=\"" + number(cursor_col * CELL_W) + "\" y=\"" + number(cursor_row * CELL_H + CELL_H - 4) +
+        shapes += "<rect x=\"" + number(cursor_col * CELL_W) + "\" y=\"" + number(cursor_row * CELL_H + CELL_H - 4 * PX) +
                   "\" width=\"" + number(CELL_W) + "\" height=\"2\" fill=\"" + format::pc_colours[fg == 0 ? 7 : fg] +
                   "\"/>\n";
     }
     const std::string width = number(PAINTING_COLS * CELL_W);
-    const std::string height = number(static_cast<double>(rows.size()) * CELL_H);
+    const std::string height = number(static_cast<int>(rows.size()) * CELL_H);
     std::string out = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" + height +
                       "\" viewBox=\"0 0 " + width + " " + height + "\">\n<title>";
     format::append_xml_text(out, title);

@@ -191,8 +191,34 @@ struct HostFile {
 // leads to, in the order the directory gives them. False when the directory
 // cannot be read; `reason` then says why, for the user.
 bool list_current_directory(std::vector<HostFile>& files, std::string& reason);
-// The same for the directory `path` ("" is the current one), its
-// subdirectories included (marked `directory`; "." and ".." are not listed).
-bool list_directory_entries(const std::string& path, std::vector<HostFile>& entries, std::string& reason);
+
+// The entries of a directory in little memory: the names one after another
+// in one block, each ending in NUL, and a small record for each entry.
+struct HostDirectory {
+    struct Entry {
+        uint32_t name = 0;     // where the name starts in `names`
+        uint16_t length = 0;   // its bytes
+        bool directory = false;
+    };
+    std::string names;
+    std::vector<Entry> entries;
+};
+
+inline const char* host_entry_name(const HostDirectory& d, const HostDirectory::Entry& e) {
+    return d.names.data() + e.name;
+}
+
+// The regular files and the subdirectories of the directory `path` ("" is
+// the current one), a link counting as what it leads to, in the order the
+// directory gives them; "." and ".." are left out, but with `parent_first`
+// the first entry is ".." (a directory). The type comes from the directory
+// itself where it says (a link, or a file system that does not say, costs a
+// stat); sizes are not read. The storage is reserved once, from a first
+// count of the entries. False when the directory cannot be read; `reason`
+// then says why, for the user.
+bool read_host_directory(const std::string& path, bool parent_first, HostDirectory& dir, std::string& reason);
+// The size of the entry `name` of the directory `path`, links followed;
+// false when it is gone.
+bool host_entry_size(const std::string& path, const char* name, uint64_t* size);
 // Whether `path` leads to a directory, links followed.
 bool host_is_directory(const char* path);

@@ -30,19 +30,42 @@ constexpr std::size_t PAGE_SIZE = std::size_t{LIST_ROWS} * LIST_COLUMNS;
 int16_t entry_row(std::size_t index) { return static_cast<int16_t>(index % PAGE_SIZE % LIST_ROWS); }
 int16_t entry_col(std::size_t index) { return static_cast<int16_t>(index % PAGE_SIZE / LIST_ROWS * COLUMN_WIDTH); }
 
+constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
+
 struct ListWindow {
     Window window;
     const DirectoryListing* listing;
     std::size_t pages;
     std::size_t page = 0;
     std::string title;
+    // The sizes of the page shown, read when it was written; a file gone
+    // since the listing shows none.
+    std::size_t sized_page = NO_ENTRY;
+    uint64_t sizes[PAGE_SIZE] = {};
+    bool sized[PAGE_SIZE] = {};
 };
+
+// Reads the sizes of the entries of the page shown, once a page.
+void read_sizes(ListWindow& list) {
+    if (list.sized_page == list.page) return;
+    list.sized_page = list.page;
+    const HostDirectory& files = list.listing->files;
+    const std::size_t first = list.page * PAGE_SIZE;
+    for (std::size_t i = 0; i < PAGE_SIZE; ++i) {
+        list.sized[i] = false;
+        if (first + i >= files.entries.size()) continue;
+        const HostDirectory::Entry& e = files.entries[first + i];
+        if (!e.directory)
+            list.sized[i] = host_entry_size(list.listing->path, host_entry_name(files, e), &list.sizes[i]);
+    }
+}
 
 // The window title names the directory; a long name keeps its end.
 void set_listing(ListWindow& list, const DirectoryListing& listing) {
     list.listing = &listing;
-    list.pages = std::max<std::size_t>(1, (listing.files.size() + PAGE_SIZE - 1) / PAGE_SIZE);
+    list.pages = std::max<std::size_t>(1, (listing.files.entries.size() + PAGE_SIZE - 1) / PAGE_SIZE);
     list.page = 0;
+    list.sized_page = NO_ENTRY;
     list.title = listing.path.empty() ? " Files of the current directory "
                                       : " Files of " + name_to_show(listing.path.c_str(), 60) + " ";
     list.window.title = list.title.c_str();
@@ -55,20 +78,28 @@ void open_list(ListWindow& list, const DirectoryListing& listing) {
     set_listing(list, listing);
 }
 
+// Pre: `index` is on the page shown.
 void write_entry(ListWindow& list, std::size_t index, bool highlighted) {
-    const HostFile& file = list.listing->files[index];
+    const HostDirectory& files = list.listing->files;
+    const HostDirectory::Entry& file = files.entries[index];
     const int16_t row = entry_row(index);
     const int16_t col = entry_col(index);
-    char size[24];
+    read_sizes(list);
+    const std::size_t on_page = index % PAGE_SIZE;
+    const uint64_t bytes = list.sizes[on_page];
+    char size[24] = "";
     // Beyond 11 digits (100 GB) the size is given in GiB.
-    if (file.size <= UINT64_C(99999999999)) {
-        std::snprintf(size, sizeof size, "%" PRIu64, file.size);
+    if (!list.sized[on_page]) {
+        // A subdirectory, or a file gone since the list was read: no size.
+    } else if (bytes <= UINT64_C(99999999999)) {
+        std::snprintf(size, sizeof size, "%" PRIu64, bytes);
     } else {
-        std::snprintf(size, sizeof size, "%" PRIu64 "G", file.size >> 30);
+        std::snprintf(size, sizeof size, "%" PRIu64 "G", bytes >> 30);
     }
-    if (file.directory) size[0] = '\0';
     char text[48];
-    std::snprintf(text, sizeof text, "%-12s %11s", listed_name(file).c_str(), size);
+    std::snprintf(text, sizeof text, "%-12s %11s",
+                  listed_name(std::string_view(host_entry_name(files, file), file.length), file.directory).c_str(),
+                  size);
     Window* const w = &list.window;
     const uint8_t attr = w->attr;
     if (highlighted) w->attr = HIGHLIGHT_ATTR;
@@ -83,14 +114,14 @@ void write_page(ListWindow& list, const char* keys_text, std::size_t highlighted
     if (!listing.readable) {
         const std::string text = "The directory cannot be read: " + listing.reason;
         write_at(0, 0, text.c_str(), w);
-    } else if (listing.files.empty()) {
+    } else if (listing.files.entries.empty()) {
         write_at(0, 0,
                  listing.host_files == 0 ? "This directory holds no files."
                                          : "No file here has a name the file-name field takes.",
                  w);
     }
     const std::size_t first = list.page * PAGE_SIZE;
-    const std::size_t end = std::min(listing.files.size(), first + PAGE_SIZE);
+    const std::size_t end = std::min(listing.files.entries.size(), first + PAGE_SIZE);
     for (std::size_t i = first; i < end; ++i) write_entry(list, i, i == highlighted);
     char footer[100];
     if (list.pages > 1) {
@@ -105,8 +136,6 @@ void place_on_entry(ListWindow& list, std::size_t index) {
     place_cursor(entry_row(index), entry_col(index), &list.window);
 }
 
-constexpr std::size_t NO_ENTRY = static_cast<std::size_t>(-1);
-
 // The entry of the page shown under the cell a mouse report names, or
 // NO_ENTRY. Pre: the list window is open (its edges are the text area's).
 std::size_t entry_at(const ListWindow& list, const MouseReport& m) {
@@ -116,7 +145,7 @@ std::size_t entry_at(const ListWindow& list, const MouseReport& m) {
     if (col % COLUMN_WIDTH == COLUMN_WIDTH - 1) return NO_ENTRY;   // the gap between columns
     const std::size_t index =
         list.page * PAGE_SIZE + static_cast<std::size_t>(col / COLUMN_WIDTH * LIST_ROWS + row);
-    return index < list.listing->files.size() ? index : NO_ENTRY;
+    return index < list.listing->files.entries.size() ? index : NO_ENTRY;
 }
 
 bool is_press(const Event& e) {
@@ -141,30 +170,63 @@ Event read_list_event() {
     return e;
 }
 
-std::string listed_name(const HostFile& entry) {
-    std::string name = entry.directory ? entry.name + "/" : entry.name;
-    if (name.size() > NAME_CELLS) {
-        name.resize(NAME_CELLS - 1);
-        name += CUT_MARK;
+namespace {
+
+// Whether entry `a` comes before `b` in the list: the byte order of their
+// shown names, a subdirectory's with its /, compared without making them.
+bool listed_before(const HostDirectory& dir, const HostDirectory::Entry& a, const HostDirectory::Entry& b) {
+    const auto* x = reinterpret_cast<const unsigned char*>(host_entry_name(dir, a));
+    const auto* y = reinterpret_cast<const unsigned char*>(host_entry_name(dir, b));
+    const std::size_t common = std::min(a.length, b.length);
+    if (const int order = std::memcmp(x, y, common)) return order < 0;
+    // The shown name goes on with the rest of the name, then a subdirectory's
+    // /, then ends (-1, before every byte).
+    const auto at = [](const unsigned char* name, const HostDirectory::Entry& e, std::size_t i) {
+        if (i < e.length) return static_cast<int>(name[i]);
+        return i == e.length && e.directory ? int{'/'} : -1;
+    };
+    for (std::size_t i = common;; ++i) {
+        const int p = at(x, a, i);
+        const int q = at(y, b, i);
+        if (p != q) return p < q;
+        if (p < 0) return false;
     }
-    return name;
+}
+
+}  // namespace
+
+std::string listed_name(std::string_view name, bool directory) {
+    std::string shown(name);
+    if (directory) shown += '/';
+    if (shown.size() > NAME_CELLS) {
+        shown.resize(NAME_CELLS - 1);
+        shown += CUT_MARK;
+    }
+    return shown;
 }
 
 DirectoryListing list_directory(const std::string& path) {
     DirectoryListing listing{};
     listing.path = path;
-    std::vector<HostFile> all;
-    listing.readable = list_directory_entries(path, all, listing.reason);
-    for (HostFile& entry : all) {
-        if (!entry.directory) ++listing.host_files;
-        // A subdirectory is listed when a name of a file in it can be given.
-        const std::string name = path + entry.name + (entry.directory ? "/x" : "");
-        if (dialog_accepts_file_name(name.c_str())) listing.files.push_back(std::move(entry));
+    const bool parent_first = !path.empty();
+    HostDirectory& dir = listing.files;
+    listing.readable = read_host_directory(path, parent_first, dir, listing.reason);
+    // The entries the field takes are kept in place, the others dropped:
+    // nothing is copied. A subdirectory is listed when a name of a file in
+    // it can be given.
+    std::string name;
+    std::size_t kept = parent_first && !dir.entries.empty() ? 1 : 0;
+    for (std::size_t i = kept; i < dir.entries.size(); ++i) {
+        const HostDirectory::Entry e = dir.entries[i];
+        if (!e.directory) ++listing.host_files;
+        name.assign(path).append(host_entry_name(dir, e), e.length);
+        if (e.directory) name += "/x";
+        if (dialog_accepts_file_name(name.c_str())) dir.entries[kept++] = e;
     }
-    const auto shown = [](const HostFile& e) { return e.directory ? e.name + "/" : e.name; };
-    std::sort(listing.files.begin(), listing.files.end(),
-              [&](const HostFile& a, const HostFile& b) { return shown(a) < shown(b); });
-    if (!path.empty()) listing.files.insert(listing.files.begin(), HostFile{"..", 0, true});
+    dir.entries.resize(kept);
+    const auto first = dir.entries.begin() + (parent_first && !dir.entries.empty() ? 1 : 0);
+    std::sort(first, dir.entries.end(),
+              [&dir](const HostDirectory::Entry& a, const HostDirectory::Entry& b) { return listed_before(dir, a, b); });
     return listing;
 }
 
@@ -213,7 +275,7 @@ bool choose_file_name(char* name) {
     bool chosen = false;
     for (bool again = true; again;) {
         again = false;
-        const std::size_t count = listing.files.size();
+        const std::size_t count = listing.files.entries.size();
         const char* const keys_text =
             count == 0 ? "Any key goes back." : "Arrows choose, Enter takes the name, Esc goes back.";
         std::size_t at = 0;
@@ -234,10 +296,12 @@ bool choose_file_name(char* name) {
             }
             const KeyCode key = clicked != NO_ENTRY ? KEY_ENTER : event_key(event);
             if (key == KEY_ENTER) {
-                const HostFile& entry = listing.files[at];
+                const HostDirectory::Entry& entry = listing.files.entries[at];
+                const char* entry_name = host_entry_name(listing.files, entry);
                 if (entry.directory) {
-                    const std::string path =
-                        entry.name == ".." ? parent_of(listing.path) : listing.path + entry.name + "/";
+                    const std::string path = std::strcmp(entry_name, "..") == 0
+                                                 ? parent_of(listing.path)
+                                                 : listing.path + entry_name + "/";
                     listing = list_directory(path);
                     set_listing(list, listing);
                     // The frame again, for the title of the directory.
@@ -245,7 +309,7 @@ bool choose_file_name(char* name) {
                     again = true;
                     break;
                 }
-                std::snprintf(name, sizeof file_name, "%s%s", listing.path.c_str(), entry.name.c_str());
+                std::snprintf(name, sizeof file_name, "%s%s", listing.path.c_str(), entry_name);
                 chosen = true;
                 break;
             }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/host.h"
@@ -17,8 +18,9 @@ struct DirectoryListing {
     std::size_t host_files;        // regular files in the directory, listed or not
     // The files and subdirectories whose names, after `path`, the field
     // takes, in the byte order of their shown names (a subdirectory's ends
-    // in /); in a subdirectory first ".." (a directory) to go back.
-    std::vector<HostFile> files;
+    // in /); in a subdirectory first ".." (a directory) to go back. Their
+    // sizes are read only for the names shown.
+    HostDirectory files;
 };
 
 // Reads the directory `path`: "" or a name the field takes with a / added.
@@ -26,7 +28,7 @@ DirectoryListing list_directory(const std::string& path = "");
 // The name an entry shows in the list's 12 cells: a subdirectory's ends in
 // /, and a longer one is cut to 11 characters and 0x10 (a triangle pointing
 // right).
-std::string listed_name(const HostFile& entry);
+std::string listed_name(std::string_view name, bool directory);
 
 // Shows the list over rows 1 to 23 until a key other than PgUp and PgDn
 // (which turn the page while there is more than one) and takes that key; the

@@ -175,6 +175,20 @@ private:
     bool stopped_ = false;
 };
 
+// The line ends in `bytes`. memchr looks at many bytes a step, where a loop
+// over each byte would cost several instructions for every byte of a big
+// file's lines that are only counted.
+uint64_t count_line_ends(std::string_view bytes) {
+    uint64_t count = 0;
+    const char* at = bytes.data();
+    const char* const end = at + bytes.size();
+    while ((at = static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)))) != nullptr) {
+        ++count;
+        ++at;
+    }
+    return count;
+}
+
 // Where the rule looks: the bytes of the first 23 lines of `head`.
 std::string_view first_lines(std::string_view head) {
     std::size_t end = 0;
@@ -225,7 +239,7 @@ ScreenRead read_screen_rows(DosFile* file, char (&rows)[23][82], const ReadOptio
         if (n == 0) break;
         const std::string_view got(chunk.data(), n);
         if (head.size() < HEAD_BYTES) head.append(got.substr(0, HEAD_BYTES - head.size()));
-        line_ends += static_cast<uint64_t>(std::count(got.begin(), got.end(), '\n'));
+        line_ends += count_line_ends(got);
         last = got.back();
         size += n;
         if (!watch.go_on(size)) {
