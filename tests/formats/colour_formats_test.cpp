@@ -1,7 +1,7 @@
 // The formats that carry colours, as pure functions over bytes: the colours
 // sidecar's JSON, XBin and BIN out and in, ANSI art read back, and which
 // kind a file is. The files on the load and save paths are in
-// colour_files_test.cpp.
+// tests/screenfile/colour_files_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
