@@ -25,8 +25,10 @@ constexpr char usage_head[] =
     "the empty screen at the start, as F8 loads it.\n"
     "\n"
     "      --export FORMAT FILE     write FILE's screen in FORMAT to standard output\n"
-    "      --name NAME              the C procedure's name (C formats; default: FILE's\n"
-    "                               name up to its first dot), else the title\n"
+    "      --name NAME              the name of the C procedure, Python or Rust module\n"
+    "                               or Go package (default: FILE's name up to its\n"
+    "                               first dot); for the other formats the title\n"
+    "      --package NAME           the same as --name, for go-tcell's package\n"
     "      --output OUT             write to OUT, as a save does, in place of\n"
     "                               standard output\n"
     "      --c-procedure NAME FILE  the same as --export c-conio --name NAME FILE:\n"
@@ -42,18 +44,22 @@ constexpr char usage_head[] =
 constexpr char usage_tail[] =
     "\n"
     "Exit status: 0 when the painter leaves with F10 or an option wrote what it\n"
-    "writes; 1 when FILE, OUT, the procedure name or the terminal cannot be used\n"
-    "(said on standard error); 2 for a usage error (one line and a hint): an\n"
-    "unknown option or FORMAT, a missing argument, an extra operand, --name or\n"
-    "--output without --export, --export or --c-procedure without FILE or with ''.\n"
+    "writes; 1 when FILE, OUT, the procedure, module or package name or the\n"
+    "terminal cannot be used (said on standard error); 2 for a usage error (one\n"
+    "line and a hint): an unknown option or FORMAT, a missing argument, an extra\n"
+    "operand, --name, --package or --output without --export, --package with\n"
+    "another format than go-tcell or with --name, --export or --c-procedure\n"
+    "without FILE or with ''.\n"
     "\n"
     "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
 
 std::string usage_text() {
     std::string text = usage_head;
+    int width = 12;
+    for (const ExportFormat& format : export_formats()) width = std::max(width, static_cast<int>(std::strlen(format.name)));
     for (const ExportFormat& format : export_formats()) {
-        char line[128];
-        std::snprintf(line, sizeof line, "  %-12s %s\n", format.name, format.description);
+        char line[160];
+        std::snprintf(line, sizeof line, "  %-*s %s\n", width, format.name, format.description);
         text += line;
     }
     return text + usage_tail;
@@ -69,7 +75,7 @@ std::string format_names() {
     return names;
 }
 
-enum : int { OPT_C_PROCEDURE = 256, OPT_ENCODING, OPT_EXPORT, OPT_NAME, OPT_OUTPUT };
+enum : int { OPT_C_PROCEDURE = 256, OPT_ENCODING, OPT_EXPORT, OPT_NAME, OPT_OUTPUT, OPT_PACKAGE };
 
 constexpr option long_options[] = {
     {"c-procedure", required_argument, nullptr, OPT_C_PROCEDURE},
@@ -77,6 +83,7 @@ constexpr option long_options[] = {
     {"export", required_argument, nullptr, OPT_EXPORT},
     {"name", required_argument, nullptr, OPT_NAME},
     {"output", required_argument, nullptr, OPT_OUTPUT},
+    {"package", required_argument, nullptr, OPT_PACKAGE},
     {"help", no_argument, nullptr, 'h'},
     {"version", no_argument, nullptr, 'V'},
     {nullptr, 0, nullptr, 0},
@@ -235,7 +242,9 @@ CommandLine parse_command_line(int argc, char** argv) {
     bool version = false;
     bool procedure = false;
     bool exporting = false;
-    const char* named_option = nullptr;   // --name or --output, which need --export
+    const char* named_option = nullptr;   // --name, --package or --output, which need --export
+    bool name_given = false;
+    bool package_given = false;
     opterr = 0;
     optind = 0;   // glibc: start over, also after an earlier parse
     for (;;) {
@@ -260,6 +269,12 @@ CommandLine parse_command_line(int argc, char** argv) {
             break;
         case OPT_NAME:
             named_option = "--name";
+            name_given = true;
+            line.procedure = optarg;
+            break;
+        case OPT_PACKAGE:
+            named_option = "--package";
+            package_given = true;
             line.procedure = optarg;
             break;
         case OPT_OUTPUT:
@@ -283,7 +298,8 @@ CommandLine parse_command_line(int argc, char** argv) {
     }
     if (optind < argc) return usage_error("extra operand '" + shortened(argv[optind]) + "'");
     if (procedure && (exporting || named_option != nullptr))
-        return usage_error("option '--c-procedure' cannot be combined with '--export', '--name' or '--output'");
+        return usage_error(
+            "option '--c-procedure' cannot be combined with '--export', '--name', '--package' or '--output'");
     if (procedure) {
         if (line.file.empty()) return usage_error("option '--c-procedure' needs a FILE");
         line.action = CommandAction::export_screen;
@@ -294,6 +310,10 @@ CommandLine parse_command_line(int argc, char** argv) {
         if (find_export_format(line.format) == nullptr)
             return usage_error("unknown format '" + shortened(line.format) + "' (formats: " + format_names() + ")");
         if (line.file.empty()) return usage_error("option '--export' needs a FILE");
+        if (name_given && package_given) return usage_error("options '--name' and '--package' give the same name: give one");
+        const ExportFormat* const format = find_export_format(line.format);
+        if (package_given && (format->name_kind == nullptr || std::strcmp(format->name_kind, "Package") != 0))
+            return usage_error("option '--package' names the package of go-tcell, not of " + line.format);
         line.action = CommandAction::export_screen;
     }
     return line;

@@ -38,10 +38,10 @@ struct ArtRead {
     // Rows 0 to 22 as the art gives them; every other cell, row 23 included,
     // a blank in PLAIN_ATTRIBUTE.
     Painting cells;
-    // The rows below row 22 up to the last one holding more than blanks in
-    // PLAIN_ATTRIBUTE: the lines not loaded.
+    // The rows below row 22 up to the last one showing anything (a cell
+    // other than a blank on black): the lines not loaded.
     int32_t lines_not_loaded = 0;
-    // Rows 0 to 22 whose cells beyond column 79 hold more than such blanks.
+    // Rows 0 to 22 whose cells beyond column 79 show anything.
     int32_t lines_cut = 0;
     // The file ended before the last cell its header promised; the cells it
     // lacks are blanks.

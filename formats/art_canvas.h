@@ -10,10 +10,12 @@
 
 namespace art {
 
-// A cell that shows only a black background: what an art file's missing
-// cells are.
-constexpr bool plain_blank(PaintedCell cell) {
-    return (cell.character == ' ' || cell.character == 0) && cell.attribute == PLAIN_ATTRIBUTE;
+// A cell that shows nothing: a blank glyph (NUL, space, 255) on black,
+// whatever its foreground and blink. Rows of such cells beyond the painting
+// are not counted as lost.
+constexpr bool shows_nothing(PaintedCell cell) {
+    const bool blank_glyph = cell.character == ' ' || cell.character == 0 || cell.character == 0xFF;
+    return blank_glyph && (cell.attribute & 0x70) == 0;
 }
 
 // Takes the cells at their places on an art grid of any size: those in
@@ -28,12 +30,12 @@ public:
 
     void put(uint64_t row, uint64_t col, PaintedCell cell) {
         if (row > LAST_PAINT_ROW) {
-            if (!plain_blank(cell)) last_beyond_ = std::max(last_beyond_, row);
+            if (!shows_nothing(cell)) last_beyond_ = std::max(last_beyond_, row);
             return;
         }
         given_ = std::max<uint64_t>(given_, row + 1);
         if (col >= PAINTING_COLS) {
-            if (!plain_blank(cell)) cut_.set(row);
+            if (!shows_nothing(cell)) cut_.set(row);
             return;
         }
         read_.cells.cells[row][col] = cell;

@@ -53,6 +53,9 @@ struct ExportFormat {
     // Set for the formats that take a procedure name: the dialogs and the
     // command line ask for one and check it with this rule.
     NameFault name_fault = nullptr;
+    // What that name names in the format's language, as the name dialog
+    // asks for it ("Module"): "Procedure" when null.
+    const char* name_kind = nullptr;
     // The key that writes the format on its own ("F7"), for those that have
     // one: the Shift-F7 menu leaves them out. Null for the others.
     const char* own_key = nullptr;
@@ -74,6 +77,16 @@ constexpr std::size_t C_NAME_MAX = 30;
 // C_NAME_MAX characters that is not a keyword of C99 or C++17, nor main.
 // Otherwise why not, in one line. The data fields' names follow it too.
 const char* c_name_fault(std::string_view name);
+// Null when `name` can name the module, package or module (in that order)
+// of python-curses, go-tcell and rust-crossterm: a name of ASCII letters,
+// digits and _ of at most C_NAME_MAX characters, not starting with a digit,
+// not _ and not a keyword of the language, nor the name of the library the
+// file draws with (curses, tcell, crossterm), collections for Python or std
+// for Rust, whose module would take that library's place in the caller.
+// Otherwise why not, in one line.
+const char* python_name_fault(std::string_view name);
+const char* go_name_fault(std::string_view name);
+const char* rust_name_fault(std::string_view name);
 
 // ---------------------------------------------------------------------------
 // The formats
@@ -126,6 +139,34 @@ std::string format_html(const Screen& screen, const FormatNames& names);
 // and the fields, as {"version": 1, "columns": 80, "rows": [...],
 // "attributes": [[...]], "fields": [...]}. No name is used.
 std::string format_json_screen(const Screen& screen, const FormatNames& names);
+
+// The three below draw rows 0 to last_shown_row whole (blanks included)
+// with each cell's glyph and colours: light grey on black (0x07) in the
+// terminal's default colours, bright foregrounds bold on a terminal of
+// fewer than 16 colours, blink as blink. Each is a whole file that says in
+// its first comment that it is generated, and how it is built or run.
+
+// "python-curses", NAME.py: a Python 3 module for curses with ROWS, COLS,
+// PAIR_BASE (the first colour pair it takes, 1 unless the caller sets it),
+// PAIRS (how many it takes at most), the named tuple Field(row, col, width,
+// height), draw(win, y=0, x=0); with fields, FIELDS (name to Field) and
+// put_field(win, name, text, y=0, x=0), which writes text on the field's
+// first row, cut to its width and filled with blanks, in the colours of its
+// first cell. Clean under py_compile, pyflakes and pycodestyle.
+std::string format_python_curses(const Screen& screen, const FormatNames& names);
+// "go-tcell", NAME.go: package NAME for tcell v2 with the constants Rows and
+// Cols, the type Field and func Draw(s tcell.Screen, x, y int), which sets
+// every cell with SetContent; with fields, for each the constants
+// Field<Name>Row, Col, Width and Height (Name in Go's exported form, made
+// unique with a number) and var Fields []Field. As gofmt writes it.
+std::string format_go_tcell(const Screen& screen, const FormatNames& names);
+// "rust-crossterm", NAME.rs: a module for crossterm 0.25 with ROWS, COLS,
+// the struct Field and `pub fn draw<W: std::io::Write>(out: &mut W, row:
+// u16, col: u16) -> std::io::Result<()>`, which queues MoveTo, the colours
+// and Print for each run; with fields, one `pub const FIELD_<NAME>` each
+// (the name upper case, made unique with _ and a number) and FIELDS. As
+// rustfmt writes it; warnings for what a caller leaves unused are allowed.
+std::string format_rust_crossterm(const Screen& screen, const FormatNames& names);
 
 // ---------------------------------------------------------------------------
 // Pieces of the formats that others use on their own

@@ -5,8 +5,9 @@ namespace {
 
 // One row per format; the menu, the command line and --help list the rows
 // in this order. Text lines follow each other, and so do C procedures; art
-// ends in its SAUCE record, XBin and BIN hold one screen, a picture, a page
-// and a JSON screen are one document each: those are never appended to.
+// ends in its SAUCE record, XBin and BIN hold one screen, a picture, a page,
+// a JSON screen and a Python, Go or Rust module are one document each: those
+// are never appended to.
 const ExportFormat format_table[] = {
     {.name = "c-conio",
      .extension = ".c",
@@ -26,7 +27,7 @@ const ExportFormat format_table[] = {
      .appendable = true,
      .name_fault = c_name_fault,
      .format = format_c_ansi,
-     .description = "C for the C library: void NAME(FILE *out, int row, int col)"},
+     .description = "C for stdio: void NAME(FILE *out, int row, int col)"},
     {.name = "cp437-text",
      .extension = ".txt",
      .appendable = true,
@@ -47,6 +48,24 @@ const ExportFormat format_table[] = {
      .extension = ".json",
      .format = format_json_screen,
      .description = "the screen, its attributes and its fields as JSON"},
+    {.name = "python-curses",
+     .extension = ".py",
+     .name_fault = python_name_fault,
+     .name_kind = "Module",
+     .format = format_python_curses,
+     .description = "Python module for curses: draw(win, y=0, x=0)"},
+    {.name = "go-tcell",
+     .extension = ".go",
+     .name_fault = go_name_fault,
+     .name_kind = "Package",
+     .format = format_go_tcell,
+     .description = "Go package for tcell: Draw(s tcell.Screen, x, y int)"},
+    {.name = "rust-crossterm",
+     .extension = ".rs",
+     .name_fault = rust_name_fault,
+     .name_kind = "Module",
+     .format = format_rust_crossterm,
+     .description = "Rust module for crossterm: draw(out, row, col)"},
 };
 
 }  // namespace

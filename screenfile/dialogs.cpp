@@ -354,8 +354,9 @@ DialogResult file_name_dialog() {
 namespace {
 
 // The procedure-name dialog, taking the names `fault` takes and offering
-// `offer` as procedure_name_dialog_offering does.
-DialogResult ask_procedure_name(NameFault fault, const char* offer) {
+// `offer` as procedure_name_dialog_offering does; `kind` is what the name
+// names ("Procedure").
+DialogResult ask_procedure_name(NameFault fault, const char* offer, const char* kind = "Procedure") {
     // Without its window the dialog cannot ask: nothing is to be written.
     const OpenDialog dialog(20, 4);
     if (!dialog.opened()) return DIALOG_GIVEN_UP;
@@ -365,7 +366,8 @@ DialogResult ask_procedure_name(NameFault fault, const char* offer) {
         std::snprintf(procedure_name, sizeof procedure_name, "%s", offer);
     DialogResult result = DIALOG_GIVEN_UP;
     for (;;) {
-        write_at(1, 5, "Enter Procedure Name: ", &dialog_window);
+        const std::string prompt = std::string("Enter ") + kind + " Name: ";
+        write_at(1, 5, prompt.c_str(), &dialog_window);
         show_dialog_keys("ENTER ESC");
         const EntryEnd end =
             edit_field_noting(procedure_name, 30, &dialog_window, 1, 30, procedure_name_chars, clear_name_fault);
@@ -394,5 +396,5 @@ DialogResult procedure_name_dialog_offering(const char* offer) {
 }
 
 DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer) {
-    return ask_procedure_name(format.name_fault, offer);
+    return ask_procedure_name(format.name_fault, offer, format.name_kind != nullptr ? format.name_kind : "Procedure");
 }

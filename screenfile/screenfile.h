@@ -253,7 +253,7 @@ DialogResult procedure_name_dialog();
 // is a valid name.
 DialogResult procedure_name_dialog_offering(const char* offer);
 // The same for a procedure of `format`, whose name_fault (set) says which
-// names are valid.
+// names are valid, asking for its name_kind's name ("Enter Module Name:").
 DialogResult procedure_name_dialog_for(const ExportFormat& format, const char* offer);
 // c_name_fault (formats/formats.h) for a C string; a null name has none.
 const char* procedure_name_fault(const char* name);

@@ -18,6 +18,10 @@ PROGRAM = os.environ["SCREENWRIGHT"]
 UTF8 = {"LANG": "C.UTF-8", "LC_ALL": "C.UTF-8"}
 # The formats with a key of their own, not in Shift-F7's menu.
 OWN_KEYS = {"c-conio": "F7", "cp437-text": "F9"}
+# What the name the dialog asks for after the file names, for the formats
+# that take one.
+NAMED = {"c-conio": "Procedure", "c-curses": "Procedure", "c-ansi": "Procedure", "python-curses": "Module",
+         "go-tcell": "Package", "rust-crossterm": "Module"}
 MENU_LINE = re.compile(r"║\s+([1-9a-z])\. (\S+)\s")
 
 
@@ -53,7 +57,8 @@ class ExportKeys(unittest.TestCase):
 
     def write_from_painter(self, s, fmt, file):
         """Writes the screen in fmt to file through the painter's keys; the
-        procedure name for the C formats, else None."""
+        procedure, module or package name for the formats that take one,
+        else None."""
         if fmt in OWN_KEYS:
             s.give_file_name(OWN_KEYS[fmt], file)
         else:
@@ -66,9 +71,9 @@ class ExportKeys(unittest.TestCase):
         s.wait_row(17, "File not found.")
         s.type("1")
         procedure = None
-        if fmt.startswith("c-"):
+        if fmt in NAMED:
             procedure = "draw_" + fmt.replace("-", "_")
-            s.wait_row(22, "Enter Procedure Name:")
+            s.wait_row(22, f"Enter {NAMED[fmt]} Name:")
             s.type(procedure)
             s.keys("Enter")
         if fmt == "cp437-text":

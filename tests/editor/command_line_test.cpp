@@ -67,7 +67,14 @@ const ParseCase parse_cases[] = {
     {{"--name", "m", "menu.txt"}, CommandAction::usage_error, "", "", "option '--name' needs '--export'"},
     {{"--output", "o", "menu.txt"}, CommandAction::usage_error, "", "", "option '--output' needs '--export'"},
     {{"--c-procedure", "m", "--export", "text", "menu.txt"}, CommandAction::usage_error, "", "",
-     "option '--c-procedure' cannot be combined with '--export', '--name' or '--output'"},
+     "option '--c-procedure' cannot be combined with '--export', '--name', '--package' or '--output'"},
+    {{"--export", "go-tcell", "--package", "forms", "menu.txt"}, CommandAction::export_screen, "menu.txt", "forms", "",
+     "go-tcell"},
+    {{"--package", "forms", "menu.txt"}, CommandAction::usage_error, "", "", "option '--package' needs '--export'"},
+    {{"--export", "go-tcell", "--name", "a", "--package", "b", "menu.txt"}, CommandAction::usage_error, "", "",
+     "options '--name' and '--package' give the same name: give one"},
+    {{"--export", "python-curses", "--package", "forms", "menu.txt"}, CommandAction::usage_error, "", "",
+     "option '--package' names the package of go-tcell, not of python-curses"},
     {{"--bogus"}, CommandAction::usage_error, "", "", "unrecognized option '--bogus'"},
     {{"-x"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
     {{"-hx"}, CommandAction::usage_error, "", "", "invalid option -- 'x'"},
@@ -132,7 +139,8 @@ TEST(CommandLineTest, LongWordsAreEchoedCut) {
           {"a.txt", word}, {"--" + word}}) {
         const CommandLine line = parse(words);
         EXPECT_EQ(line.action, CommandAction::usage_error);
-        EXPECT_LT(line.error.size(), 200u) << line.error.substr(0, 100);
+        // The list of formats after an unknown one grows with the table.
+        EXPECT_LT(line.error.substr(0, line.error.find(" (formats: ")).size(), 200u) << line.error.substr(0, 100);
         EXPECT_NE(line.error.find("x\u2026x"), std::string::npos) << line.error.substr(0, 200);
         EXPECT_NE(line.error.find("\u00e9nd"), std::string::npos) << "the end of the word shows";
     }

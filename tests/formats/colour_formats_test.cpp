@@ -1,7 +1,7 @@
 // The formats that carry colours, as pure functions over bytes: the colours
 // sidecar's JSON, XBin and BIN out and in, ANSI art read back, and which
 // kind a file is. The files on the load and save paths are in
-// colour_files_test.cpp.
+// tests/screenfile/colour_files_test.cpp.
 #include <gtest/gtest.h>
 
 #include <ostream>
@@ -208,6 +208,13 @@ TEST(BinFormat, RowsBelowThePaintingAreCounted) {
     bin += "y";   // a character without its attribute, on row 30
     const ArtRead read = parse_bin(bin);
     EXPECT_EQ(read.lines_not_loaded, 8) << "rows 23 to 30, up to the last holding something";
+    // Blanks on black show nothing, whatever their foreground or blink: a
+    // screen's rows 23 and 24 of zeros are not lines lost.
+    std::string zeros(25 * 160, '\0');
+    for (int i = 23 * 80; i < 24 * 80; ++i) zeros[2 * i + 1] = '\x8f';
+    EXPECT_EQ(parse_bin(zeros).lines_not_loaded, 0);
+    zeros[24 * 160 + 1] = '\x10';
+    EXPECT_EQ(parse_bin(zeros).lines_not_loaded, 2) << "a blank on blue shows";
     const ArtRead short_bin = parse_bin(std::string("A\x1e" "B", 3));
     EXPECT_EQ(short_bin.cells.cells[0][0].attribute, 0x1E);
     EXPECT_EQ(short_bin.cells.cells[0][1].character, 'B');

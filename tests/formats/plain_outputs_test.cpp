@@ -39,7 +39,7 @@ Painting plain_painting() {
 }
 
 std::string golden_path(const std::string& format) {
-    return std::string(SCREENWRIGHT_SOURCE_DIR) + "/tests/screenfile/golden/plain." + format;
+    return std::string(SCREENWRIGHT_SOURCE_DIR) + "/tests/formats/golden/plain." + format;
 }
 
 std::string read_file(const std::string& path) {
