@@ -47,9 +47,12 @@ ScreenFileKind screen_file_kind(std::string_view file_name, uint64_t size, std::
     // A text the painter saved under an art file's name, or beginning with
     // an XBin signature, comes back as it was saved.
     if (head.size() == size && is_saved_text(head)) return ScreenFileKind::text;
-    if (head.substr(0, 5) == std::string_view("XBIN\x1a", 5)) return ScreenFileKind::xbin;
+    // Screen memory may begin with the XBin signature's bytes (cells 'X' and
+    // 'I' on red), while an XBin of 80 columns, uncompressed, is never whole
+    // 160-byte rows long: its header adds 11 bytes.
     if (ends_with_ignoring_case(file_name, ".bin") && size > 0 && size % (2 * PAINTING_COLS) == 0)
         return ScreenFileKind::bin;
+    if (head.substr(0, 5) == std::string_view("XBIN\x1a", 5)) return ScreenFileKind::xbin;
     if (ends_with_ignoring_case(file_name, ".ans")) return ScreenFileKind::ansi;
     // Data type 1 (character), file type 1 (ANSI).
     if (tail.size() == SAUCE_BYTES && tail.substr(0, 7) == "SAUCE00" && tail[94] == 1 && tail[95] == 1)

@@ -389,6 +389,8 @@ TEST(ScreenFileKind, BySignatureNameSizeAndSauce) {
     };
     const Case cases[] = {
         {"menu.txt", 300, std::string("XBIN\x1a", 5), "", ScreenFileKind::xbin},
+        {"menu.bin", 320, std::string("XBIN\x1a", 5), "", ScreenFileKind::bin},
+        {"menu.bin", 331, std::string("XBIN\x1a", 5), "", ScreenFileKind::xbin},
         {"menu.xb", 300, "XBIN!", "", ScreenFileKind::text},
         {"menu.bin", 4000, "ab", "", ScreenFileKind::bin},
         {"MENU.BIN", 160, "ab", "", ScreenFileKind::bin},
