@@ -54,19 +54,7 @@ bool save_colours_sidecar(const char* text_file, const Painting& painting, bool 
         }
         return true;
     }
-    const std::string bytes = format_colours_sidecar(painting);
-    // Part of the save the dialogs started: the same way out of a wait.
-    // A sidecar is no file the user named: whatever stands under its name,
-    // a link too, is replaced, never written through.
-    SaveOptions options = dialog_save_options();
-    options.replace_entry = true;
-    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
-    const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
-    if (file == nullptr || dos_fclose(file) != 0 || !ok) {
-        report_sidecar_failure("write", name);
-        return false;
-    }
-    return true;
+    return write_sidecar(name, format_colours_sidecar(painting));
 }
 
 bool read_colours_sidecar(const char* text_file, std::optional<ColourRows>& colours, std::string& fault) {

@@ -52,6 +52,21 @@ void report_sidecar_failure(const char* verb, const std::string& name) {
     report_failure(headline.c_str(), dos_error());
 }
 
+bool write_sidecar(const std::string& name, const std::string& bytes) {
+    // Part of the save the dialogs started: the same way out of a wait.
+    // A sidecar is no file the user named: whatever stands under its name,
+    // a link too, is replaced, never written through.
+    SaveOptions options = dialog_save_options();
+    options.replace_entry = true;
+    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
+    const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
+    if (file == nullptr || dos_fclose(file) != 0 || !ok) {
+        report_sidecar_failure("write", name);
+        return false;
+    }
+    return true;
+}
+
 bool save_fields_sidecar(const char* text_file, bool appended, std::string* note) {
     const std::string name = sidecar_name(text_file);
     if (appended) {
@@ -69,19 +84,7 @@ bool save_fields_sidecar(const char* text_file, bool appended, std::string* note
         }
         return true;
     }
-    const std::string bytes = format_fields_sidecar(data_fields);
-    // Part of the save the dialogs started: the same way out of a wait.
-    // A sidecar is no file the user named: whatever stands under its name,
-    // a link too, is replaced, never written through.
-    SaveOptions options = dialog_save_options();
-    options.replace_entry = true;
-    DosFile* const file = host_fopen_expecting(name.c_str(), "w", nullptr, options);
-    const bool ok = file != nullptr && dos_fwrite(bytes.data(), bytes.size(), file) == 0;
-    if (file == nullptr || dos_fclose(file) != 0 || !ok) {
-        report_sidecar_failure("write", name);
-        return false;
-    }
-    return true;
+    return write_sidecar(name, format_fields_sidecar(data_fields));
 }
 
 std::optional<std::vector<DataField>> read_fields_sidecar(const char* text_file, std::string& fault) {

@@ -32,6 +32,10 @@ std::string name_to_show(const char* name, std::size_t room);
 // dos_error() as the reason: a long name is shown by its end.
 void report_sidecar_failure(const char* verb, const std::string& name);
 
+// Writes `bytes` as the sidecar `name`, replacing whatever entry stands
+// there; false after reporting the failure.
+bool write_sidecar(const std::string& name, const std::string& bytes);
+
 // The bytes of the regular file `name` exactly as they stand, when it has
 // at most `most` of them; nullopt with `fault` saying why when it cannot be
 // opened (a FIFO, a directory ...), read, or is larger.
