@@ -20,16 +20,28 @@ enum class ScreenFileKind {
     ansi,   // a name ending in .ans, or a SAUCE record of ANSI art at its end
 };
 
+// The most bytes of a file laid out as the text save writes it: 23 lines of
+// 80 characters and CR LF.
+constexpr std::size_t SAVED_TEXT_MAX_BYTES = 23 * (80 + 2);
+
 // The bytes of a SAUCE record, which ends an art file.
 constexpr std::size_t SAUCE_BYTES = 128;
 // Art files larger than this are refused: a screen of art needs a few KiB.
 constexpr std::size_t ART_MAX_BYTES = 4 * 1024 * 1024;
 
 // What a file holds, from its name (case ignored in the extension), its
-// size in bytes, its first bytes `head` (5 suffice) and its last
-// SAUCE_BYTES `tail` (or fewer when it is smaller).
+// size in bytes, its first bytes `head` (the whole file when it has at most
+// SAVED_TEXT_MAX_BYTES, otherwise 5 suffice) and its last SAUCE_BYTES
+// `tail` (or fewer when it is smaller). A file laid out as the text save
+// writes it (is_saved_text) is text whatever its name and first bytes say.
 ScreenFileKind screen_file_kind(std::string_view file_name, uint64_t size, std::string_view head,
                                 std::string_view tail);
+// Whether `bytes`, a whole file, are laid out as the text save writes a
+// painting: at most 23 lines, each of at most 80 bytes other than NUL and
+// line feed and each ending in CR LF. No `bin` export is (it ends in blanks
+// of light grey on black), no `ansi` export (its SAUCE record holds NULs)
+// and no XBin narrower than 256 columns (its header does).
+bool is_saved_text(std::string_view bytes);
 // "XBin", "BIN", "ANSI art" or "text", for messages.
 const char* screen_file_kind_name(ScreenFileKind kind);
 

@@ -7,7 +7,8 @@
 ScreenFileKind kind_of_screen_file(DosFile* file, const char* name) {
     const int64_t size = host_file_size(file);
     if (size <= 0) return ScreenFileKind::text;
-    char head[5];
+    // Enough to hold a whole file laid out as the text save writes it.
+    char head[SAVED_TEXT_MAX_BYTES];
     char tail[SAUCE_BYTES];
     const int64_t head_size = host_read_raw(file, head, sizeof head, 0);
     const uint64_t tail_at = static_cast<uint64_t>(size) > sizeof tail ? static_cast<uint64_t>(size) - sizeof tail : 0;

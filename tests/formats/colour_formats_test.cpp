@@ -389,6 +389,8 @@ TEST(ScreenFileKind, BySignatureNameSizeAndSauce) {
     };
     const Case cases[] = {
         {"menu.txt", 300, std::string("XBIN\x1a", 5), "", ScreenFileKind::xbin},
+        {"menu.bin", 320, std::string("XBIN\x1a", 5), "", ScreenFileKind::bin},
+        {"menu.bin", 331, std::string("XBIN\x1a", 5), "", ScreenFileKind::xbin},
         {"menu.xb", 300, "XBIN!", "", ScreenFileKind::text},
         {"menu.bin", 4000, "ab", "", ScreenFileKind::bin},
         {"MENU.BIN", 160, "ab", "", ScreenFileKind::bin},
@@ -404,6 +406,67 @@ TEST(ScreenFileKind, BySignatureNameSizeAndSauce) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(static_cast<int>(screen_file_kind(c.name, c.size, c.head, c.tail)), static_cast<int>(c.kind)) << c.name;
+}
+
+// Whole files as they are: the text save's layout is text under any name,
+// and each near miss of it keeps the kind its name and size give.
+TEST(ScreenFileKind, ATextLaidOutAsTheSaveWritesItIsText) {
+    const auto lines = [](std::initializer_list<std::string> rows, const char* end = "\r\n") {
+        std::string bytes;
+        for (const std::string& row : rows) bytes += row + end;
+        return bytes;
+    };
+    const auto repeated = [](int count, const std::string& line) {
+        std::string bytes;
+        for (int i = 0; i < count; ++i) bytes += line;
+        return bytes;
+    };
+    struct Case {
+        const char* what;
+        const char* name;
+        std::string bytes;
+        ScreenFileKind kind;
+    };
+    const Case cases[] = {
+        {"two rows of 78, 160 bytes", "menu.bin", lines({std::string(78, 'a'), std::string(78, 'b')}), ScreenFileKind::text},
+        {"rows of 80 and 76", "MENU.BIN", lines({std::string(80, '\xDB'), std::string(76, '\xB0')}), ScreenFileKind::text},
+        {"23 rows", "menu.bin", repeated(22, "abcde\r\n") + "abcd\r\n", ScreenFileKind::text},
+        {"CR, 0x1A and ESC inside rows", "menu.bin", lines({"a\rb\x1a[" + std::string(73, 'c'), "\x1b[1;31m" + std::string(71, 'd')}),
+         ScreenFileKind::text},
+        {"a row beginning with an XBin signature", "menu.xb", lines({"XBIN\x1a\x50\x01\x01"}), ScreenFileKind::text},
+        {"a saved text as ANSI art", "menu.ans", lines({"\x1b[0m", "x\ty\x1a"}), ScreenFileKind::text},
+        {"line feeds alone", "menu.bin", lines({std::string(79, 'a'), std::string(79, 'b')}, "\n"), ScreenFileKind::bin},
+        {"a line of 81", "menu.bin", lines({std::string(81, 'a'), std::string(75, 'b')}), ScreenFileKind::bin},
+        {"24 lines", "menu.bin", repeated(23, "abcd\r\n") + std::string(20, 'e') + "\r\n", ScreenFileKind::bin},
+        {"a NUL", "menu.bin", lines({std::string(78, 'a'), std::string(77, 'b') + '\0'}), ScreenFileKind::bin},
+        {"the last line without its end", "menu.bin", lines({std::string(78, 'a')}) + std::string(80, 'b'), ScreenFileKind::bin},
+        {"a line end without its line", "menu.ans", "\r\nabc\r\n\n", ScreenFileKind::ansi},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string_view file = c.bytes;
+        const std::size_t tail = file.size() > SAUCE_BYTES ? file.size() - SAUCE_BYTES : 0;
+        if (std::string_view(c.name).ends_with("bin")) {
+            ASSERT_EQ(file.size() % 160, 0u) << "a size BIN could have";
+        }
+        EXPECT_EQ(static_cast<int>(screen_file_kind(c.name, file.size(), file, file.substr(tail))), static_cast<int>(c.kind));
+    }
+    // The exports of a painting keep their kinds, whatever the painting
+    // holds: NULs in the records, blanks at the end of the BIN.
+    const Screen screen{coloured_painting(), {}};
+    const std::pair<const char*, ScreenFileKind> exports[] = {
+        {"xbin", ScreenFileKind::xbin}, {"bin", ScreenFileKind::bin}, {"ansi", ScreenFileKind::ansi}};
+    for (const auto& [format, kind] : exports) {
+        const ExportFormat* const export_format = find_export_format(format);
+        ASSERT_NE(export_format, nullptr) << format;
+        const std::string bytes = export_format->format(screen, {.title = "art"});
+        const std::string_view file = bytes;
+        const std::size_t tail = file.size() > SAUCE_BYTES ? file.size() - SAUCE_BYTES : 0;
+        EXPECT_EQ(static_cast<int>(screen_file_kind(std::string("art") + export_format->extension, file.size(),
+                                                    file.substr(0, SAVED_TEXT_MAX_BYTES), file.substr(tail))),
+                  static_cast<int>(kind))
+            << format;
+    }
 }
 
 TEST(ArtRead, WhatWasLeftOutInOneLine) {

@@ -4,7 +4,9 @@
 // with row 23 blank, counts that are not negative and a cursor row within
 // the painting; what one gives back must survive its own format: a BIN
 // read, written and read again is the same painting, and so is an XBin,
-// and a sidecar that parses writes back to the same attributes.
+// and a sidecar that parses writes back to the same attributes. Each
+// painting read, saved as text under an art file's name, is told apart as
+// text, and its bin, xbin and ansi exports as what they are.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -39,6 +41,21 @@ void check(const ArtRead& read) {
     describe_art_read(read);
 }
 
+ScreenFileKind kind_of(std::string_view name, std::string_view file) {
+    const std::size_t tail = file.size() > SAUCE_BYTES ? file.size() - SAUCE_BYTES : 0;
+    return screen_file_kind(name, file.size(), file.substr(0, SAVED_TEXT_MAX_BYTES), file.substr(tail));
+}
+
+void told_apart(const Painting& painting) {
+    const Screen screen{painting, {}};
+    const std::string text = format_cp437_text(screen, {});
+    if (!text.empty() && (kind_of("f.bin", text) != ScreenFileKind::text || kind_of("f.ans", text) != ScreenFileKind::text))
+        fail("a saved text is taken for art");
+    if (kind_of("f.bin", format_bin(screen, {})) != ScreenFileKind::bin) fail("a bin export is not taken for BIN");
+    if (kind_of("f.ans", format_ansi(screen, {})) != ScreenFileKind::ansi) fail("an ansi export is not taken for ANSI art");
+    if (kind_of("f.xb", format_xbin(screen, {})) != ScreenFileKind::xbin) fail("an xbin export is not taken for XBin");
+}
+
 // The painting written in `format` and read back with `parse` is the same.
 template <typename Parse>
 void survives(const ArtRead& read, Formatter format, Parse parse, const char* what) {
@@ -51,11 +68,12 @@ void survives(const ArtRead& read, Formatter format, Parse parse, const char* wh
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     if (size == 0) return 0;
     const std::string_view bytes(reinterpret_cast<const char*>(data) + 1, size - 1);
-    screen_file_kind("fuzz.ans", bytes.size(), bytes.substr(0, 5), bytes.substr(bytes.size() > 128 ? bytes.size() - 128 : 0));
+    screen_file_kind("fuzz.ans", bytes.size(), bytes.substr(0, SAVED_TEXT_MAX_BYTES), bytes.substr(bytes.size() > 128 ? bytes.size() - 128 : 0));
     switch (data[0] % 4) {
     case 0: {
         if (const auto read = parse_xbin(bytes, nullptr)) {
             check(*read);
+            told_apart(read->cells);
             survives(*read, format_xbin, [](std::string_view b) { return parse_xbin(b, nullptr).value().cells; },
                      "an XBin written from a read one reads differently");
         }
@@ -64,11 +82,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
     case 1: {
         const ArtRead read = parse_bin(bytes);
         check(read);
+        told_apart(read.cells);
         survives(read, format_bin, [](std::string_view b) { return parse_bin(b).cells; },
                  "a BIN written from a read one reads differently");
         break;
     }
-    case 2: check(parse_ansi_art(bytes)); break;
+    case 2: {
+        const ArtRead read = parse_ansi_art(bytes);
+        check(read);
+        told_apart(read.cells);
+        break;
+    }
     default: {
         std::string fault;
         const auto colours = parse_colours_sidecar(bytes, &fault);

@@ -184,6 +184,86 @@ TEST_F(ColourFilesTest, ArtExportsLoadBackWithTheirColours) {
     }
 }
 
+// A painting saved with F9 under an art file's name, as rows of text from
+// column 0 and runs of colour over them.
+struct SavedAsArtCase {
+    const char* name;
+    std::vector<std::string> rows;
+    struct Run {
+        int row, col, length;
+        uint8_t attribute;
+    };
+    std::vector<Run> colours;
+};
+
+std::ostream& operator<<(std::ostream& os, const SavedAsArtCase& c) { return os << c.name; }
+
+const SavedAsArtCase saved_as_art_cases[] = {
+    {"two rows of 78", {std::string(78, 'a'), std::string(78, 'b')}, {}},
+    {"rows of 80 characters", {std::string(80, '\xDB'), std::string(80, '\xB0'), std::string(80, '\xCD'), "end"}, {}},
+    {"end of file, escape, tab and CR inside rows",
+     {"before \x1a after", "\x1b[1;31mred? \x1b[2J\x1b[H", "tab\there", "cr\rin a row", "\x1a"}, {}},
+    {"a coloured form", {"\xC9\xCD\xCD\xBB", "\xBA" "ab\xBA", "\xC8\xCD\xCD\xBC", "", "Name:"},
+     {{0, 0, 4, 0x1E}, {1, 1, 2, 0x4F}, {2, 0, 4, 0x9E}, {3, 0, 80, 0x17}, {22, 79, 1, 0x70}}},
+    {"an XBin signature at the start", {"XBIN\x1a\x50\x01\x01\x10"}, {{0, 0, 1, 0x0C}}},
+    {"all 23 rows, the last of 80", [] {
+         // 22 rows of 67 and one of 80 with their line ends: 10 BIN rows.
+         std::vector<std::string> rows;
+         for (int r = 0; r < 22; ++r) {
+             const std::string row = "row " + std::to_string(r) + " \xC4\xBF";
+             rows.push_back(row + std::string(67 - row.size(), '.'));
+         }
+         rows.push_back(std::string(80, '\xB1'));
+         return rows;
+     }(), {}},
+};
+
+class SavedAsArtTest : public ColourFilesTest, public ::testing::WithParamInterface<SavedAsArtCase> {
+protected:
+    // The case painted, with rows of 'z' added below it until F9's bytes
+    // are a whole number of BIN rows, which a .bin file alone would not
+    // tell apart from screen memory.
+    static Painting paint_case(const SavedAsArtCase& c) {
+        clear_painting();
+        Painting p = read_painting();
+        for (std::size_t r = 0; r < c.rows.size(); ++r)
+            for (std::size_t col = 0; col < c.rows[r].size(); ++col)
+                p.cells[r][col].character = static_cast<uint8_t>(c.rows[r][col]);
+        for (const SavedAsArtCase::Run& run : c.colours)
+            for (int col = run.col; col < run.col + run.length; ++col) p.cells[run.row][col].attribute = run.attribute;
+        for (std::size_t r = c.rows.size(); r <= LAST_PAINT_ROW; ++r) {
+            const std::size_t size = format_cp437_text({p, {}}, {}).size();
+            const std::size_t missing = (160 - size % 160) % 160;
+            if (missing == 0) break;
+            const std::size_t length = missing >= 2 && missing - 2 <= 80 ? missing - 2 : 78;
+            for (std::size_t col = 0; col < length; ++col) p.cells[r][col].character = 'z';
+        }
+        write_painting(p);
+        return p;
+    }
+};
+
+// F9 then F8 of the same file gives the painting back cell for cell and
+// attribute for attribute, and it counts as what the file holds.
+TEST_P(SavedAsArtTest, F9ThenF8GivesThePaintingBack) {
+    for (const char* name : {"menu.bin", "x.ans"}) {
+        SCOPED_TRACE(name);
+        const Painting painted = paint_case(GetParam());
+        save(name, '1');
+        const std::string bytes = file_bytes(name);
+        ASSERT_EQ(bytes, format_cp437_text({painted, {}}, {}));
+        ASSERT_EQ(bytes.size() % 160, 0u) << "a size BIN could have";
+        clear_painting();
+        note_painting_state(9, false);
+        load(name);
+        note_painting_state(10, false);
+        EXPECT_TRUE(shows(painted));
+        EXPECT_FALSE(painting_changed()) << "the painting is what the file holds";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Paintings, SavedAsArtTest, ::testing::ValuesIn(saved_as_art_cases));
+
 TEST_F(ColourFilesTest, WhatArtLeavesOutIsSaid) {
     std::string rows;
     for (int r = 0; r < 30; ++r) rows += r == 26 ? "\x1b[1;31mx\r\n" : "\r\n";
