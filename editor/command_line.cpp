@@ -21,8 +21,8 @@ constexpr char PROGRAM[] = "screenwright";
 
 constexpr char usage_head[] =
     "Usage: screenwright [OPTION]... [FILE]\n"
-    "Paint an 80 x 25 PC text screen in this terminal. A text FILE is laid over\n"
-    "the empty screen at the start, as F8 loads it.\n"
+    "Paint an 80 x 25 PC text screen in this terminal. FILE, a text, XBin, BIN or\n"
+    "ANSI art file, is loaded at the start as F8 loads it.\n"
     "\n"
     "      --export FORMAT FILE     write FILE's screen in FORMAT to standard output\n"
     "      --name NAME              the name of the C procedure, Python or Rust module\n"
@@ -51,7 +51,8 @@ constexpr char usage_tail[] =
     "another format than go-tcell or with --name, --export or --c-procedure\n"
     "without FILE or with ''.\n"
     "\n"
-    "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
+    "In the painter F1 lists the keys, Ctrl-P every command, and F10 leaves.\n"
+    "See screenwright(1).\n";
 
 std::string usage_text() {
     std::string text = usage_head;
