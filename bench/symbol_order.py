@@ -62,7 +62,10 @@ def self_costs(out, binary):
             if line.startswith("ob="):
                 obj = line[3:]
             elif line.startswith("fn="):
-                fn = line[3:] if os.path.realpath(obj or "") == binary else None
+                # Code without a symbol (the PLT) is named by its address: no
+                # linker can order that.
+                name = line[3:]
+                fn = name if os.path.realpath(obj or "") == binary and not name.startswith("0x") else None
             elif line.startswith("calls="):
                 skip_next = True   # the next cost line is the call's, not the function's own
             elif line and (line[0].isdigit() or line[0] in "+-*"):

@@ -21,12 +21,12 @@ constexpr char PROGRAM[] = "screenwright";
 
 constexpr char usage_head[] =
     "Usage: screenwright [OPTION]... [FILE]\n"
-    "Paint an 80 x 25 PC text screen in this terminal. A text FILE is laid over\n"
-    "the empty screen at the start, as F8 loads it.\n"
+    "Paint an 80 x 25 PC text screen in this terminal. FILE, a text, XBin, BIN or\n"
+    "ANSI art file, is loaded at the start as F8 loads it.\n"
     "\n"
     "      --export FORMAT FILE     write FILE's screen in FORMAT to standard output\n"
-    "      --name NAME              the name of the C procedure, Python or Rust module\n"
-    "                               or Go package (default: FILE's name up to its\n"
+    "      --name NAME              the C procedure, Python or Rust module or Go\n"
+    "                               package name (default: FILE's name up to its\n"
     "                               first dot); for the other formats the title\n"
     "      --package NAME           the same as --name, for go-tcell's package\n"
     "      --output OUT             write to OUT, as a save does, in place of\n"
@@ -51,7 +51,8 @@ constexpr char usage_tail[] =
     "another format than go-tcell or with --name, --export or --c-procedure\n"
     "without FILE or with ''.\n"
     "\n"
-    "In the painter F1 lists the keys and F10 leaves. See screenwright(1).\n";
+    "In the painter F1 lists the keys, Ctrl-P every command, and F10 leaves.\n"
+    "See screenwright(1).\n";
 
 std::string usage_text() {
     std::string text = usage_head;
@@ -59,7 +60,7 @@ std::string usage_text() {
     for (const ExportFormat& format : export_formats()) width = std::max(width, static_cast<int>(std::strlen(format.name)));
     for (const ExportFormat& format : export_formats()) {
         char line[160];
-        std::snprintf(line, sizeof line, "  %-*s %s\n", width, format.name, format.description);
+        std::snprintf(line, sizeof line, "  %-*s  %s\n", width, format.name, format.description);
         text += line;
     }
     return text + usage_tail;

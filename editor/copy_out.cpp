@@ -16,9 +16,7 @@ constexpr const char* CLIP_FILE = "screenwright.clip";
 // trailing blanks, blank rows at the end left out.
 std::string block_text(Mark ul, Mark lr) {
     const Painting painting = read_painting();
-    Painting block{};
-    for (auto& row : block.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
+    Painting block = blank_painting();
     for (int16_t row = ul.row; row <= lr.row; ++row)
         for (int16_t col = ul.col; col <= lr.col; ++col)
             block.cells[row - ul.row][col - ul.col] = painting.cells[row][col];

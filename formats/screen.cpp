@@ -3,6 +3,13 @@
 
 #include <algorithm>
 
+Painting blank_painting() {
+    Painting painting{};
+    for (auto& row : painting.cells)
+        for (PaintedCell& cell : row) cell = {' ', PLAIN_ATTRIBUTE};
+    return painting;
+}
+
 int16_t last_used_row(const Painting& painting) {
     int16_t row = LAST_PAINT_ROW;
     for (; row >= 0; --row) {

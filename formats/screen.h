@@ -31,6 +31,8 @@ int16_t last_used_row(const Painting& painting);
 // The attribute of the empty screen and of text without colours: light grey
 // on black.
 constexpr uint8_t PLAIN_ATTRIBUTE = 0x07;
+// The empty screen: every cell a blank (32) in PLAIN_ATTRIBUTE.
+Painting blank_painting();
 // Whether a cell of rows 0 to 22 has an attribute other than PLAIN_ATTRIBUTE:
 // the painting has colours that text alone does not keep. A cell {0, 0},
 // which stands past the edge of a screen narrower than the painting, does

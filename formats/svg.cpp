@@ -55,9 +55,13 @@ bool drawn(PaintedCell cell) {
 // `hundredths` / 100 in the shortest decimal form ("790.2", "5", "0.25"):
 // what printf's %g gives such a number of up to six digits.
 std::string number(int hundredths) {
-    if (hundredths < 0) return "-" + number(-hundredths);
-    std::string text = std::to_string(hundredths / PX);
-    const int fraction = hundredths % PX;
+    // Built by appending: g++ 12 at -O3 warns of an overlap that cannot
+    // happen in a literal + temporary string.
+    std::string text;
+    if (hundredths < 0) text += '-';
+    const int magnitude = hundredths < 0 ? -hundredths : hundredths;
+    text += std::to_string(magnitude / PX);
+    const int fraction = magnitude % PX;
     if (fraction != 0) {
         text += '.';
         text += static_cast<char>('0' + fraction / 10);

@@ -24,6 +24,7 @@
 
 #include "host/host.h"
 #include "machine/frontend.h"
+#include "terminal/frame_writer_caps.h"
 #include "terminal/key_input.h"
 #include "terminal/restore.h"
 #include "terminal/screen_output.h"
@@ -79,7 +80,14 @@ const char* cap_string(const char* cap) {
 
 void collect(std::initializer_list<const char*> caps) {
     for (const char* cap : caps)
-        if (const char* s = cap_string(cap)) tputs(s, 1, collect_byte);
+        if (const char* s = cap_string(cap)) {
+            // Without padding, as the frames go: a terminal on a pty needs
+            // none, and the terminal library would pad with NULs where it
+            // has no screen of its own.
+            std::string bytes;
+            append_unpadded(bytes, s);
+            for (char c : bytes) collect_byte(static_cast<unsigned char>(c));
+        }
 }
 
 bool has_capability(const char* cap) {
@@ -512,11 +520,7 @@ void start_curses() {
 }
 
 void append_string(std::string& out, const char* cap) {
-    if (const char* s = cap_string(cap)) {
-        collecting = &out;
-        tputs(s, 1, collect_byte);
-        collecting = nullptr;
-    }
+    if (const char* s = cap_string(cap)) append_unpadded(out, s);
 }
 
 // What the ending sends where ncurses never ran: the default colours, the
@@ -532,7 +536,7 @@ void leave_terminfo_only() {
     std::string ending;
     append_string(ending, "op");
     if (const char* cup = cap_string("cup"))
-        if (const char* s = tiparm(cup, term_rows - 1, 0)) ending += s;
+        if (const char* s = tiparm(cup, term_rows - 1, 0)) append_unpadded(ending, s);
     append_string(ending, "rmcup");
     append_string(ending, "rmkx");
     send_bounded(ending.data(), ending.size());
@@ -559,7 +563,7 @@ void start_terminfo_only() {
     std::string start;
     append_string(start, "smcup");
     if (const char* csr = cap_string("csr"))
-        if (const char* s = tiparm(csr, 0, term_rows - 1)) start += s;
+        if (const char* s = tiparm(csr, 0, term_rows - 1)) append_unpadded(start, s);
     for (const char* cap : {"sgr0", "rmir", "smam", "smkx", "op"}) append_string(start, cap);
     send_bounded(start.data(), start.size());
 }

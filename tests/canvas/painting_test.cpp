@@ -121,9 +121,7 @@ TEST(LastUsedRow, TheLastRowOf0To22HoldingAnythingButBlanks) {
         {"a cell holding 255 is not a blank", {{8, 0}}, 255, 8},
     };
     for (const Case& c : cases) {
-        Painting painting;
-        for (auto& row : painting.cells)
-            for (PaintedCell& cell : row) cell = {' ', 0x07};
+        Painting painting = blank_painting();
         for (auto [r, col] : c.cells) painting.cells[r][col].character = c.character;
         EXPECT_EQ(last_used_row(painting), c.last) << c.name;
     }

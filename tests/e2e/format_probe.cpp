@@ -22,9 +22,7 @@
 namespace {
 
 Painting fixture() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
+    Painting p = blank_painting();
     for (int i = 0; i < 8 * PAINTING_COLS; ++i)
         p.cells[i / PAINTING_COLS][i % PAINTING_COLS] = {static_cast<uint8_t>(i), static_cast<uint8_t>(i * 7)};
     for (int col = 0; col < 79; ++col)

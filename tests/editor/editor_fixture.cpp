@@ -10,23 +10,6 @@
 
 #include "window/window.h"
 
-namespace {
-
-std::deque<std::function<void()>> wait_steps;
-
-void run_wait_step() {
-    if (wait_steps.empty()) {
-        // Nothing more planned: let the read fail as an exhausted script.
-        idle_hook = nullptr;
-        return;
-    }
-    std::function<void()> step = std::move(wait_steps.front());
-    wait_steps.pop_front();
-    step();
-}
-
-}  // namespace
-
 void poke_cell(int row, int col, uint8_t character, uint8_t attribute) {
     const auto offset = static_cast<uint16_t>((row * SCREEN_COLS + col) * 2);
     poke(Address{visible_segment(), offset}, character);
@@ -83,11 +66,6 @@ std::string test_name(const char* case_name) {
     return name;
 }
 
-void at_next_wait(std::function<void()> step) {
-    wait_steps.push_back(std::move(step));
-    idle_hook = run_wait_step;
-}
-
 ScratchDirectory::ScratchDirectory() : old_dir_(std::filesystem::current_path()) {
     std::string pattern = (std::filesystem::temp_directory_path() / "editor_test_XXXXXX").string();
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
@@ -108,7 +86,7 @@ void ScratchDirectory::write(const std::string& name, const std::string& bytes) 
 }
 
 void EditorTest::SetUp() {
-    wait_steps.clear();
+    drop_wait_steps();
     program_reset();
     headless_boot();
     init_display();
@@ -116,7 +94,7 @@ void EditorTest::SetUp() {
 }
 
 void EditorTest::TearDown() {
-    wait_steps.clear();
+    drop_wait_steps();
     program_reset();
 }
 

@@ -15,6 +15,7 @@
 #include "machine/headless.h"
 #include "support/attrs.h"
 #include "support/screen.h"
+#include "support/wait_steps.h"
 
 // Ends the overtype editor whatever the painting holds: Shift-F10 asks
 // nothing, where F10 asks first when there are unsaved changes.
@@ -51,11 +52,6 @@ struct CaseName {
     template <class Info>
     std::string operator()(const Info& info) const { return test_name(info.param.name); }
 };
-
-// Runs `step` the next time the program waits for a key and none is queued;
-// steps run in the order they were given. A step usually looks at the screen
-// and queues the next keys.
-void at_next_wait(std::function<void()> step);
 
 // A fresh directory made the working directory for the life of the record;
 // the old one comes back and the new one is removed afterwards.

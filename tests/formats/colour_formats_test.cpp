@@ -15,13 +15,6 @@
 
 namespace {
 
-Painting blank_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', PLAIN_ATTRIBUTE};
-    return p;
-}
-
 // Every character and every attribute in rows 0 to 6 (cell i holds
 // character i % 256 and attribute 7 * i % 256, every pair of them apart
 // from the order), blank rows in colour (a blue bar on row 9), a plain

@@ -13,13 +13,6 @@
 
 namespace {
 
-Painting blank_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
-    return p;
-}
-
 void paint(Painting& p, int row, int col, std::string_view text, uint8_t attribute = 0x07) {
     for (std::size_t i = 0; i < text.size(); ++i)
         p.cells[row][col + static_cast<int>(i)] = {static_cast<uint8_t>(text[i]), attribute};
@@ -136,9 +129,7 @@ TEST(PictureAndPage, MarkupInThePaintingIsText) {
 
 TEST(JsonScreen, RowsAttributesAndFieldsParseBack) {
     const std::vector<DataField> two_fields = {{"customer", 3, 10, 10, 1}, {"notes", 5, 0, 80, 18}};
-    Painting painting{};
-    for (auto& row : painting.cells)
-        for (auto& cell : row) cell = {' ', 0x07};
+    Painting painting = blank_painting();
     painting.cells[0][0] = {0xC9, 0x1E};   // ╔ yellow on blue
     painting.cells[0][1] = {'A', 0x07};
     painting.cells[22][79] = {0x01, 0x70};   // ☺ on the last painted cell

@@ -15,13 +15,6 @@
 
 namespace {
 
-Painting blank_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
-    return p;
-}
-
 std::string as(Formatter format, const Screen& screen, std::string_view name = "menu") {
     return format(screen, {.procedure = name});
 }

@@ -22,9 +22,7 @@ namespace {
 // Every glyph, rows of 79 and 80 characters, blank rows between painted
 // ones, C's and XML's special characters, a box and the last painted row.
 Painting plain_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
+    Painting p = blank_painting();
     for (int i = 0; i < 256; ++i) p.cells[i / 64][i % 64].character = static_cast<uint8_t>(i);
     for (int col = 0; col < 79; ++col) p.cells[5][col].character = static_cast<uint8_t>('a' + col % 26);
     for (int col = 0; col < 80; ++col) p.cells[6][col].character = static_cast<uint8_t>('0' + col % 10);

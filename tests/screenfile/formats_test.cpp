@@ -81,8 +81,7 @@ TEST_F(FormatsTest, AFileLoadedWithoutTheScreenGivesThePaintersCells) {
 // the screen has some; the painter's own fields play no part.
 TEST_F(FormatsTest, TheCFilesGainTheScreensFieldsOnlyWhenThereAreSome) {
     Screen screen{};
-    for (auto& row : screen.cells.cells)
-        for (auto& cell : row) cell = {' ', 0x07};
+    screen.cells = blank_painting();
     screen.cells.cells[0][0] = {'A', 0x07};
     const struct {
         const char* name;

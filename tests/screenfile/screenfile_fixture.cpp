@@ -62,25 +62,7 @@ namespace {
 
 constexpr uid_t NOBODY = 65534;
 
-std::deque<std::function<void()>> wait_steps;
-
-void run_wait_step() {
-    if (wait_steps.empty()) {
-        // Nothing more planned: the read fails as an exhausted script.
-        idle_hook = nullptr;
-        return;
-    }
-    std::function<void()> step = std::move(wait_steps.front());
-    wait_steps.pop_front();
-    step();
-}
-
 }  // namespace
-
-void at_next_wait(std::function<void()> step) {
-    wait_steps.push_back(std::move(step));
-    idle_hook = run_wait_step;
-}
 
 Unprivileged::Unprivileged() {
     if (::geteuid() != 0) return;
@@ -114,7 +96,7 @@ void ScreenfileTest::SetUp() {
 }
 
 void ScreenfileTest::boot(const MachineConfig& config) {
-    wait_steps.clear();
+    drop_wait_steps();
     program_reset();
     headless_boot(config);
     init_display();

@@ -18,6 +18,7 @@
 #include "machine/headless.h"
 #include "screenfile/screenfile.h"
 #include "support/screen.h"
+#include "support/wait_steps.h"
 
 std::string file_bytes(const std::string& name);
 void make_file(const std::string& name, std::string_view bytes, mode_t mode = 0644);
@@ -25,12 +26,6 @@ bool file_exists(const std::string& name);
 mode_t file_mode(const std::string& name);
 // Names in the current directory other than . and ..
 std::vector<std::string> directory_names();
-
-// Runs `step` the next time the program waits for a key and none is queued;
-// steps run in the order they were given (a test's steps are dropped when
-// the next one boots). A step usually does what another program would do
-// meanwhile, looks at the screen and queues the next keys.
-void at_next_wait(std::function<void()> step);
 
 // Writes beyond `bytes` fail with EFBIG for as long as the guard lives.
 class FileSizeLimit {

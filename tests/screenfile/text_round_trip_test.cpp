@@ -4,13 +4,6 @@
 
 namespace {
 
-Painting blank_painting() {
-    Painting p{};
-    for (auto& row : p.cells)
-        for (PaintedCell& cell : row) cell = {' ', 0x07};
-    return p;
-}
-
 }  // namespace
 
 namespace {
