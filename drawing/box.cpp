@@ -61,7 +61,8 @@ void run_box(const BoxCommand& command) {
         clear_marks(ul, lr);
         return;
     }
-    clear_mark(ul);
+    // Both marks given back before the outline covers them.
+    clear_marks(ul, lr);
     const BoxStyle& chars = command.erase ? blanks : box_style(current_pen().box_style);
     draw_outline(ul, std::max<int16_t>(w, 1), std::max<int16_t>(h, 1), chars, command.erase);
     set_cursor(static_cast<int16_t>(ul.row + 1), static_cast<int16_t>(ul.col + 1), current_window);

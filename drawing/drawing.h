@@ -10,8 +10,6 @@
 // columns 0 to 78 until `initiating_key` or Enter is pressed (true; the mark
 // is the cursor) or the Esc key gives up (false).
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
-// Gives the cell at current_window's cursor the highlight attribute 2.
-void highlight_mark();
 
 // F5 and Shift-F5: two marks, then a box outline through them in the pen's
 // box style, or the same outline in blanks; marks in the wrong order draw

@@ -77,13 +77,13 @@ void line_draw() {
     }
 
     const uint8_t attribute = current_pen().attribute;
+    // The start's mark given back before the line covers it.
+    clear_mark(start);
     if (dc == 0) {
-        clear_mark(start);
         for (int16_t row = start.row; row < end.row; ++row)
             put_drawn_at(row, start.col, character,
                          line_arms(character, true, row == start.row, row == end.row - 1), attribute);
     } else {
-        place_cursor(start.row, start.col, current_window);
         for (int16_t col = start.col; col < end.col; ++col)
             put_drawn_at(start.row, col, character,
                          line_arms(character, false, col == start.col, col == end.col - 1), attribute);

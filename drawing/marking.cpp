@@ -1,5 +1,7 @@
 // The marking prompt, marks taken and cleared, and cells put at fixed places.
 #include <algorithm>
+#include <atomic>
+#include <csignal>
 #include <cstring>
 #include <iterator>
 #include <vector>
@@ -11,6 +13,52 @@
 namespace {
 
 constexpr uint8_t HIGHLIGHT_ATTR = 2;
+
+// The edge cells of the largest rectangle of the painted area: the most a
+// drag outline highlights.
+constexpr std::size_t MAX_OUTLINE_CELLS = 2 * (LAST_PAINT_ROW + 1) + 2 * (LAST_PAINT_COL + 1);
+
+// The highlighted cells, oldest first. A signal handler may read the list
+// at any point: an entry is written before the count takes it in, and the
+// count drops before an entry moves.
+constexpr int16_t MAX_HIGHLIGHTED = MAX_OUTLINE_CELLS + 4;
+HighlightedCell highlighted[MAX_HIGHLIGHTED];
+volatile sig_atomic_t highlighted_count = 0;
+
+// Lists the cell at current_window's cursor, holding `before` (character
+// and attribute); false when the list is full (the cell is then not
+// highlighted).
+bool list_highlighted(const uint8_t* before) {
+    if (highlighted_count >= MAX_HIGHLIGHTED) return false;
+    const Window* const w = current_window;
+    highlighted[highlighted_count] = {static_cast<int16_t>(w->top + w->row), static_cast<int16_t>(w->left + w->col),
+                                      {before[0], before[1]}};
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    highlighted_count = highlighted_count + 1;
+    return true;
+}
+
+// Takes the newest entry for the cell at current_window's cursor holding
+// `before` off the list.
+void unlist_highlighted(const uint8_t* before) {
+    const Window* const w = current_window;
+    const auto row = static_cast<int16_t>(w->top + w->row);
+    const auto col = static_cast<int16_t>(w->left + w->col);
+    int16_t i = static_cast<int16_t>(highlighted_count - 1);
+    while (i >= 0 && !(highlighted[i].row == row && highlighted[i].col == col && highlighted[i].before[0] == before[0] &&
+                       highlighted[i].before[1] == before[1]))
+        --i;
+    if (i < 0) return;
+    // The newest entry is the one taken off but for a command that gives
+    // its marks back out of order; then, while those after it move down,
+    // the count leaves them out, so that no entry is read half moved.
+    const auto count = static_cast<int16_t>(highlighted_count);
+    highlighted_count = i;
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    for (int16_t j = i; j + 1 < count; ++j) highlighted[j] = highlighted[j + 1];
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    highlighted_count = count - 1;
+}
 
 // The one cell a transfer reads or writes: it has to be a program area.
 uint8_t transfer_cell[2];
@@ -61,17 +109,18 @@ public:
         if (marked_.empty()) return;
         Window* const w = current_window;
         const Mark cursor{w->row, w->col};
-        for (std::size_t i = 0; i < marked_.size(); ++i) {
+        // Newest first, as the list of highlighted cells gives them back.
+        for (std::size_t i = marked_.size(); i-- > 0;) {
             set_cursor(marked_[i].row, marked_[i].col, w);
             transfer_region(cells_ + 2 * i, w, region_cell, REGION_WRITE);
+            unlist_highlighted(cells_ + 2 * i);
         }
         marked_.clear();
         set_cursor(cursor.row, cursor.col, w);
     }
 
 private:
-    // The edge cells of the largest rectangle of the painted area.
-    static constexpr std::size_t MAX_CELLS = 2 * (LAST_PAINT_ROW + 1) + 2 * (LAST_PAINT_COL + 1);
+    static constexpr std::size_t MAX_CELLS = MAX_OUTLINE_CELLS;
     uint8_t* cells_;
     std::vector<Mark> marked_;
 
@@ -81,8 +130,10 @@ private:
         const Mark cursor{w->row, w->col};
         set_cursor(at.row, at.col, w);
         transfer_region(cells_ + 2 * marked_.size(), w, region_cell, REGION_READ);
-        marked_.push_back(at);
-        set_region_attr(HIGHLIGHT_ATTR, region_cell, w);
+        if (list_highlighted(cells_ + 2 * marked_.size())) {
+            marked_.push_back(at);
+            set_region_attr(HIGHLIGHT_ATTR, region_cell, w);
+        }
         set_cursor(cursor.row, cursor.col, w);
     }
 };
@@ -146,9 +197,27 @@ bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_k
     return run_prompt(mode, instruction, initiating_key, nullptr) != Outcome::gave_up;
 }
 
-void highlight_mark() {
-    set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
+namespace {
+
+// The mark at current_window's cursor, with the cell it holds; with
+// `highlight`, the cell is listed and highlighted.
+Mark take_mark(bool highlight) {
+    Mark mark = cursor_mark();
+    copy_cell(mark.cell_before, REGION_READ);
+    if (highlight && list_highlighted(mark.cell_before)) {
+        mark.highlighted = true;
+        set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
+    }
+    return mark;
 }
+
+}  // namespace
+
+int16_t highlighted_cell_count() { return static_cast<int16_t>(highlighted_count); }
+
+HighlightedCell highlighted_cell(int16_t index) { return highlighted[index]; }
+
+void forget_highlighted_cells() { highlighted_count = 0; }
 
 void clear_mark(const Mark& mark) {
     place_cursor(mark.row, mark.col, current_window);
@@ -156,6 +225,7 @@ void clear_mark(const Mark& mark) {
     copy_cell(cell, REGION_READ);
     cell[1] = mark.cell_before[1];
     copy_cell(cell, REGION_WRITE);
+    if (mark.highlighted) unlist_highlighted(mark.cell_before);
 }
 
 Mark cursor_mark() {
@@ -164,10 +234,7 @@ Mark cursor_mark() {
 
 std::optional<Mark> prompt_mark(const char* mode, const char* instruction, KeyCode key, bool highlight) {
     if (!mark_corner(mode, instruction, key)) return std::nullopt;
-    Mark mark = cursor_mark();
-    copy_cell(mark.cell_before, REGION_READ);
-    if (highlight) highlight_mark();
-    return mark;
+    return take_mark(highlight);
 }
 
 std::optional<Corners> prompt_corners(const char* mode, const char* first_instruction,
@@ -179,9 +246,7 @@ std::optional<Corners> prompt_corners(const char* mode, const char* first_instru
         give_up_marks(start, {});
         return std::nullopt;
     }
-    Mark first = cursor_mark();
-    copy_cell(first.cell_before, REGION_READ);
-    highlight_mark();
+    const Mark first = take_mark(true);
     if (outcome == Outcome::marked) {
         const std::optional<Mark> second = prompt_mark(mode, second_instruction, key, true);
         if (!second) {
@@ -191,10 +256,7 @@ std::optional<Corners> prompt_corners(const char* mode, const char* first_instru
         return Corners{first, *second};
     }
     set_cursor(gesture_end.row, gesture_end.col, current_window);
-    Mark second = cursor_mark();
-    copy_cell(second.cell_before, REGION_READ);
-    highlight_mark();
-    return Corners{first, second};
+    return Corners{first, take_mark(true)};
 }
 
 void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
@@ -203,6 +265,7 @@ void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
         Mark cell = *mark;
         set_cursor(cell.row, cell.col, current_window);
         copy_cell(cell.cell_before, REGION_WRITE);
+        if (cell.highlighted) unlist_highlighted(cell.cell_before);
     }
     place_cursor(start.row, start.col, current_window);
 }

@@ -12,7 +12,28 @@ struct Mark {
     int16_t row;
     int16_t col;
     uint8_t cell_before[2] = {0, 0};   // character and attribute before a highlight
+    bool highlighted = false;          // listed among the highlighted cells
 };
+
+// A cell under a mark's or a drag outline's highlight, and what it held
+// before.
+struct HighlightedCell {
+    int16_t row;   // of the screen
+    int16_t col;
+    uint8_t before[2];   // character and attribute
+};
+
+// The cells highlighted now, oldest first: laying each one's `before` back,
+// newest first, over the painting gives it as it is with the prompt closed.
+// A cell is listed from its highlight until it is given back (clear_mark,
+// give_up_marks): every command gives back each mark it highlighted, even
+// one it then draws over. Async-signal-safe to read: for the writer
+// that keeps the painting when the program is ended.
+int16_t highlighted_cell_count();
+// Pre: 0 <= index < highlighted_cell_count().
+HighlightedCell highlighted_cell(int16_t index);
+// Forgets every highlighted cell, as a reset of the program does.
+void forget_highlighted_cells();
 
 // The cursor of current_window, as the place a command started from.
 Mark cursor_mark();

@@ -109,10 +109,11 @@ void keep_painting_on_abrupt_end(const std::string& start_file = {});
 // Whether the painting is worth keeping that way: it has changed since it
 // was last saved with F9 or loaded. Async-signal-safe.
 bool rescue_wanted();
-// The painting as it stands with every help screen, list, dialog, table and
-// status line closed: the screen with the cells each open window keeps
-// beneath it laid back, newest first. Async-signal-safe once the display
-// has started (see read_painting).
+// The painting as it stands with every help screen, list, dialog, table,
+// status line and marking prompt closed: the screen with the cells each
+// open window keeps beneath it laid back, newest first, then those under
+// each highlighted mark. Async-signal-safe once the display has started
+// (see read_painting).
 Painting painting_beneath_windows();
 // Makes the rescue's copy of what it cannot make in a signal handler (the
 // fields' sidecar) agree with the painting; the editor calls it after every

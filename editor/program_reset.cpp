@@ -1,4 +1,5 @@
 // program_reset: every layer's program variables back to their start values.
+#include "drawing/marking.h"
 #include "editor/editor.h"
 #include "editor/undo.h"
 #include "screenfile/screenfile.h"
@@ -6,6 +7,7 @@
 void program_reset() {
     clear_history(&edit_history);
     canvas_reset();
+    forget_highlighted_cells();
     window_layer_reset();
     screenfile_reset();
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/marking.h"
 #include "editor/editor.h"
 #include "formats/colours_sidecar.h"
 #include "formats/fields_sidecar.h"
@@ -95,6 +96,13 @@ Painting painting_beneath_windows() {
     Painting painting = read_painting();
     for (int16_t i = static_cast<int16_t>(kept_window_count() - 1); i >= 0; --i)
         lay_back_beneath(*kept_window(i), painting);
+    // The marks were highlighted on the painting itself, before any window
+    // a prompt opens over it.
+    for (int16_t i = static_cast<int16_t>(highlighted_cell_count() - 1); i >= 0; --i) {
+        const HighlightedCell cell = highlighted_cell(i);
+        if (cell.row >= 0 && cell.row < PAINTING_ROWS && cell.col >= 0 && cell.col < PAINTING_COLS)
+            painting.cells[cell.row][cell.col] = {cell.before[0], cell.before[1]};
+    }
     return painting;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "drawing/drawing.h"
+#include "drawing/marking.h"
 #include "editor/editor.h"
 #include "machine/headless.h"
 #include "support/attrs.h"
@@ -74,6 +75,9 @@ struct Cell {
 class DrawingTest : public ::testing::Test {
 protected:
     void SetUp() override { boot(3); }
+    // Every command gives back the marks it highlighted, whichever way it
+    // ends: none is left for the hang-up rescue to lay back.
+    void TearDown() override { EXPECT_EQ(highlighted_cell_count(), 0) << "cells left listed as highlighted"; }
     // A fresh machine in video `mode`, set up as the editor leaves it for its
     // commands: current_window is main_window with blank filling off, the
     // status line open at the bottom and the cursor at (0, 0).

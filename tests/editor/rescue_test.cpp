@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/marking.h"
 #include "editor_fixture.h"
 #include "formats/colours_sidecar.h"
 #include "formats/fields_sidecar.h"
@@ -118,4 +119,68 @@ TEST_F(EditorTest, TheRescueKeepsTheColours) {
     EXPECT_EQ(file_bytes("menu.txt.save"), "plain\r\n  C\r\n");
     EXPECT_EQ(file_bytes("menu.txt.save.colours"), format_colours_sidecar(painting));
 }
+
+// A marking prompt is closed too: the cells under its highlighted marks (or
+// a drag's outline) are kept as they were painted, colours and all, never
+// in the highlight.
+struct MarkCase {
+    const char* name;
+    std::vector<uint16_t> keys;   // from (1, 2), over coloured cells, to the prompt
+    bool drag = false;            // then a press at (1, 2) dragged to (3, 6), not released
+};
+
+std::ostream& operator<<(std::ostream& os, const MarkCase& c) { return os << c.name; }
+
+const MarkCase mark_cases[] = {
+    {"F5's second prompt", {keys::f(5), keys::f(5)}},
+    {"Shift-F5's second prompt", {keys::shift_f(5), keys::shift_f(5), keys::right}},
+    {"F6's destination after two marks", {keys::f(6), keys::f(6), keys::down, keys::right, keys::f(6), keys::right}},
+    {"Shift-F6's destination, both marks on one cell",
+     {keys::shift_f(6), keys::shift_f(6), keys::shift_f(6), keys::down}},
+    {"Shift-F4's character prompt", {keys::shift_f(4), keys::shift_f(4), keys::right, keys::right, keys::shift_f(4)}},
+    {"Shift-F12's second prompt", {keys::shift_f12, keys::shift_f12}},
+    {"F2's second prompt", {keys::f(2), keys::f(2), keys::right}},
+    {"a drag's outline at F5's first prompt", {keys::f(5)}, true},
+};
+
+class RescueMarkTest : public EditorTest, public ::testing::WithParamInterface<MarkCase> {
+protected:
+    ScratchDirectory dir_;
+};
+
+TEST_P(RescueMarkTest, KeepsTheCellsUnderTheMarksAsPainted) {
+    dir_.write("menu.txt", "menu\r\n");
+    keep_painting_on_abrupt_end("menu.txt");
+    Painting painting{};
+    at_next_wait([] { headless_type("plain"); });
+    at_next_wait([&] {
+        painting = read_painting();
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 2; c <= 6; ++c) painting.cells[r][c] = {static_cast<uint8_t>('a' + c), static_cast<uint8_t>(0x1E + r)};
+        painting.cells[1][2].attribute = 0x9C;
+        write_painting(painting);
+        headless_push_keys({keys::home, keys::down, keys::right, keys::right});
+        for (const uint16_t key : GetParam().keys) headless_push_key(key);
+        if (GetParam().drag) {
+            headless_push_mouse(MouseButton::left, MouseAction::press, 1, 2);
+            headless_push_mouse(MouseButton::left, MouseAction::drag, 2, 4);
+            headless_push_mouse(MouseButton::left, MouseAction::drag, 3, 6);
+        }
+    });
+    at_next_wait([&] {
+        ASSERT_GT(highlighted_cell_count(), 0) << "the prompt shows a highlight";
+        const Painting beneath = painting_beneath_windows();
+        for (int r = 0; r < PAINTING_ROWS; ++r)
+            for (int c = 0; c < PAINTING_COLS; ++c) {
+                ASSERT_EQ(beneath.cells[r][c].character, painting.cells[r][c].character) << r << ", " << c;
+                ASSERT_EQ(beneath.cells[r][c].attribute, painting.cells[r][c].attribute) << r << ", " << c;
+            }
+        run_rescue_writer();
+    });
+    EXPECT_THROW(overtype_editor(), KeysExhausted);
+    EXPECT_EQ(file_bytes("menu.txt.save"), format_cp437_text({painting, {}}, {}));
+    EXPECT_EQ(file_bytes("menu.txt.save.colours"), format_colours_sidecar(painting));
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompts, RescueMarkTest, ::testing::ValuesIn(mark_cases), CaseName());
 }  // namespace
