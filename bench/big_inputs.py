@@ -5,7 +5,9 @@
   list's last byte and the painter's peak RSS after it (VmHWM), beside the
   peak before the key.
 - A file of --lines lines given at the start: the time from the fork to the
-  first frame's last byte, beside the start without a file, and
+  first frame's last byte, beside the start without a file; the same file
+  loaded with F8 (the time from the Enter that takes its name to the last
+  byte of the frame that shows it); and
   `screenwright --export text FILE` as a whole process (wall time and the
   child's CPU time), beside `cat FILE`.
 
@@ -78,6 +80,17 @@ def start_run(args, folder, home, extra):
     return done
 
 
+def f8_run(args, folder, home, name):
+    p = PtyProgram(pinned(args, [args.binary]), run_bench.environment(home), folder)
+    p.wait_for(sessions.PAINTER_READY, 30)
+    p.settle(0.1)
+    for key in [b"\x1b[19~"] + [bytes([c]) for c in name.encode()]:
+        p.send_key(key, 0.05, 5.0)
+    answer = p.send_key(b"\r", 0.05, 10.0)
+    leave(p)
+    return answer.done
+
+
 def process_run(args, argv):
     before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.monotonic()
@@ -128,6 +141,9 @@ def main():
         print("start to the first frame: %s without a file, %s with %d lines (%d bytes); runs %s"
               % (ms(statistics.median(empty)), ms(statistics.median(loaded)), args.lines,
                  os.path.getsize(big), " ".join(ms(x) for x in loaded)))
+        f8 = [f8_run(args, plain, home, "big.txt") for _ in range(args.runs)]
+        print("F8 of the same file, Enter to the frame's last byte: %s; runs %s"
+              % (ms(statistics.median(f8)), " ".join(ms(x) for x in f8)))
         for label, argv in (("cat", ["cat", big]),
                             ("--export text", [args.binary, "--export", "text", big])):
             got = [process_run(args, argv) for _ in range(args.runs)]

@@ -3,9 +3,10 @@
 
 Each program runs in a fresh 80 x 25 pty (TERM=xterm-256color, C.UTF-8), pinned
 with taskset to one CPU while this script runs pinned to another, so that the
-rest of a busy machine mostly cancels out. Every round replays the same typed
-keys (the first --keys of the typing session: text and Enter) against each
-program in turn, the order rotated from round to round. Per key it records the
+rest of a busy machine mostly cancels out. Every round starts all of them and
+sends each of the same typed keys (the first --keys of the typing session:
+text and Enter) to each program in turn, the one that goes first rotating
+from key to key, so that a slow spell of the machine falls on all alike. Per key it records the
 time from the write of the key to the first byte of the answer and to its last
 byte (the frame done: the last byte before --quiet-ms of silence), and per run
 the CPU time the program used (/proc/PID/schedstat) and its peak resident
@@ -176,24 +177,34 @@ def leave(program, p):
         raise RuntimeError("%s exited with status %s" % (program.name, status))
 
 
-def run_once(program, keys, cpu, scratch, args):
-    p = launch(program, cpu, scratch, args)
-    run = Run()
+def record(run, answer):
+    run.keys += 1
+    run.bytes += len(answer.data)
+    if answer.latency is None:
+        run.silent += 1
+        return
+    run.first.append(answer.latency)
+    run.done.append(answer.done)
+
+
+def run_side_by_side(programs, keys, cpu, scratch, args, turn):
+    """One round: every program started, then each key sent to each of them
+    in turn (the first one rotating from key to key), so that a slow spell
+    of the machine falls on all of them alike."""
+    started = [(prog, launch(prog, cpu, scratch, args)) for prog in programs]
+    runs = {prog.name: Run() for prog in programs}
     quiet = args.quiet_ms / 1000.0
-    before = schedstat_ns(p.pid)
-    for key in keys:
-        answer = p.send_key(key.data, quiet, args.first_timeout_ms / 1000.0)
-        run.keys += 1
-        run.bytes += len(answer.data)
-        if answer.latency is None:
-            run.silent += 1
-            continue
-        run.first.append(answer.latency)
-        run.done.append(answer.done)
-    run.cpu_ns = schedstat_ns(p.pid) - before
-    run.rss_kib = vm_hwm_kib(p.pid)
-    leave(program, p)
-    return run
+    before = {prog.name: schedstat_ns(p.pid) for prog, p in started}
+    for i, key in enumerate(keys):
+        k = (turn + i) % len(started)
+        for prog, p in started[k:] + started[:k]:
+            record(runs[prog.name], p.send_key(key.data, quiet, args.first_timeout_ms / 1000.0))
+    for prog, p in started:
+        run = runs[prog.name]
+        run.cpu_ns = schedstat_ns(p.pid) - before[prog.name]
+        run.rss_kib = vm_hwm_kib(p.pid)
+        leave(prog, p)
+    return runs
 
 
 # --- Counting under valgrind and strace -----------------------------------------
@@ -346,11 +357,12 @@ def main():
     painting_runs = {p.name: [] for p in programs if p.painter}
     try:
         for r in range(args.rounds):
-            order = programs[r % len(programs):] + programs[:r % len(programs)]
-            for prog in order:
-                runs[prog.name].append(run_once(prog, keys, cpu, scratch, args))
-                if prog.painter and args.painting:
-                    painting_runs[prog.name].append(run_once(prog, painting_keys(), cpu, scratch, args))
+            for name, run in run_side_by_side(programs, keys, cpu, scratch, args, r).items():
+                runs[name].append(run)
+            if args.painting:
+                painters = [p for p in programs if p.painter]
+                for name, run in run_side_by_side(painters, painting_keys(), cpu, scratch, args, r).items():
+                    painting_runs[name].append(run)
             print("round %d of %d done" % (r + 1, args.rounds), file=sys.stderr)
         busy = busy_between(times_before, cpu_times())
         load_after = load_average()
