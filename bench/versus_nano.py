@@ -312,6 +312,8 @@ def main():
                         help="the CPUs to pin to (default: the two least busy ones)")
     parser.add_argument("--no-fixed-layout", dest="fixed_layout", action="store_false",
                         help="leave address space randomisation on")
+    parser.add_argument("--whole-runs", action="store_true",
+                        help="each program's run of a round on its own, not key by key in turn")
     parser.add_argument("--no-painting", dest="painting", action="store_false",
                         help="skip the session that types into colours and fields")
     parser.add_argument("--callgrind", action="store_true", help="count instructions per key")
@@ -357,8 +359,15 @@ def main():
     painting_runs = {p.name: [] for p in programs if p.painter}
     try:
         for r in range(args.rounds):
-            for name, run in run_side_by_side(programs, keys, cpu, scratch, args, r).items():
-                runs[name].append(run)
+            if args.whole_runs:
+                # Each program's run on its own, the order rotated from round
+                # to round: the program runs warm, and a slow spell of the
+                # machine may fall on one program's run only.
+                for prog in programs[r % len(programs):] + programs[:r % len(programs)]:
+                    runs[prog.name].append(run_side_by_side([prog], keys, cpu, scratch, args, 0)[prog.name])
+            else:
+                for name, run in run_side_by_side(programs, keys, cpu, scratch, args, r).items():
+                    runs[name].append(run)
             if args.painting:
                 painters = [p for p in programs if p.painter]
                 for name, run in run_side_by_side(painters, painting_keys(), cpu, scratch, args, r).items():
@@ -386,8 +395,9 @@ def main():
     if busy_before:
         print("busy before the choice: " + " ".join("%d:%.0f%%" % (c, 100 * s)
                                                    for c, s in sorted(busy_before.items())))
-    print("%d rounds of %d typed keys, quiet %.0f ms, %s layout"
-          % (args.rounds, args.keys, args.quiet_ms, "fixed" if args.fixed_layout else "random"))
+    print("%d rounds of %d typed keys, %s, quiet %.0f ms, %s layout"
+          % (args.rounds, args.keys, "each program's run on its own" if args.whole_runs else "key by key in turn",
+             args.quiet_ms, "fixed" if args.fixed_layout else "random"))
     print()
     header = "%-13s %10s %10s %10s %10s %10s %16s %8s" % (
         "program", "done µs", "first µs", "CPU µs/key", "B/key", "silent", "peak RSS KiB", "Ir/key")
