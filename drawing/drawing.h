@@ -10,6 +10,10 @@
 // columns 0 to 78 until `initiating_key` or Enter is pressed (true; the mark
 // is the cursor) or the Esc key gives up (false).
 bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_key);
+// Gives the cell at current_window's cursor the highlight attribute 2, and
+// lists it among the highlighted cells with what it held (marking.h); a
+// cell the full list cannot take is left as it is.
+void highlight_mark();
 
 // F5 and Shift-F5: two marks, then a box outline through them in the pen's
 // box style, or the same outline in blanks; marks in the wrong order draw

@@ -39,7 +39,7 @@ bool list_highlighted(const uint8_t* before) {
 }
 
 // Takes the newest entry for the cell at current_window's cursor holding
-// `before` off the list.
+// `before` off the list; a mark that was never highlighted has none.
 void unlist_highlighted(const uint8_t* before) {
     const Window* const w = current_window;
     const auto row = static_cast<int16_t>(w->top + w->row);
@@ -197,17 +197,20 @@ bool mark_corner(const char* mode, const char* instruction, KeyCode initiating_k
     return run_prompt(mode, instruction, initiating_key, nullptr) != Outcome::gave_up;
 }
 
+void highlight_mark() {
+    uint8_t before[2];
+    copy_cell(before, REGION_READ);
+    if (list_highlighted(before)) set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
+}
+
 namespace {
 
 // The mark at current_window's cursor, with the cell it holds; with
-// `highlight`, the cell is listed and highlighted.
+// `highlight`, the cell is highlighted.
 Mark take_mark(bool highlight) {
     Mark mark = cursor_mark();
     copy_cell(mark.cell_before, REGION_READ);
-    if (highlight && list_highlighted(mark.cell_before)) {
-        mark.highlighted = true;
-        set_region_attr(HIGHLIGHT_ATTR, region_cell, current_window);
-    }
+    if (highlight) highlight_mark();
     return mark;
 }
 
@@ -225,7 +228,7 @@ void clear_mark(const Mark& mark) {
     copy_cell(cell, REGION_READ);
     cell[1] = mark.cell_before[1];
     copy_cell(cell, REGION_WRITE);
-    if (mark.highlighted) unlist_highlighted(mark.cell_before);
+    unlist_highlighted(mark.cell_before);
 }
 
 Mark cursor_mark() {
@@ -265,7 +268,7 @@ void give_up_marks(Mark start, std::initializer_list<Mark> marks) {
         Mark cell = *mark;
         set_cursor(cell.row, cell.col, current_window);
         copy_cell(cell.cell_before, REGION_WRITE);
-        if (cell.highlighted) unlist_highlighted(cell.cell_before);
+        unlist_highlighted(cell.cell_before);
     }
     place_cursor(start.row, start.col, current_window);
 }

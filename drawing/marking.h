@@ -12,7 +12,6 @@ struct Mark {
     int16_t row;
     int16_t col;
     uint8_t cell_before[2] = {0, 0};   // character and attribute before a highlight
-    bool highlighted = false;          // listed among the highlighted cells
 };
 
 // A cell under a mark's or a drag outline's highlight, and what it held

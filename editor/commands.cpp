@@ -134,7 +134,7 @@ constexpr EditorCommand table[] = {
      .traits = ENDS_EDITOR},
     {.key = KEY_F8,
      .name = "ASCII load",
-     .note = "lay a text file over the screen",
+     .note = "lay a text file or XBin, BIN or ANSI art over it",
      .run = ascii_load,
      .traits = CHANGES_CELLS},
     {.key = KEY_F9, .name = "ASCII save", .note = "save the screen as a text file", .run = ascii_save},

@@ -71,6 +71,18 @@ const MarkCase mark_cases[] = {
       keys::enter, keys::ctrl('z')}, true},
     {"F8 of a file over a data field it has not",
      {keys::f(2), keys::f(2), keys::f(2), keys::ch('f'), keys::enter, keys::f(8), keys::ch('l'), keys::enter}, true},
+    // Colours count as the characters do: the file's sidecar and the
+    // painting's cells are compared attribute for attribute.
+    {"F8 of a short file over colours below it",
+     {keys::f12, keys::ch('1'), keys::ch('E'), keys::enter, keys::down, keys::down, keys::shift_f12, keys::shift_f12,
+      keys::right, keys::shift_f12, keys::f(8), keys::ch('l'), keys::enter}, true},
+    {"F9, Ctrl-Break, F8 of a coloured painting",
+     {keys::f12, keys::ch('1'), keys::ch('E'), keys::enter, keys::ch('a'), keys::f(9), keys::ch('s'), keys::enter,
+      keys::ch('1'), keys::ctrl_break, keys::f(8), keys::enter}, false},
+    {"F9, Ctrl-Break, F8 of a coloured painting, then a mark given up over its colours",
+     {keys::f12, keys::ch('1'), keys::ch('E'), keys::enter, keys::ch('a'), keys::left, keys::f(9), keys::ch('s'),
+      keys::enter, keys::ch('1'), keys::ctrl_break, keys::f(8), keys::enter, keys::home, keys::f(5), keys::f(5),
+      keys::esc}, false},
 };
 
 class UnsavedMarkTest : public UnsavedTest, public ::testing::WithParamInterface<MarkCase> {};
