@@ -99,7 +99,7 @@ void write_painting_rows(const Painting& painting, int16_t first, int16_t last);
 // The pen: what the drawing commands write with. Every command that puts a
 // painted cell takes its attribute from here; the pen dialog changes it.
 struct Pen {
-    uint8_t attribute = 0x07;   // the cell attribute byte: fg bits 0-3, bg 4-6, blink 7
+    uint8_t attribute = PLAIN_ATTRIBUTE;   // the cell attribute byte: fg bits 0-3, bg 4-6, blink 7
     int16_t box_style = 1;      // the style F5 draws its boxes in, 1 to 4
     // Whether a box-drawing character that box draw or line draw writes into
     // a cell holding one joins it.
@@ -109,7 +109,7 @@ struct Pen {
 // The attribute byte of a blank the commands make (Del, Backspace, box
 // erase, the rows F3 and Shift-F3 open, a cleared screen): light grey on
 // black, whatever the pen.
-constexpr uint8_t BLANK_ATTRIBUTE = 0x07;
+constexpr uint8_t BLANK_ATTRIBUTE = PLAIN_ATTRIBUTE;
 
 // Puts `character` at the window's cursor as put_char does (advancing it, or
 // nothing when it is parked), but in the attribute byte `attribute` itself

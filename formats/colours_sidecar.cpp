@@ -88,13 +88,6 @@ std::optional<ColourRows> parse_colours_sidecar(std::string_view bytes, std::str
     return colours;
 }
 
-ColourRows colours_of(const Painting& painting) {
-    ColourRows colours{};
-    for (int r = 0; r <= LAST_PAINT_ROW; ++r)
-        for (int c = 0; c < PAINTING_COLS; ++c) colours[r][c] = painting.cells[r][c].attribute;
-    return colours;
-}
-
 void apply_colours(Painting& painting, const ColourRows& colours) {
     for (int r = 0; r <= LAST_PAINT_ROW; ++r)
         for (int c = 0; c < PAINTING_COLS; ++c) painting.cells[r][c].attribute = colours[r][c];

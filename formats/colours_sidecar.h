@@ -37,8 +37,6 @@ std::optional<ColourRows> parse_colours_sidecar(std::string_view bytes, std::str
 // Whether `bytes` is a JSON object with a "version" key: a sidecar this
 // program wrote, which a save without colours may remove.
 bool colours_sidecar_has_version(std::string_view bytes);
-// The attributes of rows 0 to 22 of `painting`.
-ColourRows colours_of(const Painting& painting);
 // Gives the cells of rows 0 to 22 of `painting` the attributes `colours`,
 // their characters kept.
 void apply_colours(Painting& painting, const ColourRows& colours);

@@ -29,6 +29,14 @@ Painting coloured_painting() {
     return p;
 }
 
+// The attributes of rows 0 to 22 of `painting`, as a sidecar holds them.
+ColourRows colours_of(const Painting& painting) {
+    ColourRows colours{};
+    for (int r = 0; r <= LAST_PAINT_ROW; ++r)
+        for (int c = 0; c < PAINTING_COLS; ++c) colours[r][c] = painting.cells[r][c].attribute;
+    return colours;
+}
+
 ::testing::AssertionResult same_rows(const Painting& want, const Painting& got, int first_row, int last_row) {
     for (int r = first_row; r <= last_row; ++r)
         for (int c = 0; c < PAINTING_COLS; ++c) {
